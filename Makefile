@@ -1,0 +1,47 @@
+# Short, repeatable commands for building, testing, benchmarking and running trafo.
+# Every target installs missing Debian packages first (scripts/deps.sh).
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+  CMAKE_FLAGS += -DTRAFO_WERROR=ON
+endif
+
+.PHONY: all deps build debug test bench run calc gallery clean
+
+all: build
+
+deps:
+	@bash scripts/deps.sh
+
+build/release/build.ninja:
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build/debug/build.ninja:
+	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAFO_SANITIZE=ON $(CMAKE_FLAGS)
+
+build: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS)
+
+debug: deps build/debug/build.ninja
+	cmake --build build/debug -j $(JOBS)
+
+# Every test, in the sanitizer build.
+test: debug
+	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
+
+# The program on the built-in defaults.
+run: build
+	@if [ -x build/release/ui/trafo ]; then build/release/ui/trafo; else build/release/tools/trafo-calc; fi
+
+calc: build
+	build/release/tools/trafo-calc $(ARGS)
+
+gallery: build
+	build/release/examples/gallery
+
+clean:
+	rm -rf build
