@@ -1,0 +1,55 @@
+// The module's entry points: the two models, the objective and the optimiser.
+#include "model/Unit1.h"
+
+#include <cmath>
+
+#include "model/models.h"
+
+namespace Unit1 {
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+void etb(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc, Real& pk,
+         Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf) {
+    etb_traced(x, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, NoTrace{});
+}
+
+void ett(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc, Real& pk,
+         Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf) {
+    ett_traced(x, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, NoTrace{});
+}
+
+void evaluate_model(const a1& v) {
+    if (F1 == 1)
+        ett(v, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf);
+    else
+        etb(v, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf);
+}
+
+#pragma GCC diagnostic pop
+
+Real fc(a1 v) {
+    ++fc_count;
+    evaluate_model(v);
+    const Real c = (F2 == 0) ? Ves : Vf;
+    // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
+    const long double a = (t > pr[17]) ? 100000.0L : 0.0L;
+    return c + a * (t - pr[17]);
+}
+
+void opth(a1& v, a1 lo, a1 hi, Real& f) {
+    pattern_search([](const a1& p) { return fc(p); }, v, lo, hi, f, eps);
+}
+
+void reset_state() {
+    pr = a2{};
+    xl = xp = x = x1 = a1{};
+    F1 = F2 = F3 = 0;
+    gm = am = bm = cok = kpd = s = pc = pk = lw = gk = gc = Ves = t = Vf = Real{};
+    al = Ves1 = Vf1 = fop = Real{};
+    ial = 0;
+    fc_count = 0;
+    real_faults = 0;
+}
+
+}  // namespace Unit1

@@ -1,0 +1,66 @@
+// The numeric module: problem data shared by all numeric code, the shell-type and toroidal
+// transformer models, the objective and the pattern-search optimiser. It knows nothing of texts,
+// screens or files; the module-level state below has one instance for the whole program.
+#pragma once
+
+#include <cstdint>
+
+#include "model/Real.h"
+
+namespace Unit1 {
+
+constexpr int n = 5;                  // length of a design vector
+constexpr int np = 18;                // number of input parameters
+constexpr long double pi = 3.14159L;  // the geometry uses this five-decimal value, not full pi
+constexpr long double eps = 0.0001L;  // smallest step size of the optimiser
+
+using a1 = RealArray<n>;   // design vector: B [T], j [A/mm^2], X, Y, Z
+using a2 = RealArray<np>;  // input vector
+
+// Input parameters, search bounds, design vector.
+inline a2 pr;
+inline a1 xl, xp, x;
+// Options: F1 core type (0 shell-type, 1 toroidal), F2 criterion (0 mass, 1 volume),
+// F3 core material (0 ferrite, 1 permalloy, 2 electrical steel).
+inline std::uint8_t F1 = 0, F2 = 0, F3 = 0;
+// Frequency exponent of the core-loss law, derived from pr[8..11] and pr[18].
+inline Real gm;
+
+// Outputs of the latest model evaluation (SI units, t in degrees, kpd as a fraction, or in
+// percent after a calculation run).
+inline Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+
+// Bookkeeping of a calculation run.
+inline Real al;
+inline int ial = 0;
+inline a1 x1;
+inline Real Ves1, Vf1, fop;
+
+// Number of objective evaluations since it was last cleared; not part of the model, read by the
+// callers that report how much work a search took.
+inline long fc_count = 0;
+
+// Shell-type core model.
+void etb(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc, Real& pk,
+         Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf);
+
+// Toroidal core model; x[5] is not read.
+void ett(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc, Real& pk,
+         Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf);
+
+// Evaluates the model selected by F1 at x into the module-level outputs.
+void evaluate_model(const a1& x);
+
+// The penalised criterion at x (objective of the search).
+Real fc(a1 x);
+
+// Hooke-Jeeves pattern search of fc inside [xl, xp] from x; returns the best trial point in x and
+// its value in fop.
+void opth(a1& x, a1 xl, a1 xp, Real& fop);
+
+// Resets every number and flag of the module to its start value.
+void reset_state();
+
+}  // namespace Unit1
+
+#include "model/pattern_search.h"

@@ -1,0 +1,150 @@
+// Both transformer models at their sample point, every named quantity, and the properties that
+// follow from the formulas (factors that must become 1, quantities that must not move).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Unit1.h"
+#include "model/models.h"
+#include "sample_point.h"
+
+namespace {
+
+using trafo_test::AgreesToShownDigits;
+using Unit1::Real;
+
+struct Outputs {
+    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+};
+
+using Values = std::map<std::string, long double>;
+
+struct Recorder {
+    Values* into;
+    void operator()(const char* name, const Real& v) const { (*into)[name] = v; }
+};
+
+// Runs a model with a recording trace and returns every named quantity, outputs included.
+template <bool toroidal>
+Values run_model(const Unit1::a1& v) {
+    Values all;
+    Outputs o;
+    if constexpr (toroidal)
+        Unit1::ett_traced(v, Unit1::gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
+                          o.Ves, o.t, o.Vf, Recorder{&all});
+    else
+        Unit1::etb_traced(v, Unit1::gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
+                          o.Ves, o.t, o.Vf, Recorder{&all});
+    const std::pair<const char*, Real> outs[] = {
+        {"am", o.am},   {"bm", o.bm}, {"cok", o.cok}, {"kpd", o.kpd}, {"s", o.s},
+        {"pc", o.pc},   {"pk", o.pk}, {"lw", o.lw},   {"gk", o.gk},   {"gc", o.gc},
+        {"Ves", o.Ves}, {"t", o.t},   {"Vf", o.Vf}};
+    for (const auto& [name, val] : outs) all[name] = val;
+    return all;
+}
+
+class Models : public testing::Test {
+  protected:
+    void SetUp() override {
+        Unit1::reset_state();
+        trafo_test::load_sample_inputs();
+    }
+};
+
+using Listing = std::vector<std::pair<std::string, std::string>>;
+
+void expect_listing(const Values& got, const Listing& listing) {
+    for (const auto& [name, text] : listing) {
+        auto it = got.find(name);
+        ASSERT_NE(it, got.end()) << name << " was not computed";
+        EXPECT_TRUE(AgreesToShownDigits(it->second, text)) << name;
+    }
+}
+
+TEST_F(Models, ShellTypeSamplePoint) {
+    expect_listing(
+        run_model<false>(trafo_test::sample_point()),
+        {{"k2", "1.952381"},   {"ks", "1.024390"},    {"s", "3.98877e-4"},   {"am", "0.0141223"},
+         {"bm", "0.0282445"},  {"cok", "0.0282445"},  {"vc", "5.61660e-5"},  {"c2", "0.00956670"},
+         {"c1", "0.0186778"},  {"vk1", "5.31932e-5"}, {"vk2", "8.51904e-5"}, {"pbk", "0.0129991"},
+         {"pbc", "0.0103126"}, {"pc", "3.11502"},     {"Vf", "1.94550e-4"},  {"pk", "6.95121"},
+         {"nu", "0.448126"},   {"lw", "0.202090"},    {"gk", "0.304444"},    {"gc", "0.313968"},
+         {"t", "43.3397"},     {"Ves", "5.59872e-5"}, {"kpd", "0.992074"}});
+}
+
+TEST_F(Models, ToroidalSamplePoint) {
+    expect_listing(
+        run_model<true>(trafo_test::sample_point()),
+        {{"ks", "1.570795"},    {"k2", "1.05"},       {"u", "0.512195"},     {"s", "4.50085e-4"},
+         {"am", "0.0150014"},   {"bm", "0.0300028"},  {"cok", "0.0300028"},  {"r1", "0.0150014"},
+         {"rr1", "0.0300028"},  {"sb", "9.05293e-5"}, {"sh", "8.62184e-5"},  {"r2", "0.0140081"},
+         {"c1b", "9.93344e-4"}, {"rt", "0.0129916"},  {"c2b", "1.01646e-3"}, {"rr2", "0.0304793"},
+         {"c1h", "4.76445e-4"}, {"rr3", "0.0309262"}, {"c2h", "4.46934e-4"}, {"lk1", "0.0923350"},
+         {"lk2", "0.0969463"},  {"vk", "1.67176e-5"}, {"lw", "0.141385"},    {"vc", "6.36352e-5"},
+         {"lkh", "0.0992450"},  {"pbk", "0.0140317"}, {"pk", "0.789906"},    {"gk", "0.0367787"},
+         {"gc", "0.355721"},    {"Vf", "8.03528e-5"}, {"pc", "3.52926"},     {"t", "26.3766"},
+         {"Ves", "3.58600e-5"}, {"kpd", "0.996599"}});
+}
+
+TEST_F(Models, EveryStoredQuantityIsASixByteReal) {
+    for (const Values& vals : {run_model<false>(trafo_test::sample_point()),
+                               run_model<true>(trafo_test::sample_point())})
+        for (const auto& [name, v] : vals)
+            EXPECT_EQ(v, static_cast<long double>(Real(v))) << name << " was not rounded";
+}
+
+TEST_F(Models, CoreLossFactorsBecomeOne) {
+    // With B equal to the base induction and F equal to the base frequency both factors of the
+    // loss law are 1, so pc is the specific loss times the core mass.
+    Unit1::a1 v = trafo_test::sample_point();
+    v[1] = 0.5L;
+    Unit1::pr[18] = 1000;
+    for (bool toroidal : {false, true}) {
+        const Values r = toroidal ? run_model<true>(v) : run_model<false>(v);
+        const long double expected = Real(r.at("gc") * 0.85L);
+        EXPECT_NEAR(r.at("pc") / expected, 1.0L, 1e-11L) << (toroidal ? "ett" : "etb");
+    }
+    Unit1::gm = 0;  // gm = 0 cancels the frequency law whatever the frequencies
+    Unit1::pr[18] = 12000;
+    const Values r = run_model<false>(v);
+    EXPECT_NEAR(r.at("pc") / Real(r.at("gc") * 0.85L), 1.0L, 1e-11L);
+}
+
+TEST_F(Models, ToroidalIgnoresZAndDensitiesOnlyScaleMasses) {
+    Unit1::a1 v = trafo_test::sample_point();
+    const Values base = run_model<true>(v);
+    v[5] = 2.9L;
+    EXPECT_EQ(run_model<true>(v), base);
+
+    for (bool toroidal : {false, true}) {
+        trafo_test::load_sample_inputs();
+        const Values before = toroidal ? run_model<true>(v) : run_model<false>(v);
+        Unit1::pr[12] = 17.2L;  // twice the core density
+        Unit1::pr[16] = 4.4L;   // half the winding density
+        const Values after = toroidal ? run_model<true>(v) : run_model<false>(v);
+        EXPECT_NEAR(after.at("gc") / before.at("gc"), 2.0L, 1e-11L);
+        EXPECT_NEAR(after.at("gk") / before.at("gk"), 0.5L, 1e-11L);
+        EXPECT_NEAR(after.at("Ves") / before.at("Ves"), 1.0L, 1e-10L);
+    }
+}
+
+TEST_F(Models, NoFaultInsideTheDomainAndAFlaggedOneOutside) {
+    Unit1::real_faults = 0;
+    run_model<false>(trafo_test::sample_point());
+    run_model<true>(trafo_test::sample_point());
+    EXPECT_EQ(Unit1::take_real_faults(), 0u);
+
+    Unit1::pr[4] = 0;  // divides by zero in the winding split
+    run_model<false>(trafo_test::sample_point());
+    EXPECT_NE(Unit1::take_real_faults(), 0u);
+
+    trafo_test::load_sample_inputs();
+    Unit1::pr[1] = 1.5L;  // windings larger than the hole: square root of a negative number
+    run_model<true>(trafo_test::sample_point());
+    EXPECT_NE(Unit1::take_real_faults() & Unit1::kRealInvalid, 0u);
+}
+
+}  // namespace
