@@ -1,9 +1,13 @@
 // The 6-byte real of the numeric module: a 40-bit significand (39 bits stored, the leading 1
 // implied) and a binary exponent covering magnitudes from 2^-128 to below 2^127.
 //
-// Arithmetic inside one expression runs in extended precision (long double); a value is rounded
-// to the 6-byte grid only when it is stored into a Real. Every stored value is exactly
-// representable as a double, which is how it is held.
+// Arithmetic inside one expression runs in the working precision `ext`; a value is rounded to the
+// 6-byte grid only when it is stored into a Real. Every stored value is exactly representable as
+// a double, which is how it is held.
+//
+// The working precision is double unless UNIT1_EXTENDED is defined, which makes it the x87
+// extended type. Both give the same results shown (the module's tests and the calculation's
+// reference cases pass with either); double is several times faster.
 #pragma once
 
 #include <cfloat>
@@ -12,6 +16,15 @@
 #include <cstring>
 
 namespace Unit1 {
+
+#ifdef UNIT1_EXTENDED
+using ext = long double;
+#else
+using ext = double;
+#endif
+
+// A decimal constant in the working precision: 1.05_x.
+constexpr ext operator""_x(long double v) { return static_cast<ext>(v); }
 
 // Sticky fault flags raised by stores into a Real. Stores never wrap or saturate silently: a
 // value that cannot be held raises a flag and keeps a non-finite value, so that callers who
@@ -30,7 +43,7 @@ inline unsigned take_real_faults() {
 
 namespace detail {
 
-[[gnu::cold]] inline double real_fault(long double v) {
+[[gnu::cold, gnu::noinline]] inline double real_fault(long double v) {
     if (std::isnan(v)) {
         real_faults |= kRealInvalid;
         return static_cast<double>(v);
@@ -83,15 +96,37 @@ inline double round_to_real48(long double v) {
 #endif
 }
 
-class Real {
-  public:
-    constexpr Real() = default;
-    Real(long double v) : v_(round_to_real48(v)) {}  // NOLINT: stores round implicitly
+// Rounds a double the same way. Its 52 stored significand bits are cut to 39: adding the
+// highest dropped bit rounds halves up in magnitude, and a carry runs into the exponent by itself.
+// One range test on the rounded exponent catches underflow, overflow and non-finite values.
+inline double round_to_real48(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    bits = (bits + 0x1000u) & ~std::uint64_t{0x1fff};
+    const unsigned er = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+    if (er - (1023u - 128u) > 254u) [[unlikely]]
+        return er < 1023u - 128u ? 0.0 : detail::real_fault(v);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
 
-    operator long double() const { return v_; }  // NOLINT: expressions run in extended
+class Real {
+public:
+    constexpr Real() = default;
+    Real(ext v) : v_(round_to_real48(v)) {}  // NOLINT: stores round implicitly
+
+    // The 6-byte real nearest to an extended value, such as a decimal read from a text.
+    static Real nearest(long double v) {
+        Real r;
+        r.v_ = round_to_real48(v);
+        return r;
+    }
+
+    operator ext() const { return v_; }  // NOLINT: expressions run in the working precision
     double value() const { return v_; }
 
-  private:
+private:
     double v_ = 0.0;
 };
 

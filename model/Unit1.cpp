@@ -33,7 +33,7 @@ Real fc(a1 v) {
     evaluate_model(v);
     const Real c = (F2 == 0) ? Ves : Vf;
     // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
-    const long double a = (t > pr[17]) ? 100000.0L : 0.0L;
+    const ext a = (t > pr[17]) ? 100000 : 0;
     return c + a * (t - pr[17]);
 }
 

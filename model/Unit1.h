@@ -9,10 +9,10 @@
 
 namespace Unit1 {
 
-constexpr int n = 5;                  // length of a design vector
-constexpr int np = 18;                // number of input parameters
-constexpr long double pi = 3.14159L;  // the geometry uses this five-decimal value, not full pi
-constexpr long double eps = 0.0001L;  // smallest step size of the optimiser
+constexpr int n = 5;           // length of a design vector
+constexpr int np = 18;         // number of input parameters
+constexpr ext pi = 3.14159_x;  // the geometry uses this five-decimal value, not full pi
+constexpr ext eps = 0.0001_x;  // smallest step size of the optimiser
 
 using a1 = RealArray<n>;   // design vector: B [T], j [A/mm^2], X, Y, Z
 using a2 = RealArray<np>;  // input vector

@@ -18,11 +18,11 @@ namespace Unit1 {
 // ends at the first failed exploration made with a step below min_step.
 template <class Point, class Objective>
 void pattern_search(Objective&& objective, Point& start, const Point& lo, const Point& hi,
-                    Real& best, long double min_step) {
+                    Real& best, ext min_step) {
     constexpr int dims = Point::size();
     Real dx = 1;
     Point xml = start;  // the record; stays the start point only if no trial beats 1e20
-    Real fml = 1e20L;
+    Real fml = 1e20_x;
 
     auto record = [&](const Point& p, const Real& f) {
         if (f < fml) {
