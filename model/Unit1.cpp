@@ -52,4 +52,36 @@ void reset_state() {
     real_faults = 0;
 }
 
+State save_state() {
+    return State{pr, xl, xp, x,  x1,  gm, am, bm, cok,  kpd, s,   pc,
+                 pk, lw, gk, gc, Ves, t,  Vf, al, Ves1, Vf1, fop, ial};
+}
+
+void restore_state(const State& st) {
+    pr = st.pr;
+    xl = st.xl;
+    xp = st.xp;
+    x = st.x;
+    x1 = st.x1;
+    gm = st.gm;
+    am = st.am;
+    bm = st.bm;
+    cok = st.cok;
+    kpd = st.kpd;
+    s = st.s;
+    pc = st.pc;
+    pk = st.pk;
+    lw = st.lw;
+    gk = st.gk;
+    gc = st.gc;
+    Ves = st.Ves;
+    t = st.t;
+    Vf = st.Vf;
+    al = st.al;
+    Ves1 = st.Ves1;
+    Vf1 = st.Vf1;
+    fop = st.fop;
+    ial = st.ial;
+}
+
 }  // namespace Unit1

@@ -61,6 +61,17 @@ void opth(a1& x, a1 xl, a1 xp, Real& fop);
 // Resets every number and flag of the module to its start value.
 void reset_state();
 
+// Every number of the module, so that a calculation that has to be abandoned can put back what
+// the module held before it.
+struct State {
+    a2 pr;
+    a1 xl, xp, x, x1;
+    Real gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, al, Ves1, Vf1, fop;
+    int ial;
+};
+State save_state();
+void restore_state(const State& st);
+
 }  // namespace Unit1
 
 #include "model/pattern_search.h"

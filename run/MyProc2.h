@@ -23,8 +23,8 @@ std::string exponent_text(Unit1::Real v);
 struct NumberRead {
     enum class Outcome { ok, not_a_number, too_large };
     Outcome outcome = Outcome::ok;
-    Unit1::Real value;   // 0 unless ok
-    int error_pos = 0;   // 1-based position of the offending character, 0 when ok
+    Unit1::Real value;  // 0 unless ok
+    int error_pos = 0;  // 1-based position of the offending character, 0 when ok
     bool ok() const { return outcome == Outcome::ok; }
 };
 

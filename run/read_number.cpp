@@ -1,7 +1,8 @@
 // The text-to-number reader shared by the calculation run and the input data file writer.
+#include <locale.h>
+
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
 #include "run/MyProc2.h"

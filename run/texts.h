@@ -37,7 +37,7 @@ struct ResultCaption {
 };
 extern const std::array<ResultCaption, 3> kResultCaptions;
 
-extern const char* const kResultTitle[2];   // by core type F1
+extern const char* const kResultTitle[2];    // by core type F1
 extern const char* const kCriterionText[2];  // by criterion F2
 extern const char* const kCoreTypeText[2];
 extern const char* const kMaterialText[3];
@@ -48,7 +48,7 @@ extern const char* const kCriterionPrefix;  // "Критерий оптимиз�
 extern const std::array<const char*, 3> kInductionErrorLines;
 
 // Names of the fields as a message to the user quotes them.
-std::string par_field_name(int i);    // the row's label, e.g. «Базовая индукция B1=»
+std::string par_field_name(int i);  // the row's label, e.g. «Базовая индукция B1=»
 std::string bound_field_name(int k);  // k = 1..10 in MyBound order, e.g. «... индукции: от»
 
 }  // namespace trafo
