@@ -1,0 +1,91 @@
+// Speed of a whole calculation: Equals on the default texts for both core types, the same nine
+// searches without any text work (so the cost of texts, records and bookkeeping shows as the
+// difference), and trafo-calc as a whole process.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "model/Unit1.h"
+#include "run/calculation.h"
+#include "run/defaults.h"
+
+namespace {
+
+void BM_Equals(benchmark::State& state) {
+    Unit1::reset_state();
+    Unit1::F1 = static_cast<std::uint8_t>(state.range(0));
+    trafo::TPar par;
+    trafo::TMyBound bound;
+    trafo::TRes res;
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+    trafo::CalcReport report;
+    for (auto _ : state) {
+        if (!trafo::Equals(par, bound, res, &report)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(res);
+    }
+    state.counters["evaluations"] = static_cast<double>(report.evaluations);
+}
+BENCHMARK(BM_Equals)->Name("Equals")->ArgName("F1")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The nine optimiser runs and final evaluation of Equals on numbers alone.
+void BM_NineSearches(benchmark::State& state) {
+    Unit1::reset_state();
+    Unit1::F1 = static_cast<std::uint8_t>(state.range(0));
+    trafo::TPar par;
+    trafo::TMyBound bound;
+    trafo::TRes res;
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+    trafo::Equals(par, bound, res);  // leaves pr, xl, xp, gm set from the texts
+    using namespace Unit1;
+    long evaluations = 0;
+    for (auto _ : state) {
+        const long before = fc_count;
+        Ves1 = 100000;
+        al = 0;
+        for (ial = 1; ial <= 9; ++ial) {
+            al = al + 0.1_x;
+            for (int i = 1; i <= n; ++i) x[i] = xl[i] + al * (xp[i] - xl[i]);
+            opth(x, xl, xp, fop);
+            evaluate_model(x);
+            if (Ves < Ves1) {
+                Ves1 = Ves;
+                x1 = x;
+            }
+        }
+        x = x1;
+        evaluate_model(x);
+        evaluations = fc_count - before;
+        benchmark::DoNotOptimize(x);
+    }
+    state.counters["evaluations"] = static_cast<double>(evaluations);
+}
+BENCHMARK(BM_NineSearches)
+    ->Name("NineSearchesNoTexts")
+    ->ArgName("F1")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+#ifdef TRAFO_CALC
+void BM_TrafoCalcProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            execl(TRAFO_CALC, TRAFO_CALC, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("trafo-calc failed");
+    }
+}
+BENCHMARK(BM_TrafoCalcProcess)->Name("trafo-calc_process")->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The calculation run end to end: the induction-range test at the material limits, Equals on the
+// default texts for both core types and criteria against reference results, and every refusal,
+// each of which must leave Res and the module's numbers as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/Unit1.h"
+#include "run/calculation.h"
+#include "run/defaults.h"
+#include "run/records.h"
+
+namespace {
+
+using trafo::TMyBound;
+using trafo::TPar;
+using trafo::TRes;
+
+struct Defaults {
+    TPar par;
+    TMyBound bound;
+    TRes res;
+    Defaults() {
+        trafo::fill_default_params(par);
+        trafo::fill_default_bounds(bound);
+    }
+};
+
+std::string joined(const TRes& res) {
+    std::string s;
+    for (int k = 1; k <= 18; ++k) s += (k > 1 ? " " : "") + res[k].str();
+    return s;
+}
+
+TEST(Defaults, TextsOfTheDefaultValues) {
+    Defaults d;
+    std::vector<std::string> par, bound;
+    for (int i = 1; i <= 18; ++i) par.push_back(d.par[i].str());
+    for (int k = 1; k <= 10; ++k) bound.push_back(d.bound[k].str());
+    EXPECT_EQ(par, (std::vector<std::string>{"0.250", "0.650", "1.110", "1", "1270", "0.50", "2",
+                                             "11000", "13000", "1.400", "1.400", "8.600", "1000",
+                                             "0.850", "0.00117", "8.800", "54.400", "12000"}));
+    EXPECT_EQ(bound, (std::vector<std::string>{"0.10", "0.50", "0.10", "7", "1", "3", "1", "4",
+                                               "1", "3"}));
+    // Only an empty first field brings the defaults back; other fields are left alone.
+    d.par[2] = "";
+    d.par[5] = "99";
+    trafo::fill_default_params(d.par);
+    EXPECT_EQ(d.par[2].str(), "");
+    d.par[1] = "";
+    trafo::fill_default_params(d.par);
+    EXPECT_EQ(d.par[5].str(), "1270");
+    EXPECT_EQ(d.par[2].str(), "0.650");
+}
+
+TEST(InductionTest, MaterialLimitsPassAndJustAboveFails) {
+    struct {
+        std::uint8_t material;
+        const char* upper;
+        bool refused;
+    } cases[] = {{0, "0.5", false},  {0, "0.51", true}, {1, "1.2", false}, {1, "1.21", true},
+                 {2, "0.3", false},  {2, "0.31", true}, {2, "0.300", false},
+                 {0, "abc", false}};  // not a number: left for the calculation to refuse
+    for (const auto& c : cases) {
+        Unit1::F3 = c.material;
+        TMyBound b;
+        b.Boundl(1) = "9";  // the lower bound plays no part
+        b.Boundr(1) = c.upper;
+        EXPECT_EQ(trafo::Test(b), c.refused) << int(c.material) << " " << c.upper;
+    }
+    Unit1::F3 = 0;
+}
+
+struct Reference {
+    std::uint8_t f1, f2;
+    const char* results;
+    int chosen_run;
+    long evaluations;
+};
+
+class EqualsReference : public testing::TestWithParam<Reference> {};
+
+TEST_P(EqualsReference, DefaultsGiveTheReferenceResults) {
+    const Reference& r = GetParam();
+    Unit1::reset_state();
+    Unit1::F1 = r.f1;
+    Unit1::F2 = r.f2;
+    Defaults d;
+    trafo::CalcReport report;
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &report);
+    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_EQ(joined(d.res), r.results);
+    EXPECT_EQ(report.chosen_run, r.chosen_run);
+    EXPECT_EQ(report.evaluations, r.evaluations);
+    // The efficiency is left in percent in the module as well.
+    EXPECT_GT(Unit1::kpd, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EqualsReference,
+    testing::Values(
+        Reference{0, 0,
+                  "0.50 3.930 1.400 3.567 1.400 54.400 0.0000327 0.0000921 0.0120 0.0429 "
+                  "0.0168 99.130 0.000515 7.103 3.949 0.180 0.101 0.258",
+                  7, 3710},
+        Reference{0, 1,
+                  "0.50 4.620 1 3.842 1 54.400 0.0000334 0.0000843 0.0134 0.0515 0.0134 "
+                  "99.065 0.000690 8.224 3.655 0.185 0.0679 0.298",
+                  8, 3172},
+        Reference{1, 0,
+                  "0.50 6.685 3 1 1.200 54.400 0.00000923 0.0000237 0.0105 0.0105 0.0315 "
+                  "99.655 0.000110 2.236 2.148 0.132 0.0201 0.0812",
+                  1, 2636},
+        Reference{1, 1,
+                  "0.50 6.685 3 1 1.200 54.400 0.00000923 0.0000237 0.0105 0.0105 0.0315 "
+                  "99.655 0.000110 2.236 2.148 0.132 0.0201 0.0812",
+                  1, 2636}),
+    [](const testing::TestParamInfo<Reference>& i) {
+        return std::string(i.param.f1 ? "toroidal" : "shell") + (i.param.f2 ? "_volume" : "_mass");
+    });
+
+TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
+    Unit1::reset_state();
+    Unit1::F1 = 1;
+    Defaults a, b;
+    b.bound.Boundl(5) = "1.5";
+    b.bound.Boundr(5) = "2.5";
+    ASSERT_TRUE(trafo::Equals(a.par, a.bound, a.res).ok());
+    ASSERT_TRUE(trafo::Equals(b.par, b.bound, b.res).ok());
+    for (int k = 1; k <= 18; ++k)
+        if (k != 5) EXPECT_EQ(a.res[k].str(), b.res[k].str()) << "Res" << k;
+    Unit1::F1 = 0;
+}
+
+struct Refusal {
+    const char* name;
+    std::uint8_t f1;
+    bool bound;  // the field is in MyBound rather than Par
+    int field;
+    const char* text;
+    const char* message_part;  // something the message must say
+};
+
+class EqualsRefuses : public testing::TestWithParam<Refusal> {};
+
+TEST_P(EqualsRefuses, NamesTheFieldAndChangesNothing) {
+    const Refusal& r = GetParam();
+    Unit1::reset_state();
+    // A calculation that succeeded first, so there is something to keep.
+    Defaults d;
+    ASSERT_TRUE(trafo::Equals(d.par, d.bound, d.res).ok());
+    const TRes before = d.res;
+    const Unit1::State state = Unit1::save_state();
+
+    Unit1::F1 = r.f1;
+    (r.bound ? d.bound[r.field] : d.par[r.field]) = r.text;
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res);
+    Unit1::F1 = 0;
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.message().find(r.message_part), std::string::npos) << st.message();
+    EXPECT_EQ(d.res, before);
+    const Unit1::State after = Unit1::save_state();
+    EXPECT_EQ(after.x1[2].value(), state.x1[2].value());
+    EXPECT_EQ(after.pr[r.bound ? 1 : r.field].value(), state.pr[r.bound ? 1 : r.field].value());
+    EXPECT_EQ(after.pk.value(), state.pk.value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EqualsRefuses,
+    testing::Values(
+        Refusal{"decimal_comma", 0, false, 6, "0,5", "«0.5»"},
+        Refusal{"names_the_label", 0, false, 6, "0,5", "«Базовая индукция B1=»"},
+        Refusal{"empty_field", 0, false, 3, "", "не заполнено"},
+        Refusal{"letters", 0, false, 5, "abc", "«abc»"},
+        Refusal{"trailing_blank", 0, false, 5, "1270 ", "«1270 »"},
+        Refusal{"too_large", 0, false, 5, "1e39", "слишком велико"},
+        Refusal{"zero_power", 0, false, 5, "0", "больше нуля"},
+        Refusal{"negative_heat_transfer", 0, false, 15, "-1", "больше нуля"},
+        Refusal{"equal_frequencies", 0, false, 9, "11000", "совпадают"},
+        Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1"},
+        Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до"},
+        Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от"},
+        Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы"}),
+    [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
+
+}  // namespace

@@ -1,0 +1,179 @@
+// trafo-calc as a process: exit codes, standard output and error, and the bytes of the report it
+// writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Runs trafo-calc with the arguments, standard input closed, in the given folder.
+Outcome run(const std::vector<std::string>& args, const fs::path& dir = fs::temp_directory_path()) {
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        std::freopen("/dev/null", "r", stdin);
+        std::freopen(out.c_str(), "w", stdout);
+        std::freopen(err.c_str(), "w", stderr);
+        std::vector<char*> argv{const_cast<char*>(TRAFO_CALC)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(TRAFO_CALC, argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Outcome o;
+    o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    return o;
+}
+
+class TrafoCalc : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("trafo-calc-test-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+const char* const kShellMass =
+    "0.50\n3.930\n1.400\n3.567\n1.400\n54.400\n0.0000327\n0.0000921\n0.0120\n0.0429\n0.0168\n"
+    "99.130\n0.000515\n7.103\n3.949\n0.180\n0.101\n0.258\n";
+
+TEST_F(TrafoCalc, ReportLinesForEachCoreAndCriterion) {
+    struct {
+        std::vector<std::string> args;
+        const char* expected;
+    } cases[] = {
+        {{"--format", "report"}, kShellMass},
+        {{"--format", "report", "--criterion", "volume"},
+         "0.50\n4.620\n1\n3.842\n1\n54.400\n0.0000334\n0.0000843\n0.0134\n0.0515\n0.0134\n"
+         "99.065\n0.000690\n8.224\n3.655\n0.185\n0.0679\n0.298\n"},
+        {{"--format", "report", "--core", "toroidal"},
+         "0.50\n6.685\n3\n1\n1.200\n54.400\n0.00000923\n0.0000237\n0.0105\n0.0105\n0.0315\n"
+         "99.655\n0.000110\n2.236\n2.148\n0.132\n0.0201\n0.0812\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.args, dir);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(o.out, c.expected);
+        EXPECT_EQ(o.err, "");
+    }
+}
+
+TEST_F(TrafoCalc, TableNamesTheDesignAndWhatLimitsIt) {
+    const Outcome o = run({}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::istringstream lines(o.out);
+    std::string title, criterion;
+    std::getline(lines, title);
+    std::getline(lines, criterion);
+    EXPECT_EQ(title, "Результаты оптимизации бороневого тарнсформатора");
+    EXPECT_EQ(criterion, "Критерий оптимизации:минимум массы");
+    // B ends on its upper bound; the temperature rise sits at the allowed 54.4 degrees.
+    EXPECT_NE(o.out.find("Оптимальная рабочая индукция B= 0.50"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("[Тл]        на верхней границе диапазона поиска"), std::string::npos)
+        << o.out;
+    EXPECT_NE(o.out.find("ограничение по перегреву активно"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("Потери мощности\n"), std::string::npos);
+}
+
+TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {
+    const Outcome o = run({"--format", "json"}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const nlohmann::json j = nlohmann::json::parse(o.out);
+    EXPECT_EQ(j["options"]["core"], "shell");
+    EXPECT_EQ(j["inputs"].size(), 18u);
+    EXPECT_EQ(j["inputs"][14]["text"], "0.00117");
+    EXPECT_EQ(j["results"].size(), 18u);
+    EXPECT_EQ(j["results"][1]["key"], "j");
+    EXPECT_EQ(j["results"][1]["text"], "3.930");
+    EXPECT_NEAR(j["results"][1]["value"].get<double>(), 3.93, 1e-9);
+    EXPECT_EQ(j["at_bound"]["B"], "upper");
+    EXPECT_TRUE(j["temperature"]["limit_active"].get<bool>());
+    EXPECT_EQ(j["runs"].size(), 9u);
+    EXPECT_EQ(j["chosen_run"], 7);
+    EXPECT_EQ(j["evaluations"], 3710);
+    long sum = 0;
+    for (const auto& r : j["runs"]) sum += r["evaluations"].get<long>();
+    EXPECT_EQ(sum, 3710);
+}
+
+TEST_F(TrafoCalc, WritesTheResultsReportInItsFileForm) {
+    const Outcome o = run({"--format", "report", "-o", "res.out"}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::string expected;
+    for (char c : std::string(kShellMass)) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(slurp(dir / "res.out"), expected);
+}
+
+TEST_F(TrafoCalc, ReadsAnInputDataFile) {
+    // The defaults with the working frequency raised, in the file's own form.
+    std::ofstream(dir / "f.inp", std::ios::binary)
+        << "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
+           "1.400\r\n8.600\r\n1000\r\n0.850\r\n0.00117\r\n8.800\r\n54.400\r\n12000\r\n"
+           " 1.00000000000023E-0001 5.00000000000000E-0001\r\n"
+           " 1.00000000000023E-0001 7.00000000000000E+0000\r\n"
+           " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
+           " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
+           " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+    const Outcome same = run({"--format", "report", "f.inp"}, dir);
+    EXPECT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.out, kShellMass);
+}
+
+TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
+    std::ofstream(dir / "bad.inp", std::ios::binary) << "0,25\r\n";
+    struct {
+        std::vector<std::string> args;
+        int status;
+        const char* in_err;
+    } cases[] = {
+        {{"--material", "steel"}, 3, "Недопустимый диапозон\nзадания магнитной индукции\n"},
+        {{"missing.inp"}, 1, "missing.inp"},
+        {{"bad.inp"}, 1, "0,25"},
+        {{"--core", "square"}, 2, "square"},
+        {{"one.inp", "two.inp"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.args, dir);
+        EXPECT_EQ(o.status, c.status) << c.args[0] << ": " << o.err;
+        EXPECT_NE(o.err.find(c.in_err), std::string::npos) << o.err;
+        if (c.status != 0) EXPECT_EQ(o.out, "") << c.args[0];
+    }
+    EXPECT_EQ(run({"--help"}, dir).status, 0);
+    const Outcome v = run({"--version"}, dir);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.out.find("trafo-calc"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// trafo-calc: the whole calculation from a shell. It does what the interactive program does when
+// the user loads an input data file (or takes the dialogs' defaults) and presses on to the
+// results, and prints them as a table, as the report's lines, or as JSON.
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/Unit1.h"
+#include "run/calculation.h"
+#include "run/datafile.h"
+#include "run/defaults.h"
+#include "run/records.h"
+#include "run/texts.h"
+
+namespace {
+
+using Unit1::operator""_x;
+using trafo::kBounds;
+using trafo::kParams;
+using trafo::kResults;
+
+enum ExitCode { kDone = 0, kRefused = 1, kUsage = 2, kInductionRange = 3 };
+
+// Where the optimum stands in its search range: "lower", "upper" or "" (inside).
+std::string bound_position(int k) {
+    if (Unit1::x1[k] == Unit1::xl[k]) return "lower";
+    if (Unit1::x1[k] == Unit1::xp[k]) return "upper";
+    return "";
+}
+
+// The temperature limit is active when the rise at the optimum is within 0.1 % of the allowed
+// one, or above it.
+bool temperature_limit_active() { return Unit1::t >= Unit1::pr[17] * 0.999_x; }
+
+// The module-level value behind result k, at full precision.
+double result_value(int k) {
+    using namespace Unit1;
+    const Real* v[18] = {&x[1], &x[2], &x[3], &x[4], &x[5], &t,  &Ves, &Vf, &am,
+                         &bm,   &cok,  &kpd,  &s,    &pc,   &pk, &lw,  &gk, &gc};
+    return v[k - 1]->value();
+}
+
+std::string pad(const std::string& s, std::size_t width) {
+    const std::size_t len = trafo::utf8_length(s);
+    return len >= width ? s : s + std::string(width - len, ' ');
+}
+
+void print_table(const trafo::TRes& res) {
+    std::cout << trafo::kResultTitle[Unit1::F1] << '\n'
+              << trafo::kCriterionPrefix << trafo::kCriterionText[Unit1::F2] << "\n\n";
+    std::size_t width = 0;
+    for (const auto& r : kResults) width = std::max(width, trafo::utf8_length(r.label));
+    static const char* const position_text[] = {"на нижней границе диапазона поиска",
+                                                "на верхней границе диапазона поиска"};
+    std::size_t caption = 0;
+    for (int k = 1; k <= 18; ++k) {
+        if (caption < trafo::kResultCaptions.size() &&
+            trafo::kResultCaptions[caption].before_row == k)
+            std::cout << trafo::kResultCaptions[caption++].text << '\n';
+        std::string line = "  " + pad(kResults[k - 1].label, width) + " " + pad(res[k].str(), 15) +
+                           " " + pad(kResults[k - 1].unit, 10);
+        if (k <= 5) {
+            const std::string pos = bound_position(k);
+            if (!pos.empty()) line += position_text[pos == "upper"];
+        }
+        if (k == 6 && temperature_limit_active())
+            line += Unit1::t > Unit1::pr[17] ? "выше допустимого перегрева"
+                                             : "ограничение по перегреву активно";
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        std::cout << line << '\n';
+    }
+}
+
+nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, const trafo::TRes& res,
+                       const trafo::CalcReport& report,
+                       const std::map<std::string, std::string>& options) {
+    using nlohmann::json;
+    json j;
+    j["options"] = options;
+    json inputs = json::array();
+    for (int i = 1; i <= 18; ++i)
+        inputs.push_back({{"label", kParams[i - 1].label},
+                          {"unit", kParams[i - 1].unit},
+                          {"text", par[i].str()},
+                          {"value", Unit1::pr[i].value()}});
+    j["inputs"] = inputs;
+    json bounds = json::array();
+    for (int k = 1; k <= 5; ++k)
+        bounds.push_back({{"variable", kBounds[k - 1].symbol},
+                          {"lower_text", bound.Boundl(k).str()},
+                          {"upper_text", bound.Boundr(k).str()},
+                          {"lower", Unit1::xl[k].value()},
+                          {"upper", Unit1::xp[k].value()}});
+    j["bounds"] = bounds;
+    json results = json::array();
+    for (int k = 1; k <= 18; ++k)
+        results.push_back({{"key", kResults[k - 1].key},
+                           {"label", kResults[k - 1].label},
+                           {"unit", kResults[k - 1].unit},
+                           {"text", res[k].str()},
+                           {"value", result_value(k)}});
+    j["results"] = results;
+    json at_bound = json::object();
+    for (int k = 1; k <= 5; ++k) {
+        const std::string pos = bound_position(k);
+        at_bound[kBounds[k - 1].symbol] = pos.empty() ? json(nullptr) : json(pos);
+    }
+    j["at_bound"] = at_bound;
+    j["temperature"] = {{"allowed", Unit1::pr[17].value()},
+                        {"at_optimum", Unit1::t.value()},
+                        {"limit_active", temperature_limit_active()},
+                        {"exceeded", Unit1::t > Unit1::pr[17]}};
+    json runs = json::array();
+    for (const trafo::RunInfo& r : report.runs) {
+        json optimum = json::array();
+        for (int k = 1; k <= 5; ++k) optimum.push_back(r.optimum[k].value());
+        runs.push_back({{"start_fraction", r.start_fraction.value()},
+                        {"optimum", optimum},
+                        {"criterion", r.criterion.value()},
+                        {"temperature", r.temperature.value()},
+                        {"evaluations", r.evaluations}});
+    }
+    j["runs"] = runs;
+    j["chosen_run"] = report.chosen_run;
+    j["evaluations"] = report.evaluations;
+    return j;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"trafo-calc: optimal design of a shell-type or toroidal power transformer"};
+    app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION);
+    std::string core = "shell", criterion = "mass", material = "ferrite", format = "table";
+    std::string out_file, in_file;
+    app.add_option("--core", core, "core type")
+        ->check(CLI::IsMember({"shell", "toroidal"}))
+        ->capture_default_str();
+    app.add_option("--criterion", criterion, "optimisation criterion")
+        ->check(CLI::IsMember({"mass", "volume"}))
+        ->capture_default_str();
+    app.add_option("--material", material, "core material (limits the induction range)")
+        ->check(CLI::IsMember({"ferrite", "permalloy", "steel"}))
+        ->capture_default_str();
+    app.add_option("--format", format, "output on standard output")
+        ->check(CLI::IsMember({"table", "report", "json"}))
+        ->capture_default_str();
+    app.add_option("-o,--output", out_file, "write the results report (.out) to this file");
+    app.add_option("input", in_file, "input data file (.inp); without it the defaults are used");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? kDone : kUsage;
+    }
+
+    Unit1::F1 = core == "toroidal";
+    Unit1::F2 = criterion == "volume";
+    Unit1::F3 = material == "ferrite" ? 0 : material == "permalloy" ? 1 : 2;
+
+    trafo::TPar par;
+    trafo::TMyBound bound;
+    trafo::TRes res;
+    if (!in_file.empty()) {
+        if (trafo::Status st = trafo::read_input_file(in_file, par, bound); !st) {
+            std::cerr << "trafo-calc: " << st.message() << '\n';
+            return kRefused;
+        }
+    }
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+
+    if (trafo::Test(bound)) {
+        for (const char* line : trafo::kInductionErrorLines) std::cerr << line << '\n';
+        return kInductionRange;
+    }
+    trafo::CalcReport report;
+    if (trafo::Status st = trafo::Equals(par, bound, res, &report); !st) {
+        std::cerr << "trafo-calc: " << st.message() << '\n';
+        return kRefused;
+    }
+    if (!out_file.empty()) {
+        if (trafo::Status st = trafo::write_results_file(out_file, res); !st) {
+            std::cerr << "trafo-calc: " << st.message() << '\n';
+            return kRefused;
+        }
+    }
+
+    if (format == "report") {
+        for (int k = 1; k <= 18; ++k) std::cout << res[k].str() << '\n';
+    } else if (format == "json") {
+        std::cout << to_json(par, bound, res, report,
+                             {{"core", core}, {"criterion", criterion}, {"material", material}})
+                         .dump(2)
+                  << '\n';
+    } else {
+        print_table(res);
+    }
+    std::cout.flush();
+    return std::cout ? kDone : kRefused;
+}
