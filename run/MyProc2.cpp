@@ -35,8 +35,8 @@ Decimal decimal_of(double v) {
     const char* p = buf;
     for (; p != end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9' && k < kDigits) r.digit[k++] = static_cast<char>(*p - '0');
-    if (p != end) ++p;                 // 'e'
-    if (p != end && *p == '+') ++p;    // from_chars takes '-' but not '+'
+    if (p != end) ++p;               // 'e'
+    if (p != end && *p == '+') ++p;  // from_chars takes '-' but not '+'
     std::from_chars(p, end, r.exp);
     return r;
 }

@@ -19,9 +19,9 @@ namespace trafo {
 
 namespace {
 
-constexpr char kCtrlZ = 26;         // counts as the end of the file wherever it stands
+constexpr char kCtrlZ = 26;          // counts as the end of the file wherever it stands
 constexpr std::size_t kMaxRun = 64;  // a number is at most this many characters
-constexpr int kMaxExponent = 4999;  // the exponent of a number in the file stays below this
+constexpr int kMaxExponent = 4999;   // the exponent of a number in the file stays below this
 // A real input data file is about a kilobyte; anything far larger is some other file.
 constexpr std::size_t kMaxInputFileSize = std::size_t{1} << 20;
 
@@ -37,7 +37,9 @@ enum class RunSyntax { number, not_a_number, exponent_too_large };
 // the point); optionally E or e, an optional sign and at least one digit. Nothing else.
 RunSyntax run_syntax(std::string_view run, bool& has_digits) {
     std::size_t i = 0;
-    const auto digit = [&](std::size_t k) { return k < run.size() && run[k] >= '0' && run[k] <= '9'; };
+    const auto digit = [&](std::size_t k) {
+        return k < run.size() && run[k] >= '0' && run[k] <= '9';
+    };
     if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
     std::size_t mantissa = 0;
     has_digits = false;
@@ -107,37 +109,43 @@ private:
 Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out) {
     out = 0;
     if (run.empty()) return Status::Ok();
-    const auto where = [&] { return "В файле " + quoted(name) + " в строке " + std::to_string(line); };
-    const std::string shown = from_cp866(run);
+    const auto where = [&] {
+        return "В файле " + quoted(name) + " в строке " + std::to_string(line);
+    };
+    const auto shown = [&] { return quoted(from_cp866(run)); };
     bool has_digits = false;
     switch (run_syntax(run, has_digits)) {
         case RunSyntax::not_a_number:
-            return Status::Error(where() + " записано " + quoted(shown) + ", а не число.");
+            return Status::Error(where() + " записано " + shown() + ", а не число.");
         case RunSyntax::exponent_too_large:
-            return Status::Error(where() + " записано " + quoted(shown) +
+            return Status::Error(where() + " записано " + shown() +
                                  ": порядок числа должен быть меньше 4999 по модулю.");
         case RunSyntax::number:
             break;
     }
     if (!has_digits) return Status::Ok();  // a lone point, possibly signed: 0
+    // The syntax above admits nothing that this reader refuses, so only the size can fail.
     const MyProc2::NumberRead r = MyProc2::read_number(run);
-    if (r.outcome == MyProc2::NumberRead::Outcome::too_large)
-        return Status::Error(where() + " число " + quoted(shown) +
+    if (!r.ok())
+        return Status::Error(where() + " число " + shown() +
                              " слишком велико: наибольшее допустимое около 1.7E+38.");
-    if (!r.ok())  // the syntax above admits nothing that the reader refuses; kept as a guard
-        return Status::Error(where() + " записано " + quoted(shown) + ", а не число.");
     out = r.value;
     return Status::Ok();
 }
 
 Status read_whole_file(const std::string& path, std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return Status::Error("Не удалось открыть файл " + quoted(path) + ": " + system_reason(errno) + ".");
+    if (!f) {
+        const int err = errno;
+        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " +
+                             system_reason(err) + ".");
+    }
     std::string data;
     char chunk[16384];
     int err = 0;
     bool too_big = false;
     for (;;) {
+        errno = 0;
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
         data.append(chunk, got);
         if (got < sizeof chunk) {
@@ -151,7 +159,9 @@ Status read_whole_file(const std::string& path, std::string& bytes) {
         }
     }
     std::fclose(f);
-    if (err) return Status::Error("Не удалось прочитать файл " + quoted(path) + ": " + system_reason(err) + ".");
+    if (err)
+        return Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
+                             system_reason(err) + ".");
     if (too_big)
         return Status::Error("Файл " + quoted(path) +
                              " слишком велик для файла исходных данных (больше 1 МБ).");
@@ -184,7 +194,8 @@ std::string folder_of(const std::string& path) {
 // either the whole new file is there afterwards or the old one is untouched.
 Status replace_file(const std::string& path, std::string_view bytes) {
     const auto failed = [&](int err) {
-        return Status::Error("Не удалось записать файл " + quoted(path) + ": " + system_reason(err) + ".");
+        return Status::Error("Не удалось записать файл " + quoted(path) + ": " +
+                             system_reason(err) + ".");
     };
     // Saving through a symbolic link replaces the file it points to, not the link.
     std::string target = path;
@@ -279,7 +290,8 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
     }
     Unit1::Real b[TMyBound::size() + 1];  // in MyBound order: Boundl1, Boundr1, ...
     for (std::size_t k = 1; k <= TMyBound::size(); ++k)
-        if (Status st = read_field(bound_field_name(static_cast<int>(k)), bound[k].str(), b[k]); !st)
+        if (Status st = read_field(bound_field_name(static_cast<int>(k)), bound[k].str(), b[k]);
+            !st)
             return st;
     for (int i = 1; i <= Unit1::n; ++i) {
         const Unit1::Real lower = b[2 * i - 1], upper = b[2 * i];

@@ -48,7 +48,8 @@ TEST(Cp866, RefusesWhatTheCodePageCannotHoldAndNamesIt) {
         std::string out = "old";
         const trafo::Status st = to_cp866(c.text, out);
         ASSERT_FALSE(st.ok()) << c.what;
-        EXPECT_NE(st.message().find(c.in_message), std::string::npos) << c.what << ": " << st.message();
+        EXPECT_NE(st.message().find(c.in_message), std::string::npos)
+            << c.what << ": " << st.message();
         EXPECT_TRUE(out.empty()) << c.what;
     }
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,8 +32,8 @@ using trafo::TPar;
 using trafo::TRes;
 
 // The texts the dialogs fill in on an empty record.
-const char* const kDefaultPar[18] = {"0.250", "0.650", "1.110", "1",     "1270",    "0.50",
-                                     "2",     "11000", "13000", "1.400", "1.400",   "8.600",
+const char* const kDefaultPar[18] = {"0.250", "0.650", "1.110",   "1",     "1270",   "0.50",
+                                     "2",     "11000", "13000",   "1.400", "1.400",  "8.600",
                                      "1000",  "0.850", "0.00117", "8.800", "54.400", "12000"};
 const char* const kDefaultBound[10] = {"0.10", "0.50", "0.10", "7", "1", "3", "1", "4", "1", "3"};
 
@@ -152,7 +151,8 @@ TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
     const Case same_as_default[] = {
         {"lines ending in LF alone", lf},
         {"lines ending in CR alone", lone_cr},
-        {"blanks and tabs around the numbers, an end mark", [] {
+        {"blanks and tabs around the numbers, an end mark",
+         [] {
              std::string s = kDefaultFile;
              s.replace(0, 5, " \t0.250\t ");
              return s + "\x1A" + "garbage after the end mark";
@@ -223,7 +223,8 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
     } const cases[] = {
         {"decimal comma", comma, {"«8,6»", "строке 12", "не число"}},
         {"Cyrillic letters", cyrillic, {"«абв»", "строке 2"}},
-        {"negative upper bound touching the lower one", old_negative,
+        {"negative upper bound touching the lower one",
+         old_negative,
          {"строке 19", "«1.00000000000023E-0001-5.00000000000000E-0001»"}},
         {"too large for a real", long_number, {"«1E39»", "строке 5", "слишком велико"}},
         {"exponent of 4999 or more", huge_exponent, {"«1E-5000»", "строке 1", "4999"}},
@@ -293,10 +294,10 @@ TEST_F(DataFile, SavingRefusesTextsThatWouldNotReadBack) {
 
 TEST_F(DataFile, ResultsReportHoldsTheTextsInCodePage866) {
     TRes res;
-    const char* const texts[18] = {"0.380", "2.791", "1.36412345", "2.104", "1.677", "54.396",
-                                   "0.00060", "0.0000131", "0.0123", "0.0146", "0.00830",
-                                   "98.937", "0.000180", "6.783", "6.781", "0.0987", "0.0712",
-                                   "0.0780"};
+    const char* const texts[18] = {"0.380",   "2.791",   "1.36412345", "2.104",  "1.677",
+                                   "54.396",  "0.00060", "0.0000131",  "0.0123", "0.0146",
+                                   "0.00830", "98.937",  "0.000180",   "6.783",  "6.781",
+                                   "0.0987",  "0.0712",  "0.0780"};
     for (int i = 1; i <= 18; ++i) res[i] = texts[i - 1];
     ASSERT_TRUE(trafo::write_results_file(path("r.out"), res));
     EXPECT_EQ(get(path("r.out")),
