@@ -67,7 +67,8 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
     if (b0 < 0x80) {
         cp = b0;
         return 1;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
         len = 2;
         cp = b0 & 0x1F;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {

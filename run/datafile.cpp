@@ -137,8 +137,8 @@ Status read_whole_file(const std::string& path, std::string& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         const int err = errno;
-        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " +
-                             system_reason(err) + ".");
+        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " + system_reason(err) +
+                             ".");
     }
     std::string data;
     char chunk[16384];
@@ -277,7 +277,7 @@ Status parse_input_data(std::string_view bytes, const std::string& name, InputNu
 Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes) {
     bytes.clear();
     std::string out;
-    out.reserve(18 * 10 + 5 * 49);
+    out.reserve(std::size_t{18 * 10 + 5 * 49});
     for (int i = 1; i <= Unit1::np; ++i) {
         const std::string name = par_field_name(i);
         Unit1::Real value;
@@ -288,13 +288,12 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
                                  ": порядок числа должен быть меньше 4999 по модулю.");
         if (Status st = encode_line(name, par[i], out); !st) return st;
     }
-    Unit1::Real b[TMyBound::size() + 1];  // in MyBound order: Boundl1, Boundr1, ...
-    for (std::size_t k = 1; k <= TMyBound::size(); ++k)
-        if (Status st = read_field(bound_field_name(static_cast<int>(k)), bound[k].str(), b[k]);
-            !st)
-            return st;
     for (int i = 1; i <= Unit1::n; ++i) {
-        const Unit1::Real lower = b[2 * i - 1], upper = b[2 * i];
+        Unit1::Real lower, upper;
+        if (Status st = read_field(bound_field_name(2 * i - 1), bound.Boundl(i).str(), lower); !st)
+            return st;
+        if (Status st = read_field(bound_field_name(2 * i), bound.Boundr(i).str(), upper); !st)
+            return st;
         out += MyProc2::exponent_text(lower);
         // A negative upper bound's "-" would otherwise touch the lower bound's last digit and
         // the two would read back as one run that is not a number.
@@ -309,7 +308,7 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
 Status format_results(const TRes& res, std::string& bytes) {
     bytes.clear();
     std::string out;
-    out.reserve(18 * 17);
+    out.reserve(std::size_t{18 * 17});
     for (std::size_t i = 1; i <= TRes::size(); ++i)
         if (Status st = encode_line(quoted(kResults[i - 1].label), res[i], out); !st) return st;
     bytes = std::move(out);
