@@ -1,0 +1,208 @@
+// The display rule PStr and the two text forms of a real: fixed-point with a given number of
+// decimals, and the 23-character exponent form of the input data file.
+#include "run/MyProc2.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace MyProc2 {
+
+namespace {
+
+using Unit1::Real;
+
+constexpr int kDigits = 18;  // significant digits every text form starts from
+
+// |v| as 18 significant decimal digits (0..9 each), correctly rounded, and its decimal exponent:
+// 10^exp <= |v| < 10^(exp+1). Zero has all digits 0 and exp 0.
+struct Decimal {
+    char digit[kDigits] = {};
+    int exp = 0;
+    bool negative = false;
+};
+
+Decimal decimal_of(double v) {
+    Decimal r;
+    r.negative = v < 0;
+    if (v == 0) return r;
+    // to_chars never consults the locale; a 6-byte real is exact as a double, so this is the
+    // correctly rounded 18-digit form of the stored value itself.
+    char buf[48];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17).ptr;
+    int k = 0;
+    const char* p = buf;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && k < kDigits) r.digit[k++] = static_cast<char>(*p - '0');
+    if (p != end) ++p;               // 'e'
+    if (p != end && *p == '+') ++p;  // from_chars takes '-' but not '+'
+    std::from_chars(p, end, r.exp);
+    return r;
+}
+
+// Keeps the first `keep` digits, rounding at the next one with halves away from zero; a carry
+// out of the first digit leaves 1 and raises the exponent. Digits after the kept ones become 0.
+void round_to(Decimal& d, int keep) {
+    if (keep >= kDigits) return;
+    if (keep < 0) {
+        std::memset(d.digit, 0, sizeof d.digit);
+        return;
+    }
+    const bool up = d.digit[keep] >= 5;
+    std::memset(d.digit + keep, 0, kDigits - keep);
+    if (!up) return;
+    int i = keep - 1;
+    while (i >= 0 && d.digit[i] == 9) d.digit[i--] = 0;
+    if (i >= 0) {
+        ++d.digit[i];
+    } else {
+        d.digit[0] = 1;
+        ++d.exp;
+    }
+}
+
+// Writes the exponent magnitude in four digits with leading zeros.
+char* put_exponent4(char* out, int e) {
+    if (e < 0) e = -e;
+    out[0] = static_cast<char>('0' + e / 1000 % 10);
+    out[1] = static_cast<char>('0' + e / 100 % 10);
+    out[2] = static_cast<char>('0' + e / 10 % 10);
+    out[3] = static_cast<char>('0' + e % 10);
+    return out + 4;
+}
+
+std::string padded(const char* text, std::size_t len, int width) {
+    const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;
+    std::string s;
+    if (w > len) {
+        s.reserve(w);
+        s.append(w - len, ' ');
+    }
+    s.append(text, len);
+    return s;
+}
+
+// A 6-byte real cannot be infinite or not a number; a faulted calculation can still leave one
+// in a Real, and the division loops below would never end on it.
+const char* non_finite_text(double v) {
+    if (std::isnan(v)) return "NAN";
+    return v < 0 ? "-INF" : "INF";
+}
+
+}  // namespace
+
+std::string fixed_text(Real v, int width, int decimals) {
+    const double value = v.value();
+    if (!std::isfinite(value)) {
+        const char* t = non_finite_text(value);
+        return padded(t, std::strlen(t), width);
+    }
+    const int d = decimals < 0 ? 0 : decimals > kDigits ? kDigits : decimals;
+    Decimal dec = decimal_of(value);
+    // Longest text: sign, 36 integer digits, point, 18 decimals.
+    char buf[64];
+    char* o = buf;
+    if (dec.exp >= 36) {
+        // Only whole numbers get this far; all 18 digits are shown, unrounded.
+        *o++ = dec.negative ? '-' : ' ';
+        *o++ = static_cast<char>('0' + dec.digit[0]);
+        *o++ = '.';
+        for (int i = 1; i < kDigits; ++i) *o++ = static_cast<char>('0' + dec.digit[i]);
+        *o++ = 'E';
+        *o++ = '+';
+        o = put_exponent4(o, dec.exp);
+        return padded(buf, static_cast<std::size_t>(o - buf), width);
+    }
+    round_to(dec, d + dec.exp + 1);
+    auto digit_at = [&](int i) {
+        return static_cast<char>('0' + (i >= 0 && i < kDigits ? dec.digit[i] : 0));
+    };
+    if (dec.negative) *o++ = '-';
+    if (dec.exp < 0) {
+        *o++ = '0';
+    } else {
+        for (int i = 0; i <= dec.exp; ++i) *o++ = digit_at(i);
+    }
+    if (d > 0) {
+        *o++ = '.';
+        // Decimal j is the digit at index exp + j; a negative index is a leading zero.
+        for (int j = 1; j <= d; ++j) *o++ = digit_at(dec.exp + j);
+    }
+    return padded(buf, static_cast<std::size_t>(o - buf), width);
+}
+
+std::string exponent_text(Real v) {
+    const double value = v.value();
+    if (!std::isfinite(value)) return non_finite_text(value);
+    Decimal dec = decimal_of(value);
+    round_to(dec, 15);
+    char buf[23];
+    char* o = buf;
+    *o++ = dec.negative ? '-' : ' ';
+    *o++ = static_cast<char>('0' + dec.digit[0]);
+    *o++ = '.';
+    for (int i = 1; i < 15; ++i) *o++ = static_cast<char>('0' + dec.digit[i]);
+    *o++ = 'E';
+    *o++ = dec.exp < 0 ? '-' : '+';
+    o = put_exponent4(o, dec.exp);
+    return std::string(buf, static_cast<std::size_t>(o - buf));
+}
+
+std::string PStr(Real X) {
+    if (!std::isfinite(X.value())) return fixed_text(X, 0, 0);
+
+    // x3, X1 and x2 are reals: every value stored into them is rounded to the 6-byte grid
+    // before it is tested, which decides the decimals shown (0.3 shows as 0.300, not 0.30).
+    Real x3 = X;
+    Real X1 = X - std::trunc(static_cast<Unit1::ext>(X));
+    Real x2 = std::trunc(static_cast<Unit1::ext>(X));
+    auto int_part = [](Real r) { return Real(std::trunc(static_cast<Unit1::ext>(r))); };
+    auto frac_part = [](Real r) {
+        const Unit1::ext v = r;
+        return Real(v - std::trunc(v));
+    };
+    unsigned char f1 = 0, f2 = 0;
+    short m = 0, n = 0;
+    if (X1 == 0) f1 = 1;
+    if (x2 == 0) f2 = 1;
+    if (f2 == 0 && f1 == 1) {
+        m = 1;
+        while (x2 != 0) {
+            ++m;
+            x3 = x3 / 10;
+            x2 = int_part(x3);
+        }
+        n = 0;
+        --m;
+    }
+    if (f2 == 1 && f1 == 0) {
+        m = 1;
+        n = 1;
+        while (x2 == 0) {
+            x3 = x3 * 10;
+            x2 = int_part(x3);
+            ++n;
+        }
+        ++n;
+        x2 = frac_part(x3);
+        if (x2 == 0) --n;
+    }
+    if (f2 == 0 && f1 == 0) {
+        m = 1;
+        while (x2 != 0) {
+            ++m;
+            x3 = x3 / 10;
+            x2 = int_part(x3);
+        }
+        n = 3;
+        --m;
+    }
+    if (f2 == 1 && f1 == 1) {
+        m = 1;
+        n = 0;
+    }
+    return fixed_text(X, m, n);
+}
+
+}  // namespace MyProc2

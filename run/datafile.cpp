@@ -1,0 +1,348 @@
+// Reading and writing the input data file and the results report.
+#include "run/datafile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "run/MyProc2.h"
+#include "run/cp866.h"
+#include "run/fields.h"
+#include "run/texts.h"
+
+namespace trafo {
+
+namespace {
+
+constexpr char kCtrlZ = 26;          // counts as the end of the file wherever it stands
+constexpr std::size_t kMaxRun = 64;  // a number is at most this many characters
+constexpr int kMaxExponent = 4999;   // the exponent of a number in the file stays below this
+// A real input data file is about a kilobyte; anything far larger is some other file.
+constexpr std::size_t kMaxInputFileSize = std::size_t{1} << 20;
+
+std::string quoted(const std::string& s) { return "«" + s + "»"; }
+
+std::string system_reason(int err) { return std::strerror(err); }
+
+// --- the number syntax of the file -----------------------------------------------------------
+
+enum class RunSyntax { number, not_a_number, exponent_too_large };
+
+// An optional sign; digits with an optional point among or after them (at least one digit or
+// the point); optionally E or e, an optional sign and at least one digit. Nothing else.
+RunSyntax run_syntax(std::string_view run, bool& has_digits) {
+    std::size_t i = 0;
+    const auto digit = [&](std::size_t k) {
+        return k < run.size() && run[k] >= '0' && run[k] <= '9';
+    };
+    if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
+    std::size_t mantissa = 0;
+    has_digits = false;
+    while (digit(i)) ++i, ++mantissa, has_digits = true;
+    if (i < run.size() && run[i] == '.') {
+        ++i, ++mantissa;
+        while (digit(i)) ++i, has_digits = true;
+    }
+    if (mantissa == 0) return RunSyntax::not_a_number;
+    if (i < run.size() && (run[i] == 'E' || run[i] == 'e')) {
+        ++i;
+        if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
+        if (!digit(i)) return RunSyntax::not_a_number;
+        int magnitude = 0;
+        while (digit(i)) {
+            if (magnitude < kMaxExponent) magnitude = magnitude * 10 + (run[i] - '0');
+            ++i;
+        }
+        if (i != run.size()) return RunSyntax::not_a_number;
+        if (magnitude >= kMaxExponent) return RunSyntax::exponent_too_large;
+    }
+    return i == run.size() ? RunSyntax::number : RunSyntax::not_a_number;
+}
+
+std::string_view trim_leading_blanks(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(' ');
+    return b == std::string_view::npos ? std::string_view() : s.substr(b);
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+// Walks the file line by line. Within a line a number is sought by skipping codes 0 to 32; the
+// line end (CR LF, CR or LF) stops the search, so a blank line gives no number rather than the
+// next line's.
+class LineScanner {
+public:
+    explicit LineScanner(std::string_view bytes) : s_(bytes.substr(0, bytes.find(kCtrlZ))) {}
+
+    int line() const { return line_; }
+
+    // The next run of codes above 32 on this line, at most 64 of them; empty when the line or
+    // the file ends first.
+    std::string_view next_run() {
+        while (!at_line_end() && static_cast<unsigned char>(s_[i_]) <= 32) ++i_;
+        const std::size_t start = i_;
+        while (i_ < s_.size() && static_cast<unsigned char>(s_[i_]) > 32 && i_ - start < kMaxRun)
+            ++i_;
+        return s_.substr(start, i_ - start);
+    }
+
+    // Skips the rest of the line and its line end.
+    void next_line() {
+        while (!at_line_end()) ++i_;
+        if (i_ < s_.size() && s_[i_] == '\r') ++i_;
+        if (i_ < s_.size() && s_[i_] == '\n') ++i_;
+        ++line_;
+    }
+
+private:
+    bool at_line_end() const { return i_ >= s_.size() || s_[i_] == '\r' || s_[i_] == '\n'; }
+
+    std::string_view s_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+};
+
+Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out) {
+    out = 0;
+    if (run.empty()) return Status::Ok();
+    const auto where = [&] {
+        return "В файле " + quoted(name) + " в строке " + std::to_string(line);
+    };
+    const auto shown = [&] { return quoted(from_cp866(run)); };
+    bool has_digits = false;
+    switch (run_syntax(run, has_digits)) {
+        case RunSyntax::not_a_number:
+            return Status::Error(where() + " записано " + shown() + ", а не число.");
+        case RunSyntax::exponent_too_large:
+            return Status::Error(where() + " записано " + shown() +
+                                 ": порядок числа должен быть меньше 4999 по модулю.");
+        case RunSyntax::number:
+            break;
+    }
+    if (!has_digits) return Status::Ok();  // a lone point, possibly signed: 0
+    // The syntax above admits nothing that this reader refuses, so only the size can fail.
+    const MyProc2::NumberRead r = MyProc2::read_number(run);
+    if (!r.ok())
+        return Status::Error(where() + " число " + shown() +
+                             " слишком велико: наибольшее допустимое около 1.7E+38.");
+    out = r.value;
+    return Status::Ok();
+}
+
+Status read_whole_file(const std::string& path, std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        const int err = errno;
+        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " + system_reason(err) +
+                             ".");
+    }
+    std::string data;
+    char chunk[16384];
+    int err = 0;
+    bool too_big = false;
+    for (;;) {
+        errno = 0;
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
+        data.append(chunk, got);
+        if (got < sizeof chunk) {
+            if (std::ferror(f)) err = errno ? errno : EIO;
+            break;
+        }
+        if (std::memchr(chunk, kCtrlZ, got)) break;  // nothing after it counts
+        if (data.size() > kMaxInputFileSize) {
+            too_big = true;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (err)
+        return Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
+                             system_reason(err) + ".");
+    if (too_big)
+        return Status::Error("Файл " + quoted(path) +
+                             " слишком велик для файла исходных данных (больше 1 МБ).");
+    bytes = std::move(data);
+    return Status::Ok();
+}
+
+// --- writing ---------------------------------------------------------------------------------
+
+// 0, or the errno of the write that failed.
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes bytes to a new file beside path, flushes it to the disk and renames it over path:
+// either the whole new file is there afterwards or the old one is untouched.
+Status replace_file(const std::string& path, std::string_view bytes) {
+    const auto failed = [&](int err) {
+        return Status::Error("Не удалось записать файл " + quoted(path) + ": " +
+                             system_reason(err) + ".");
+    };
+    // Saving through a symbolic link replaces the file it points to, not the link.
+    std::string target = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const bool had_file = ::stat(target.c_str(), &st) == 0;
+    if (had_file && S_ISDIR(st.st_mode)) return failed(EISDIR);
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return failed(errno);
+    }
+    if (fd < 0) return failed(EEXIST);
+    const auto abandon = [&](int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failed(err);
+    };
+    // A file saved over keeps its permissions.
+    if (had_file && S_ISREG(st.st_mode) && ::fchmod(fd, st.st_mode & 07777) != 0)
+        return abandon(errno);
+    if (const int err = write_all(fd, bytes)) return abandon(err);
+    if (::fsync(fd) != 0) return abandon(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return failed(err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return failed(err);
+    }
+    // The new name is durable only once the folder itself is flushed; the file is in place
+    // either way, so a failure here is not reported.
+    const int dir = ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Status::Ok();
+}
+
+Status encode_line(const std::string& field, const ShortString& text, std::string& out) {
+    std::string bytes;
+    if (Status st = to_cp866(text.str(), bytes); !st)
+        return Status::Error("Поле " + field + ". " + st.message());
+    out += bytes;
+    out += "\r\n";
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out) {
+    InputNumbers in;
+    LineScanner scan(bytes);
+    for (int i = 1; i <= Unit1::np; ++i) {
+        if (Status st = read_run(scan.next_run(), name, scan.line(), in.pr[i]); !st) return st;
+        scan.next_line();
+    }
+    for (int i = 1; i <= Unit1::n; ++i) {
+        if (Status st = read_run(scan.next_run(), name, scan.line(), in.xl[i]); !st) return st;
+        if (Status st = read_run(scan.next_run(), name, scan.line(), in.xp[i]); !st) return st;
+        scan.next_line();
+    }
+    out = in;
+    return Status::Ok();
+}
+
+Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes) {
+    bytes.clear();
+    std::string out;
+    out.reserve(std::size_t{18 * 10 + 5 * 49});
+    for (int i = 1; i <= Unit1::np; ++i) {
+        const std::string name = par_field_name(i);
+        Unit1::Real value;
+        if (Status st = read_field(name, par[i].str(), value); !st) return st;
+        bool has_digits = false;
+        if (run_syntax(trim_leading_blanks(par[i].str()), has_digits) != RunSyntax::number)
+            return Status::Error("В поле " + name + " записано " + quoted(par[i].str()) +
+                                 ": порядок числа должен быть меньше 4999 по модулю.");
+        if (Status st = encode_line(name, par[i], out); !st) return st;
+    }
+    for (int i = 1; i <= Unit1::n; ++i) {
+        Unit1::Real lower, upper;
+        if (Status st = read_field(bound_field_name(2 * i - 1), bound.Boundl(i).str(), lower); !st)
+            return st;
+        if (Status st = read_field(bound_field_name(2 * i), bound.Boundr(i).str(), upper); !st)
+            return st;
+        out += MyProc2::exponent_text(lower);
+        // A negative upper bound's "-" would otherwise touch the lower bound's last digit and
+        // the two would read back as one run that is not a number.
+        if (upper < 0) out += ' ';
+        out += MyProc2::exponent_text(upper);
+        out += "\r\n";
+    }
+    bytes = std::move(out);
+    return Status::Ok();
+}
+
+Status format_results(const TRes& res, std::string& bytes) {
+    bytes.clear();
+    std::string out;
+    out.reserve(std::size_t{18 * 17});
+    for (std::size_t i = 1; i <= TRes::size(); ++i)
+        if (Status st = encode_line(quoted(kResults[i - 1].label), res[i], out); !st) return st;
+    bytes = std::move(out);
+    return Status::Ok();
+}
+
+Status read_input_file(const std::string& path, TPar& par, TMyBound& bound) {
+    std::string bytes;
+    if (Status st = read_whole_file(path, bytes); !st) return st;
+    InputNumbers in;
+    if (Status st = parse_input_data(bytes, path, in); !st) return st;
+    Unit1::pr = in.pr;
+    Unit1::xl = in.xl;
+    Unit1::xp = in.xp;
+    for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
+    for (int i = 1; i <= Unit1::n; ++i) {
+        bound.Boundl(i) = MyProc2::PStr(in.xl[i]);
+        bound.Boundr(i) = MyProc2::PStr(in.xp[i]);
+    }
+    return Status::Ok();
+}
+
+Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound) {
+    std::string bytes;
+    if (Status st = format_input_data(par, bound, bytes); !st)
+        return Status::Error("Файл " + quoted(path) + " не записан. " + st.message());
+    return replace_file(path, bytes);
+}
+
+Status write_results_file(const std::string& path, const TRes& res) {
+    std::string bytes;
+    if (Status st = format_results(res, bytes); !st)
+        return Status::Error("Файл " + quoted(path) + " не записан. " + st.message());
+    return replace_file(path, bytes);
+}
+
+}  // namespace trafo

@@ -1,0 +1,44 @@
+// The input data file (the texts of Par and MyBound as numbers, 23 lines) and the results report
+// (the 18 texts of Res): what is written, how it is read back, and the file operations.
+// Files are code page 866 with CR LF line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/Unit1.h"
+#include "run/records.h"
+#include "run/status.h"
+
+namespace trafo {
+
+// The numbers an input data file holds: the parameters, then the lower and upper bounds.
+struct InputNumbers {
+    Unit1::a2 pr;
+    Unit1::a1 xl, xp;
+};
+
+// Reads the bytes of an input data file. Parameter i comes from line i and the bounds of
+// variable i from line 18 + i (lines may end with CR LF, CR or LF); a value missing from its
+// line or from the file reads as 0. A run of characters that is not a number, or a number too
+// large for a real, fails with a message naming `name`, the line and the text; out is then left
+// as it was.
+Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out);
+
+// The bytes of the input data file for par and bound. Refuses (bytes left empty) a text that is
+// not a number or that the file could not give back.
+Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes);
+
+// The bytes of the results report. Refuses a text that code page 866 cannot hold.
+Status format_results(const TRes& res, std::string& bytes);
+
+// Loads an input data file into Unit1::pr, xl, xp and, as their display texts cut to 8
+// characters, into par and bound. On failure nothing of them changes.
+Status read_input_file(const std::string& path, TPar& par, TMyBound& bound);
+
+// Save the input data file or the results report. The file is written in full beside the
+// target and then put in its place, so a failed save leaves any previous file as it was.
+Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound);
+Status write_results_file(const std::string& path, const TRes& res);
+
+}  // namespace trafo

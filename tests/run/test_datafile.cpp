@@ -1,0 +1,364 @@
+// The input data file and the results report on a temporary folder: exact bytes written, what
+// loads back, files from other editors, refusals and failed saves that must leave things as they
+// were.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "model/Unit1.h"
+#include "run/MyProc2.h"
+#include "run/cp866.h"
+#include "run/datafile.h"
+#include "run/texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trafo::Status;
+using trafo::TMyBound;
+using trafo::TPar;
+using trafo::TRes;
+
+// The texts the dialogs fill in on an empty record.
+const char* const kDefaultPar[18] = {"0.250", "0.650", "1.110",   "1",     "1270",   "0.50",
+                                     "2",     "11000", "13000",   "1.400", "1.400",  "8.600",
+                                     "1000",  "0.850", "0.00117", "8.800", "54.400", "12000"};
+const char* const kDefaultBound[10] = {"0.10", "0.50", "0.10", "7", "1", "3", "1", "4", "1", "3"};
+
+const std::string kDefaultFile =
+    "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n1.400\r\n"
+    "8.600\r\n1000\r\n0.850\r\n0.00117\r\n8.800\r\n54.400\r\n12000\r\n"
+    " 1.00000000000023E-0001 5.00000000000000E-0001\r\n"
+    " 1.00000000000023E-0001 7.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+
+TPar default_par() {
+    TPar p;
+    for (int i = 1; i <= 18; ++i) p[i] = kDefaultPar[i - 1];
+    return p;
+}
+
+TMyBound default_bound() {
+    TMyBound b;
+    for (int k = 1; k <= 10; ++k) b[k] = kDefaultBound[k - 1];
+    return b;
+}
+
+std::string join_lines(std::initializer_list<const char*> lines, const char* end = "\r\n") {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + end;
+    return s;
+}
+
+Unit1::Real number(const char* text) { return MyProc2::read_number(text).value; }
+
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+class DataFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("trafo-datafile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Unit1::reset_state();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Unit1::reset_state();
+    }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    static void put(const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string get(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::vector<std::string> folder_names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+        return names;
+    }
+
+    // Loads bytes as a file into fresh records.
+    Status load(const std::string& bytes, TPar& par, TMyBound& bound) {
+        put(path("in.inp"), bytes);
+        return trafo::read_input_file(path("in.inp"), par, bound);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
+    ASSERT_TRUE(trafo::write_input_file(path("a.inp"), default_par(), default_bound()));
+    EXPECT_EQ(get(path("a.inp")), kDefaultFile);
+
+    TPar par;
+    TMyBound bound;
+    ASSERT_TRUE(trafo::read_input_file(path("a.inp"), par, bound));
+    EXPECT_EQ(par, default_par());
+    EXPECT_EQ(bound, default_bound());
+    for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(Unit1::xl[i], number(kDefaultBound[2 * i - 2])) << "xl " << i;
+        EXPECT_EQ(Unit1::xp[i], number(kDefaultBound[2 * i - 1])) << "xp " << i;
+    }
+}
+
+TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
+    TPar par;
+    TMyBound bound;
+    ASSERT_TRUE(load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
+                                 "1 5  text after a blank is ignored", "+.5E1", "."}),
+                     par, bound));
+    const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000",
+                                "-3",    "1",    "5",       "0"};
+    for (int i = 1; i <= 9; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
+    EXPECT_EQ(Unit1::pr[4], number("123456.789"));  // the number is kept whole, the text cut
+}
+
+TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string lf = kDefaultFile;
+    for (std::size_t p; (p = lf.find("\r\n")) != std::string::npos;) lf.erase(p, 1);
+    std::string lone_cr = lf;
+    for (char& c : lone_cr)
+        if (c == '\n') c = '\r';
+    const Case same_as_default[] = {
+        {"lines ending in LF alone", lf},
+        {"lines ending in CR alone", lone_cr},
+        {"blanks and tabs around the numbers, an end mark",
+         [] {
+             std::string s = kDefaultFile;
+             s.replace(0, 5, " \t0.250\t ");
+             return s + "\x1A" + "garbage after the end mark";
+         }()},
+    };
+    for (const Case& c : same_as_default) {
+        TPar par;
+        TMyBound bound;
+        ASSERT_TRUE(load(c.bytes, par, bound)) << c.what;
+        EXPECT_EQ(par, default_par()) << c.what;
+        EXPECT_EQ(bound, default_bound()) << c.what;
+    }
+
+    // An empty and a blank parameter line read as 0 for their own parameter only.
+    std::string gaps = kDefaultFile;
+    gaps.replace(gaps.find("1.110"), 5, "");
+    gaps.replace(gaps.find("13000"), 5, " \t ");
+    TPar par;
+    TMyBound bound;
+    ASSERT_TRUE(load(gaps, par, bound));
+    TPar want = default_par();
+    want[3] = "0";
+    want[9] = "0";
+    EXPECT_EQ(par, want);
+    EXPECT_EQ(bound, default_bound());
+
+    // A short file: what is missing reads as 0; the second bound of a line may be missing too.
+    ASSERT_TRUE(load("0.5\n1270\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n0.2", par, bound));
+    EXPECT_EQ(par[1].str(), "0.50");
+    EXPECT_EQ(par[2].str(), "1270");
+    EXPECT_EQ(par[18].str(), "0");
+    EXPECT_EQ(bound.Boundl(1).str(), "0.20");
+    EXPECT_EQ(bound.Boundr(1).str(), "0");
+    EXPECT_EQ(bound.Boundl(5).str(), "0");
+}
+
+TEST_F(DataFile, NegativeUpperBoundIsWrittenApartAndReadsBack) {
+    TMyBound bound = default_bound();
+    bound.Boundl(2) = "-7";
+    bound.Boundr(2) = "-2.5";
+    ASSERT_TRUE(trafo::write_input_file(path("neg.inp"), default_par(), bound));
+    const std::string bytes = get(path("neg.inp"));
+    EXPECT_TRUE(contains(bytes, "\r\n-7.00000000000000E+0000 -2.50000000000000E+0000\r\n"));
+
+    TPar par;
+    TMyBound back;
+    ASSERT_TRUE(trafo::read_input_file(path("neg.inp"), par, back));
+    EXPECT_EQ(back.Boundl(2).str(), "-7");
+    EXPECT_EQ(back.Boundr(2).str(), "-2.500");
+    EXPECT_EQ(back.Boundr(1).str(), "0.50");
+}
+
+TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
+    std::string old_negative = kDefaultFile;  // as saved before upper bounds were kept apart
+    old_negative.replace(old_negative.find(" 5.000"), 1, "-");
+    std::string long_number = kDefaultFile;
+    long_number.replace(long_number.find("1270"), 4, "1E39");
+    std::string comma = kDefaultFile;
+    comma.replace(comma.find("8.600"), 5, "8,6");
+    std::string cyrillic = kDefaultFile;
+    cyrillic.replace(cyrillic.find("0.650"), 5, "\xA0\xA1\xA2");  // "абв" in code page 866
+    std::string huge_exponent = kDefaultFile;
+    huge_exponent.replace(0, 5, "1E-5000");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> in_message;
+    } const cases[] = {
+        {"decimal comma", comma, {"«8,6»", "строке 12", "не число"}},
+        {"Cyrillic letters", cyrillic, {"«абв»", "строке 2"}},
+        {"negative upper bound touching the lower one",
+         old_negative,
+         {"строке 19", "«1.00000000000023E-0001-5.00000000000000E-0001»"}},
+        {"too large for a real", long_number, {"«1E39»", "строке 5", "слишком велико"}},
+        {"exponent of 4999 or more", huge_exponent, {"«1E-5000»", "строке 1", "4999"}},
+    };
+    for (const Case& c : cases) {
+        TPar par = default_par();
+        TMyBound bound = default_bound();
+        par[7] = "keep";
+        for (int i = 1; i <= 18; ++i) Unit1::pr[i] = 100 + i;
+        for (int i = 1; i <= 5; ++i) Unit1::xl[i] = -i, Unit1::xp[i] = i;
+        const Status st = load(c.bytes, par, bound);
+        ASSERT_FALSE(st.ok()) << c.what;
+        EXPECT_TRUE(contains(st.message(), "«" + path("in.inp") + "»")) << st.message();
+        for (const std::string& part : c.in_message)
+            EXPECT_TRUE(contains(st.message(), part)) << c.what << ": " << st.message();
+        EXPECT_EQ(par[7].str(), "keep") << c.what;
+        EXPECT_EQ(par[1].str(), "0.250") << c.what;
+        EXPECT_EQ(bound, default_bound()) << c.what;
+        for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::pr[i], 100 + i) << c.what;
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_TRUE(Unit1::xl[i] == -i && Unit1::xp[i] == i) << c.what << " bound " << i;
+    }
+}
+
+TEST_F(DataFile, FileThatCannotBeReadGivesTheSystemsReason) {
+    TPar par = default_par();
+    TMyBound bound;
+    Status st = trafo::read_input_file(path("missing.inp"), par, bound);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), path("missing.inp")));
+    EXPECT_TRUE(contains(st.message(), std::strerror(ENOENT))) << st.message();
+
+    st = trafo::read_input_file(dir_.string(), par, bound);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), std::strerror(EISDIR))) << st.message();
+    EXPECT_EQ(par, default_par());
+}
+
+TEST_F(DataFile, SavingRefusesTextsThatWouldNotReadBack) {
+    struct Case {
+        const char* what;
+        int field;  // 1..18 a parameter, 19..28 MyBound 1..10
+        const char* text;
+        std::string field_name;
+    } const cases[] = {
+        {"decimal comma", 5, "12,5", trafo::par_field_name(5)},
+        {"empty parameter", 18, "", trafo::par_field_name(18)},
+        {"exponent the file cannot hold", 2, "1E-5000", trafo::par_field_name(2)},
+        {"bound that is not a number", 18 + 6, "три", trafo::bound_field_name(6)},
+    };
+    put(path("old.inp"), "old contents");
+    for (const Case& c : cases) {
+        TPar par = default_par();
+        TMyBound bound = default_bound();
+        if (c.field <= 18)
+            par[c.field] = c.text;
+        else
+            bound[c.field - 18] = c.text;
+        const Status st = trafo::write_input_file(path("old.inp"), par, bound);
+        ASSERT_FALSE(st.ok()) << c.what;
+        EXPECT_TRUE(contains(st.message(), c.field_name)) << c.what << ": " << st.message();
+        EXPECT_TRUE(contains(st.message(), "не записан")) << c.what << ": " << st.message();
+        EXPECT_EQ(get(path("old.inp")), "old contents") << c.what;
+    }
+    EXPECT_EQ(folder_names(), std::vector<std::string>{"old.inp"});
+}
+
+TEST_F(DataFile, ResultsReportHoldsTheTextsInCodePage866) {
+    TRes res;
+    const char* const texts[18] = {"0.380",   "2.791",   "1.36412345", "2.104",  "1.677",
+                                   "54.396",  "0.00060", "0.0000131",  "0.0123", "0.0146",
+                                   "0.00830", "98.937",  "0.000180",   "6.783",  "6.781",
+                                   "0.0987",  "0.0712",  "0.0780"};
+    for (int i = 1; i <= 18; ++i) res[i] = texts[i - 1];
+    ASSERT_TRUE(trafo::write_results_file(path("r.out"), res));
+    EXPECT_EQ(get(path("r.out")),
+              "0.380\r\n2.791\r\n1.364123\r\n2.104\r\n1.677\r\n54.396\r\n0.00060\r\n"
+              "0.0000131\r\n0.0123\r\n0.0146\r\n0.00830\r\n98.937\r\n0.000180\r\n6.783\r\n"
+              "6.781\r\n0.0987\r\n0.0712\r\n0.0780\r\n");
+
+    // Before any calculation: 18 empty lines. Saving over keeps the file's permissions.
+    ::chmod(path("r.out").c_str(), 0640);
+    ASSERT_TRUE(trafo::write_results_file(path("r.out"), TRes()));
+    std::string empty;
+    for (int i = 0; i < 18; ++i) empty += "\r\n";
+    EXPECT_EQ(get(path("r.out")), empty);
+    struct stat st;
+    ASSERT_EQ(::stat(path("r.out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    res[6] = "Перегрев 54°";
+    ASSERT_TRUE(trafo::write_results_file(path("r.out"), res));
+    const std::string bytes = get(path("r.out"));
+    EXPECT_TRUE(contains(bytes, "\r\n\x8F\xA5\xE0\xA5\xA3\xE0\xA5\xA2 54\xF8\r\n"));
+    EXPECT_TRUE(contains(trafo::from_cp866(bytes), "\r\nПерегрев 54°\r\n"));
+
+    res[7] = "1 €";
+    const Status refused = trafo::write_results_file(path("r.out"), res);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(contains(refused.message(), "«€»")) << refused.message();
+    EXPECT_TRUE(contains(refused.message(), trafo::kResults[6].label)) << refused.message();
+    EXPECT_EQ(get(path("r.out")), bytes);
+}
+
+TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {
+    // The target is a folder, or the folder does not exist.
+    fs::create_directory(dir_ / "folder.out");
+    Status st = trafo::write_results_file(path("folder.out"), TRes());
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), std::strerror(EISDIR))) << st.message();
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.out"));
+    st = trafo::write_input_file(path("none/a.inp"), default_par(), default_bound());
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), std::strerror(ENOENT))) << st.message();
+    EXPECT_TRUE(contains(st.message(), path("none/a.inp"))) << st.message();
+
+    // The disk takes only part of the new file: the old one stays whole.
+    put(path("old.inp"), "old contents");
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    st = trafo::write_input_file(path("old.inp"), default_par(), default_bound());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), std::strerror(EFBIG))) << st.message();
+    EXPECT_EQ(get(path("old.inp")), "old contents");
+
+    std::vector<std::string> names = folder_names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder.out", "old.inp"}));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The display rule PStr, the fixed-point text it ends with and the exponent text of the input
+// data file, on the values whose 6-byte rounding decides what is shown.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "model/Real.h"
+#include "run/MyProc2.h"
+#include "run/records.h"
+
+namespace {
+
+using MyProc2::exponent_text;
+using MyProc2::fixed_text;
+using MyProc2::PStr;
+using Unit1::Real;
+
+Real r48(long double v) { return Real::nearest(v); }
+
+struct TextCase {
+    const char* rule;
+    long double x;
+    const char* text;
+};
+
+TEST(PStr, DisplayRuleOnTheNearestSixByteReals) {
+    const TextCase cases[] = {
+        {"zero", 0, "0"},
+        {"whole", 1, "1"},
+        {"whole, four digits", 1270, "1270"},
+        {"whole, negative", -3, "-3"},
+        {"whole, five digits", 12000, "12000"},
+        {"three decimals", 1.11L, "1.110"},
+        {"three decimals of 54.4", 54.4L, "54.400"},
+        {"three decimals, rounded", 1234.5678L, "1234.568"},
+        {"three decimals, negative", -1.5L, "-1.500"},
+        {"rounding carries into a new digit", 99.9999L, "100.000"},
+        {"below 1, one significant digit", 0.5L, "0.50"},
+        {"below 1, two significant digits", 0.25L, "0.250"},
+        {"0.65 lies below 0.65", 0.65L, "0.650"},
+        {"0.1 times 10 rounds to 1 exactly", 0.1L, "0.10"},
+        {"0.3 times 10 rounds away from 3", 0.3L, "0.300"},
+        {"0.001 lies below 0.001: four multiplications", 0.001L, "0.001000"},
+        {"five decimals, rounded", 0.001167L, "0.00117"},
+        {"below 1, negative", -0.25L, "-0.250"},
+        {"below 1, rounds up to 1", 0.9999L, "1.000"},
+        {"decimals limited to 18", 1.5e-17L, "0.000000000000000015"},
+        {"below 1e-18 no digit is left", 1e-19L, "0.000000000000000000"},
+        {"the sign stays on an all-zero text", -1e-20L, "-0.000000000000000000"},
+        {"more than 8 characters", 123456.789L, "123456.789"},
+        // Digits after the 18th count as 0; the nearest real to 1e36 lies below it.
+        {"36 digits, still fixed", 1e36L, "999999999999966543000000000000000000"},
+        // The rounded quotients reach 1 one division early: the width is one too large.
+        {"just below 1e18: one blank in front", 1e18L, " 999999999999737856"},
+        {"1e36 and above: exponent form padded to 37", 0x1p120L,
+         "            1.32922799578491587E+0036"},
+        {"39 digits, negative", -1.7e38L, "             -1.70000000000001566E+0038"},
+    };
+    for (const TextCase& c : cases) EXPECT_EQ(PStr(r48(c.x)), c.text) << c.rule;
+}
+
+TEST(PStr, FieldsKeepTheFirstCharacters) {
+    trafo::ShortString par(8), res(15);
+    par = PStr(r48(123456.789L));
+    EXPECT_EQ(par.str(), "123456.7");
+    // The exponent form's padding plus its sign position leave 12 blanks before the first digit
+    // of a 37-digit value and 14 before that of a 39-digit one.
+    res = PStr(r48(0x1p120L));
+    EXPECT_EQ(res.str(), "            1.3");
+    par = PStr(r48(0x1p120L));
+    EXPECT_EQ(par.str(), "        ");
+    res = PStr(r48(1.7e38L));
+    EXPECT_EQ(res.str(), "              1");
+}
+
+TEST(PStr, NonFiniteValueEndsWithAText) {
+    const unsigned before = Unit1::real_faults;
+    const Real inf = Real::nearest(HUGE_VALL);
+    const Real nan = Real::nearest(std::nanl(""));
+    Unit1::real_faults = before;
+    EXPECT_EQ(PStr(inf), "INF");
+    EXPECT_EQ(PStr(Real(-static_cast<Unit1::ext>(inf))), "-INF");
+    EXPECT_EQ(PStr(nan), "NAN");
+    Unit1::real_faults = before;
+}
+
+TEST(FixedText, RoundsAtTheLastDecimalAndPads) {
+    struct Case {
+        const char* rule;
+        long double v;
+        int width, decimals;
+        const char* text;
+    } const cases[] = {
+        {"no kept digit rounds up to one unit", 0.0006L, 1, 3, "0.001"},
+        {"no kept digit, rounds down", 0.0004L, 1, 3, "0.000"},
+        {"negative rounded to zero keeps its sign", -0.0004L, 1, 3, "-0.000"},
+        {"half rounds away from zero", -2.5L, 1, 0, "-3"},
+        {"carry through nines", 9.9996L, 1, 3, "10.000"},
+        {"blanks in front up to the width", 1.5L, 7, 2, "   1.50"},
+        {"a longer text is kept whole", 1234.5L, 2, 1, "1234.5"},
+        {"decimals above 18 count as 18", 0.5L, 1, 25, "0.500000000000000000"},
+        {"zero with decimals", 0, 4, 2, "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fixed_text(r48(c.v), c.width, c.decimals), c.text) << c.rule;
+}
+
+TEST(ExponentText, FifteenDigitsOfTheStoredValue) {
+    const TextCase cases[] = {
+        {"zero", 0, " 0.00000000000000E+0000"},
+        {"one half", 0.5L, " 5.00000000000000E-0001"},
+        {"negative", -2.5L, "-2.50000000000000E+0000"},
+        {"whole", 7, " 7.00000000000000E+0000"},
+        {"0.1 as stored, rounded up at the 16th digit", 0.1L, " 1.00000000000023E-0001"},
+        {"0.65 as stored lies below 0.65", 0.65L, " 6.49999999999636E-0001"},
+        {"two-digit negative exponent", -1e-20L, "-9.99999999999918E-0021"},
+        {"smallest magnitude", 0x1p-128L, " 2.93873587705572E-0039"},
+        {"largest exponent", 1.7e38L, " 1.70000000000002E+0038"},
+    };
+    for (const TextCase& c : cases) {
+        const std::string t = exponent_text(r48(c.x));
+        EXPECT_EQ(t, c.text) << c.rule;
+        EXPECT_EQ(t.size(), 23u) << c.rule;
+    }
+}
+
+}  // namespace
