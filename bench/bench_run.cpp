@@ -82,7 +82,8 @@ void BM_TrafoCalcProcess(benchmark::State& state) {
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("trafo-calc failed");
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("trafo-calc failed");
     }
 }
 BENCHMARK(BM_TrafoCalcProcess)->Name("trafo-calc_process")->Unit(benchmark::kMillisecond);

@@ -41,8 +41,8 @@ TEST(Defaults, TextsOfTheDefaultValues) {
     EXPECT_EQ(par, (std::vector<std::string>{"0.250", "0.650", "1.110", "1", "1270", "0.50", "2",
                                              "11000", "13000", "1.400", "1.400", "8.600", "1000",
                                              "0.850", "0.00117", "8.800", "54.400", "12000"}));
-    EXPECT_EQ(bound, (std::vector<std::string>{"0.10", "0.50", "0.10", "7", "1", "3", "1", "4",
-                                               "1", "3"}));
+    EXPECT_EQ(bound, (std::vector<std::string>{"0.10", "0.50", "0.10", "7", "1", "3", "1", "4", "1",
+                                               "3"}));
     // Only an empty first field brings the defaults back; other fields are left alone.
     d.par[2] = "";
     d.par[5] = "99";
@@ -59,9 +59,10 @@ TEST(InductionTest, MaterialLimitsPassAndJustAboveFails) {
         std::uint8_t material;
         const char* upper;
         bool refused;
-    } cases[] = {{0, "0.5", false},  {0, "0.51", true}, {1, "1.2", false}, {1, "1.21", true},
-                 {2, "0.3", false},  {2, "0.31", true}, {2, "0.300", false},
-                 {0, "abc", false}};  // not a number: left for the calculation to refuse
+    } cases[] = {{0, "0.5", false},   {0, "0.51", true}, {1, "1.2", false},
+                 {1, "1.21", true},   {2, "0.3", false}, {2, "0.31", true},
+                 {2, "0.300", false}, {0, "abc", false}};  // not a number: left for the calculation
+                                                           // to refuse
     for (const auto& c : cases) {
         Unit1::F3 = c.material;
         TMyBound b;
@@ -128,8 +129,11 @@ TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
     b.bound.Boundr(5) = "2.5";
     ASSERT_TRUE(trafo::Equals(a.par, a.bound, a.res).ok());
     ASSERT_TRUE(trafo::Equals(b.par, b.bound, b.res).ok());
-    for (int k = 1; k <= 18; ++k)
-        if (k != 5) EXPECT_EQ(a.res[k].str(), b.res[k].str()) << "Res" << k;
+    for (int k = 1; k <= 18; ++k) {
+        if (k != 5) {
+            EXPECT_EQ(a.res[k].str(), b.res[k].str()) << "Res" << k;
+        }
+    }
     Unit1::F1 = 0;
 }
 
@@ -168,20 +172,19 @@ TEST_P(EqualsRefuses, NamesTheFieldAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EqualsRefuses,
-    testing::Values(
-        Refusal{"decimal_comma", 0, false, 6, "0,5", "«0.5»"},
-        Refusal{"names_the_label", 0, false, 6, "0,5", "«Базовая индукция B1=»"},
-        Refusal{"empty_field", 0, false, 3, "", "не заполнено"},
-        Refusal{"letters", 0, false, 5, "abc", "«abc»"},
-        Refusal{"trailing_blank", 0, false, 5, "1270 ", "«1270 »"},
-        Refusal{"too_large", 0, false, 5, "1e39", "слишком велико"},
-        Refusal{"zero_power", 0, false, 5, "0", "больше нуля"},
-        Refusal{"negative_heat_transfer", 0, false, 15, "-1", "больше нуля"},
-        Refusal{"equal_frequencies", 0, false, 9, "11000", "совпадают"},
-        Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1"},
-        Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до"},
-        Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от"},
-        Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы"}),
+    testing::Values(Refusal{"decimal_comma", 0, false, 6, "0,5", "«0.5»"},
+                    Refusal{"names_the_label", 0, false, 6, "0,5", "«Базовая индукция B1=»"},
+                    Refusal{"empty_field", 0, false, 3, "", "не заполнено"},
+                    Refusal{"letters", 0, false, 5, "abc", "«abc»"},
+                    Refusal{"trailing_blank", 0, false, 5, "1270 ", "«1270 »"},
+                    Refusal{"too_large", 0, false, 5, "1e39", "слишком велико"},
+                    Refusal{"zero_power", 0, false, 5, "0", "больше нуля"},
+                    Refusal{"negative_heat_transfer", 0, false, 15, "-1", "больше нуля"},
+                    Refusal{"equal_frequencies", 0, false, 9, "11000", "совпадают"},
+                    Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1"},
+                    Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до"},
+                    Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от"},
+                    Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы"}),
     [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
 
 }  // namespace

@@ -99,12 +99,21 @@ TEST_F(TrafoCalc, TableNamesTheDesignAndWhatLimitsIt) {
     std::getline(lines, criterion);
     EXPECT_EQ(title, "Результаты оптимизации бороневого тарнсформатора");
     EXPECT_EQ(criterion, "Критерий оптимизации:минимум массы");
-    // B ends on its upper bound; the temperature rise sits at the allowed 54.4 degrees.
-    EXPECT_NE(o.out.find("Оптимальная рабочая индукция B= 0.50"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("[Тл]        на верхней границе диапазона поиска"), std::string::npos)
+    std::string blank, b_line, j_line;
+    std::getline(lines, blank);
+    std::getline(lines, b_line);
+    std::getline(lines, j_line);
+    // B ends on its upper bound, j inside its range; the temperature rise sits at the allowed
+    // 54.4 degrees. Values and units stand in aligned columns.
+    EXPECT_EQ(b_line,
+              "  Оптимальная рабочая индукция B=       0.50            [Тл]      "
+              "на верхней границе диапазона поиска");
+    EXPECT_EQ(j_line, "  Оптимальная плотность тока j=         3.930           [А/мм^2]");
+    EXPECT_NE(o.out.find("  Перегрев t=                           54.400          [град]    "
+                         "ограничение по перегреву активно\n"),
+              std::string::npos)
         << o.out;
-    EXPECT_NE(o.out.find("ограничение по перегреву активно"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("Потери мощности\n"), std::string::npos);
+    EXPECT_NE(o.out.find("\nПотери мощности\n  в сердечнике Pc="), std::string::npos);
 }
 
 TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {
@@ -132,7 +141,8 @@ TEST_F(TrafoCalc, WritesTheResultsReportInItsFileForm) {
     const Outcome o = run({"--format", "report", "-o", "res.out"}, dir);
     ASSERT_EQ(o.status, 0) << o.err;
     std::string expected;
-    for (char c : std::string(kShellMass)) expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : std::string(kShellMass))
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(slurp(dir / "res.out"), expected);
 }
 
@@ -168,7 +178,7 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         const Outcome o = run(c.args, dir);
         EXPECT_EQ(o.status, c.status) << c.args[0] << ": " << o.err;
         EXPECT_NE(o.err.find(c.in_err), std::string::npos) << o.err;
-        if (c.status != 0) EXPECT_EQ(o.out, "") << c.args[0];
+        EXPECT_EQ(o.out, "") << c.args[0];
     }
     EXPECT_EQ(run({"--help"}, dir).status, 0);
     const Outcome v = run({"--version"}, dir);
