@@ -10,7 +10,9 @@
 
 #include "model/Unit1.h"
 #include "run/calculation.h"
+#include "run/MyProc2.h"
 #include "run/defaults.h"
+#include "run/fields.h"
 
 namespace {
 
@@ -70,6 +72,23 @@ BENCHMARK(BM_NineSearches)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
+
+// The text work of one calculation: reading the 28 input fields and writing the 18 results.
+void BM_TextWork(benchmark::State& state) {
+    trafo::TPar par;
+    trafo::TMyBound bound;
+    trafo::TRes res;
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+    Unit1::Real v;
+    for (auto _ : state) {
+        for (int i = 1; i <= 18; ++i) trafo::read_field("", par[i].str(), v);
+        for (int k = 1; k <= 10; ++k) trafo::read_field("", bound[k].str(), v);
+        for (int k = 1; k <= 18; ++k) res[k] = MyProc2::PStr(Unit1::pr[k]);
+        benchmark::DoNotOptimize(res);
+    }
+}
+BENCHMARK(BM_TextWork)->Name("TextWorkOfOneCalculation")->Unit(benchmark::kMicrosecond);
 
 #ifdef TRAFO_CALC
 void BM_TrafoCalcProcess(benchmark::State& state) {
