@@ -94,6 +94,9 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
 }
 
 std::string describe_unencodable(std::string_view utf8, std::size_t at) {
+    // Only a missing output room could stop iconv past the input, and one byte per character
+    // never runs short; the guard keeps the indexing below safe regardless.
+    if (at >= utf8.size()) return "Текст нельзя записать в кодовой странице 866.";
     char32_t cp = 0;
     const std::size_t len = utf8_sequence(utf8, at, cp);
     char buf[64];

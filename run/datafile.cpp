@@ -222,9 +222,9 @@ Status replace_file(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         return failed(err);
     };
-    // A file saved over keeps its permissions.
-    if (had_file && S_ISREG(st.st_mode) && ::fchmod(fd, st.st_mode & 07777) != 0)
-        return abandon(errno);
+    // A file saved over keeps its permissions where we may set them (not on another user's
+    // file in a shared folder, which the new one replaces all the same).
+    if (had_file && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
     if (const int err = write_all(fd, bytes)) return abandon(err);
     if (::fsync(fd) != 0) return abandon(errno);
     if (::close(fd) != 0) {

@@ -314,6 +314,13 @@ TEST_F(DataFile, ResultsReportHoldsTheTextsInCodePage866) {
     struct stat st;
     ASSERT_EQ(::stat(path("r.out").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // Through a symbolic link the file it points to is saved; the link stays.
+    fs::create_symlink("r.out", dir_ / "link.out");
+    res[1] = "via link";
+    ASSERT_TRUE(trafo::write_results_file(path("link.out"), res));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.out"));
+    EXPECT_EQ(get(path("r.out")).substr(0, 10), "via link\r\n");
+    res[1] = "0.380";
 
     res[6] = "Перегрев 54°";
     ASSERT_TRUE(trafo::write_results_file(path("r.out"), res));
