@@ -41,6 +41,21 @@ void opth(a1& v, a1 lo, a1 hi, Real& f) {
     pattern_search([](const a1& p) { return fc(p); }, v, lo, hi, f, eps);
 }
 
+DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core) {
+    using What = DomainCheck::What;
+    // Inputs the models divide by, take a square root or a logarithm of.
+    static constexpr int kPositive[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 18};
+    for (int i : kPositive)
+        if (!(inputs[i] > 0)) return {What::input_not_positive, i};
+    if (inputs[8] == inputs[9]) return {What::equal_frequencies, 8};
+    if (core == 1 && !(inputs[1] < 1)) return {What::toroidal_fill_not_below_1, 1};
+    for (int k = 1; k <= n; ++k) {
+        if (!(lower[k] > 0)) return {What::lower_bound_not_positive, k};
+        if (!(upper[k] > 0)) return {What::upper_bound_not_positive, k};
+    }
+    return {};
+}
+
 void reset_state() {
     pr = a2{};
     xl = xp = x = x1 = a1{};

@@ -58,6 +58,23 @@ Real fc(a1 x);
 // its value in fop.
 void opth(a1& x, a1 xl, a1 xp, Real& fop);
 
+// Whether inputs and bounds keep every model evaluation of a search inside the models' domain:
+// every trial point lies between the bounds, so positive bounds and the inputs below suffice.
+struct DomainCheck {
+    enum class What {
+        ok,
+        input_not_positive,         // pr[index] <= 0 where a model divides, roots or takes a log
+        equal_frequencies,          // pr[8] = pr[9]: the loss exponent divides by their difference
+        toroidal_fill_not_below_1,  // toroidal core with pr[1] >= 1: windings fill the whole hole
+        lower_bound_not_positive,   // xl[index] <= 0
+        upper_bound_not_positive,   // xp[index] <= 0
+    };
+    What what = What::ok;
+    int index = 0;
+    bool ok() const { return what == What::ok; }
+};
+DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core);
+
 // Resets every number and flag of the module to its start value.
 void reset_state();
 

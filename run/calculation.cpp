@@ -22,28 +22,30 @@ bool Test(const TMyBound& bound) {
 
 namespace {
 
-// Inputs the models divide by, take a root or a logarithm of: they must be positive.
-constexpr int kPositiveInputs[] = {1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 18};
-
 Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi) {
-    for (int i : kPositiveInputs)
-        if (!(p[i] > 0))
-            return Status::Error("Значение в поле " + par_field_name(i) +
-                                 " должно быть больше нуля, а записано " + MyProc2::PStr(p[i]) +
-                                 ".");
-    if (p[8] == p[9])
-        return Status::Error("Значения в полях " + par_field_name(8) + " и " + par_field_name(9) +
-                             " совпадают: частотный коэффициент потерь нельзя вычислить. "
-                             "Задайте разные частоты.");
-    if (Unit1::F1 == 1 && !(p[1] < 1))
-        return Status::Error("Для тороидального сердечника значение в поле " + par_field_name(1) +
-                             " должно быть меньше 1: обмотки не могут занять всё отверстие.");
-    for (int k = 1; k <= 5; ++k) {
-        if (!(lo[k] > 0))
-            return Status::Error("Граница в поле " + bound_field_name(2 * k - 1) +
+    using What = Unit1::DomainCheck::What;
+    const Unit1::DomainCheck c = Unit1::check_domain(p, lo, hi, Unit1::F1);
+    switch (c.what) {
+        case What::ok:
+            return Status::Ok();
+        case What::input_not_positive:
+            return Status::Error("Значение в поле " + par_field_name(c.index) +
+                                 " должно быть больше нуля, а записано " +
+                                 MyProc2::PStr(p[c.index]) + ".");
+        case What::equal_frequencies:
+            return Status::Error("Значения в полях " + par_field_name(8) + " и " +
+                                 par_field_name(9) +
+                                 " совпадают: частотный коэффициент потерь нельзя вычислить. "
+                                 "Задайте разные частоты.");
+        case What::toroidal_fill_not_below_1:
+            return Status::Error("Для тороидального сердечника значение в поле " +
+                                 par_field_name(1) +
+                                 " должно быть меньше 1: обмотки не могут занять всё отверстие.");
+        case What::lower_bound_not_positive:
+            return Status::Error("Граница в поле " + bound_field_name(2 * c.index - 1) +
                                  " должна быть больше нуля.");
-        if (!(hi[k] > 0))
-            return Status::Error("Граница в поле " + bound_field_name(2 * k) +
+        case What::upper_bound_not_positive:
+            return Status::Error("Граница в поле " + bound_field_name(2 * c.index) +
                                  " должна быть больше нуля.");
     }
     return Status::Ok();

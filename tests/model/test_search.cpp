@@ -12,7 +12,7 @@ namespace {
 using Unit1::Real;
 
 class Objective : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Unit1::reset_state();
         trafo_test::load_sample_inputs();
@@ -168,6 +168,45 @@ TEST(PatternSearch, ACoordinateTheObjectiveIgnores) {
     EXPECT_EQ(x[1].value(), 0.5);
     EXPECT_EQ(x[2].value(), 6.0);
     EXPECT_EQ(best.value(), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DomainCheck, NamesTheFirstInputOrBoundOutsideTheDomain) {
+    using What = Unit1::DomainCheck::What;
+    struct {
+        const char* name;
+        int input;  // 0: none changed
+        long double input_value;
+        int bound;  // 1..5 lower, 6..10 upper, 0 none
+        long double bound_value;
+        std::uint8_t core;
+        What what;
+        int index;
+    } cases[] = {
+        {"sample", 0, 0, 0, 0, 0, What::ok, 0},
+        {"zero_power", 5, 0, 0, 0, 0, What::input_not_positive, 5},
+        {"negative_form_factor", 3, -1.11L, 0, 0, 0, What::input_not_positive, 3},
+        {"any_allowed_rise", 17, -5, 0, 0, 0, What::ok, 0},
+        {"frequency_range_may_be_zero", 8, 0, 0, 0, 0, What::ok, 0},
+        {"equal_frequencies", 9, 11000, 0, 0, 0, What::equal_frequencies, 8},
+        {"shell_fill_of_one", 1, 1, 0, 0, 0, What::ok, 0},
+        {"toroidal_fill_of_one", 1, 1, 0, 0, 1, What::toroidal_fill_not_below_1, 1},
+        {"zero_lower_bound", 0, 0, 2, 0, 0, What::lower_bound_not_positive, 2},
+        {"negative_upper_bound", 0, 0, 9, -1, 0, What::upper_bound_not_positive, 4},
+    };
+    for (const auto& c : cases) {
+        trafo_test::load_sample_inputs();
+        Unit1::a1 lo, hi;
+        for (int k = 1; k <= 5; ++k) lo[k] = 0.1L, hi[k] = 3;
+        if (c.input) Unit1::pr[c.input] = c.input_value;
+        if (c.bound) (c.bound <= 5 ? lo[c.bound] : hi[c.bound - 5]) = c.bound_value;
+        const Unit1::DomainCheck r = Unit1::check_domain(Unit1::pr, lo, hi, c.core);
+        EXPECT_EQ(r.what, c.what) << c.name;
+        EXPECT_EQ(r.index, c.index) << c.name;
+    }
 }
 
 }  // namespace
