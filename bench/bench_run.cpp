@@ -9,25 +9,31 @@
 #include <string>
 
 #include "model/Unit1.h"
-#include "run/calculation.h"
 #include "run/MyProc2.h"
+#include "run/calculation.h"
 #include "run/defaults.h"
 #include "run/fields.h"
 
 namespace {
 
-void BM_Equals(benchmark::State& state) {
-    Unit1::reset_state();
-    Unit1::F1 = static_cast<std::uint8_t>(state.range(0));
+struct DefaultTexts {
     trafo::TPar par;
     trafo::TMyBound bound;
     trafo::TRes res;
-    trafo::fill_default_params(par);
-    trafo::fill_default_bounds(bound);
+    explicit DefaultTexts(std::int64_t core) {
+        Unit1::reset_state();
+        Unit1::F1 = static_cast<std::uint8_t>(core);
+        trafo::fill_default_params(par);
+        trafo::fill_default_bounds(bound);
+    }
+};
+
+void BM_Equals(benchmark::State& state) {
+    DefaultTexts d(state.range(0));
     trafo::CalcReport report;
     for (auto _ : state) {
-        if (!trafo::Equals(par, bound, res, &report)) state.SkipWithError("refused");
-        benchmark::DoNotOptimize(res);
+        if (!trafo::Equals(d.par, d.bound, d.res, &report)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(d.res);
     }
     state.counters["evaluations"] = static_cast<double>(report.evaluations);
 }
@@ -35,14 +41,8 @@ BENCHMARK(BM_Equals)->Name("Equals")->ArgName("F1")->Arg(0)->Arg(1)->Unit(benchm
 
 // The nine optimiser runs and final evaluation of Equals on numbers alone.
 void BM_NineSearches(benchmark::State& state) {
-    Unit1::reset_state();
-    Unit1::F1 = static_cast<std::uint8_t>(state.range(0));
-    trafo::TPar par;
-    trafo::TMyBound bound;
-    trafo::TRes res;
-    trafo::fill_default_params(par);
-    trafo::fill_default_bounds(bound);
-    trafo::Equals(par, bound, res);  // leaves pr, xl, xp, gm set from the texts
+    DefaultTexts d(state.range(0));
+    trafo::Equals(d.par, d.bound, d.res);  // leaves pr, xl, xp, gm set from the texts
     using namespace Unit1;
     long evaluations = 0;
     for (auto _ : state) {
@@ -75,17 +75,13 @@ BENCHMARK(BM_NineSearches)
 
 // The text work of one calculation: reading the 28 input fields and writing the 18 results.
 void BM_TextWork(benchmark::State& state) {
-    trafo::TPar par;
-    trafo::TMyBound bound;
-    trafo::TRes res;
-    trafo::fill_default_params(par);
-    trafo::fill_default_bounds(bound);
+    DefaultTexts d(0);
     Unit1::Real v;
     for (auto _ : state) {
-        for (int i = 1; i <= 18; ++i) trafo::read_field("", par[i].str(), v);
-        for (int k = 1; k <= 10; ++k) trafo::read_field("", bound[k].str(), v);
-        for (int k = 1; k <= 18; ++k) res[k] = MyProc2::PStr(Unit1::pr[k]);
-        benchmark::DoNotOptimize(res);
+        for (int i = 1; i <= 18; ++i) trafo::read_field("", d.par[i].str(), v);
+        for (int k = 1; k <= 10; ++k) trafo::read_field("", d.bound[k].str(), v);
+        for (int k = 1; k <= 18; ++k) d.res[k] = MyProc2::PStr(Unit1::pr[k]);
+        benchmark::DoNotOptimize(d.res);
     }
 }
 BENCHMARK(BM_TextWork)->Name("TextWorkOfOneCalculation")->Unit(benchmark::kMicrosecond);

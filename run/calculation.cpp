@@ -109,14 +109,10 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
         gm = pr[10] + (pr[18] - pr[8]) * (pr[11] - pr[10]) / (pr[9] - pr[8]);
         opth(x, xl, xp, fop);
         evaluate_model(x);
-        if (F2 == 0 && Ves < Ves1) {
-            Ves1 = Ves;
-            x1 = x;
-            chosen = true;
-            if (report) report->chosen_run = ial;
-        }
-        if (F2 == 1 && Vf < Vf1) {
-            Vf1 = Vf;
+        // The runs are compared by the plain criterion; the earlier of two equal runs stays.
+        Real& best = F2 == 0 ? Ves1 : Vf1;
+        if (const Real c = F2 == 0 ? Ves : Vf; c < best) {
+            best = c;
             x1 = x;
             chosen = true;
             if (report) report->chosen_run = ial;
