@@ -202,12 +202,12 @@ void Application::Run() {
     SetState(sfModal, false);
 }
 
-std::uint16_t Application::ExecuteDialog(std::unique_ptr<Dialog> dialog, DataRecord* data) {
+std::uint16_t Application::ExecuteDialog(std::unique_ptr<Window> dialog, DataRecord* data) {
     if (!dialog) return cmCancel;
     Init();
     if (!desktop_ || !backend_) return cmCancel;
     if (data) dialog->SetRecord(*data);
-    Dialog* d = desktop_->Insert(std::move(dialog));
+    Window* d = desktop_->Insert(std::move(dialog));
     desktop_->KeepWindowsInside();
     const std::uint16_t result = desktop_->ExecView(d);
     if (data && result != cmCancel) d->GetRecord(*data);

@@ -55,10 +55,10 @@ public:
     // Restores the terminal; the application cannot show anything afterwards.
     void Done();
 
-    // Runs a dialog on the desktop with an optional data record: the record goes into the
-    // controls first, comes back unless the result is cmCancel; the dialog is destroyed.
-    // A null dialog gives cmCancel.
-    std::uint16_t ExecuteDialog(std::unique_ptr<Dialog> dialog, DataRecord* data = nullptr);
+    // Runs a dialog (or any window) modally on the desktop with an optional data record: the
+    // record goes into the controls first, comes back unless the result is cmCancel; the
+    // window is destroyed. A null window gives cmCancel.
+    std::uint16_t ExecuteDialog(std::unique_ptr<Window> dialog, DataRecord* data = nullptr);
 
     // The deepest focused view with a context; while the menus are open, the highlighted item's.
     std::uint16_t GetHelpCtx() const override;

@@ -75,6 +75,14 @@ TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
     EXPECT_NE(screen.find("Информация"), std::string::npos) << screen;
 
     Send("Enter");
+    // A click (xterm mouse report: press, release) on the status line's "F2" item.
+    Send("-l '\x1b[M #9'");
+    Send("-l '\x1b[M##9'");
+    screen = WaitFor("Элементы управления");
+    EXPECT_NE(screen.find("Все виды элементов управления."), std::string::npos) << screen;
+    Send("Escape");
+    WaitFor("F2 Элементы");
+
     Send("M-x");
     for (int i = 0; i < 100 && Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(Alive()) << Capture();
