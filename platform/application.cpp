@@ -113,7 +113,8 @@ void Application::Draw(Canvas& c) {
             LayoutText(std::string("\x03") + texts::kScreenTooSmall + "\r\x03" + size, size_.x);
         const int top = std::max(0, (size_.y - static_cast<int>(lines.size())) / 2);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            c.Text(lines[i].column, top + static_cast<int>(i), std::u32string_view(lines[i].text), 0x0F);
+            c.Text(lines[i].column, top + static_cast<int>(i), std::u32string_view(lines[i].text),
+                   0x0F);
         return;
     }
     Group::Draw(c);

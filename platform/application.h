@@ -19,7 +19,7 @@
 namespace tui {
 
 class Application : public Group {
-public:
+  public:
     // With no backend the application opens the terminal.
     explicit Application(std::unique_ptr<Backend> backend = nullptr);
     ~Application() override;
@@ -84,11 +84,11 @@ public:
     // Idle interval: how long GetEvent waits before reporting evNothing (ms).
     void SetIdleInterval(int milliseconds) { idleMs_ = milliseconds; }
 
-protected:
+  protected:
     // Lays out menu bar, desktop and status line over the whole extent.
     virtual void Layout();
 
-private:
+  private:
     void HandleResize();
     std::unique_ptr<Backend> backend_;
     Screen screen_;
