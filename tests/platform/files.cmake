@@ -1,0 +1,6 @@
+# Tests of the file dialog and the help system; included by tests/platform/CMakeLists.txt.
+include_guard(GLOBAL)
+trafo_add_test(test_platform_files
+  ${CMAKE_CURRENT_LIST_DIR}/test_file_names.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_file_listing.cpp
+  LIBS trafo_platform)
