@@ -3,4 +3,5 @@ include_guard(GLOBAL)
 trafo_add_test(test_platform_files
   ${CMAKE_CURRENT_LIST_DIR}/test_file_names.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_file_listing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_help_file.cpp
   LIBS trafo_platform)
