@@ -1,0 +1,18 @@
+// Desktop: the area between menu bar and status line, ░ background, holds the windows.
+#pragma once
+
+#include "platform/group.h"
+
+namespace tui {
+
+class Desktop : public Group {
+public:
+    explicit Desktop(const Rect& bounds);
+    Palette GetPalette() const override;
+    void Draw(Canvas& canvas) override;
+    void HandleEvent(Event& event) override;
+    // Keeps every window inside the desktop (after a resize).
+    void KeepWindowsInside();
+};
+
+}  // namespace tui
