@@ -17,7 +17,13 @@ inline constexpr const char* kNotARegularFile = "Это не обычный фа
 inline constexpr const char* kNoAccess = "Нет доступа: %s";
 inline constexpr const char* kCannotReadFolder = "Невозможно прочитать папку %s";
 
-// Labels of the file dialog's information pane.
+// The file dialog's standard layout and its information pane.
+inline constexpr const char* kFilesLabel = "Файлы";
+inline constexpr const char* kOpenButton = "Открыть";
+inline constexpr const char* kSaveButton = "Сохранить";
+inline constexpr const char* kReplaceButton = "Замена";
+inline constexpr const char* kClearButton = "Удал.";
+inline constexpr const char* kCancelButton = "Отмена";
 inline constexpr const char* kFolderMark = "<папка>";
 
 // Help.
