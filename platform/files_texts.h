@@ -28,7 +28,7 @@ inline constexpr const char* kFolderMark = "<папка>";
 
 // Help.
 inline constexpr const char* kHelpTitle = "Помощь";
-inline constexpr const char* kNoHelpTopic = "Для этого места справка не написана.";
+inline constexpr const char* kNoHelpTopic = "Для этого места справка не написана (контекст %u).";
 inline constexpr const char* kNoHelpTopicTitle = "Нет справки";
 inline constexpr const char* kHelpCannotOpen = "Невозможно открыть файл помощи %s";
 inline constexpr const char* kHelpReadError = "Ошибка чтения файла помощи %s";

@@ -370,6 +370,7 @@ WrappedTopic WrapTopic(const HelpTopic& topic, int width) {
     HelpBlock title;
     title.text = topic.title;
     WrapFlowing(Mark(title, 0), w, out.lines);
+    out.title_lines = static_cast<int>(out.lines.size());
     out.lines.emplace_back();
     for (const HelpBlock& b : topic.blocks) {
         if (b.gap_before && !out.lines.back().text.empty()) out.lines.emplace_back();

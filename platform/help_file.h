@@ -100,6 +100,7 @@ struct HelpLine {
 struct WrappedTopic {
     std::vector<HelpLine> lines;
     std::vector<std::uint16_t> targets;  // of each cross-reference, by its index
+    int title_lines = 0;                 // the title's lines, at the top
 };
 
 // The title, a blank line, then the blocks wrapped to `width` columns (at least 1): flowing text
