@@ -57,10 +57,19 @@ void FileList::SelectItem(int item) {
 }
 
 void FileList::HandleEvent(Event& event) {
-    // Space marks nothing in a file list; only Enter and a double click choose an item.
-    if (event.what == evKeyDown && event.key.code == kbSpace) {
-        ClearEvent(event);
-        return;
+    if (event.what == evKeyDown && GetState(sfFocused)) {
+        // Space marks nothing in a file list.
+        if (event.key.code == kbSpace || event.key.ch == U' ') {
+            ClearEvent(event);
+            return;
+        }
+        // Enter on a folder enters it; on a file it goes on to the dialog's default button.
+        const DirEntry* e = CurrentEntry();
+        if (event.key.code == kbEnter && e && e->is_folder) {
+            ClearEvent(event);
+            SelectItem(Focused());
+            return;
+        }
     }
     ListViewer::HandleEvent(event);
 }

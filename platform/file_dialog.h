@@ -28,7 +28,7 @@ enum : std::uint16_t {
 // Broadcasts from a file list to its dialog (source: the list).
 enum : std::uint16_t {
     cmFileFocused = 72,        // another item became current
-    cmFileDoubleClicked = 73,  // an item was chosen: Enter or a double click
+    cmFileDoubleClicked = 73,  // an item was chosen: a double click, or Enter on a folder
 };
 
 // The items of one folder, in two columns when its scroll bar is horizontal, one when vertical.
