@@ -32,6 +32,7 @@ public:
 
 private:
     void DrawFace(Canvas& canvas, bool down);
+    void Send();
     std::string title_;
     std::uint16_t command_;
     std::uint8_t flags_;

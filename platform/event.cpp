@@ -1,6 +1,9 @@
 // Event constructors.
 #include "platform/event.h"
 
+#include "platform/keys.h"
+#include "platform/text.h"
+
 namespace tui {
 
 Event Event::Key(std::uint16_t code, char32_t ch, std::uint8_t mods) {
@@ -11,8 +14,8 @@ Event Event::Key(std::uint16_t code, char32_t ch, std::uint8_t mods) {
 }
 
 Event Event::Char(char32_t ch) {
-    const std::uint16_t code = ch < 0x80 ? static_cast<std::uint16_t>(ch) : 0;
-    return Key(ch == U' ' ? 0x3920 : code, ch);
+    // A typed character's word is its code page 866 byte, as the terminal backend makes it.
+    return Key(ch == U' ' ? std::uint16_t{kbSpace} : std::uint16_t{ToCodePage866(ch)}, ch);
 }
 
 Event Event::Command(std::uint16_t command, View* source, std::int32_t value) {

@@ -33,7 +33,7 @@ public:
 private:
     Point ItemPos(int item) const;
     int ItemAt(Point local) const;
-    void MoveTo(int item);
+    void Mark(int item);
     std::vector<std::string> items_;
     std::vector<int> columnX_;  // start column of each column of items
     std::uint16_t value_ = 0;

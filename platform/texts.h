@@ -11,7 +11,7 @@ inline constexpr const char* kOk = "O~K~";
 inline constexpr const char* kYes = "~Д~а";
 inline constexpr const char* kNo = "~Н~ет";
 inline constexpr const char* kCancel = "Отмена";
-inline constexpr const char* kHistoryTitle = "История";
+inline constexpr const char* kStatusExit = "~Alt+X~ Выход";
 inline constexpr const char* kScreenTooSmall =
     "Окно терминала слишком мало: нужно не меньше 80 x 25 знаков.";
 inline constexpr const char* kScreenSizeNow = "Сейчас: %d x %d.";

@@ -2,8 +2,18 @@
 #include "platform/view.h"
 
 #include "platform/group.h"
+#include "platform/text.h"
 
 namespace tui {
+
+bool IsShortcut(const KeyEvent& key, std::string_view marked, bool plainLetter) {
+    const char32_t hot = ShortcutOf(marked);
+    if (hot == 0 || (key.code == 0 && key.ch == 0)) return false;
+    const std::uint16_t alt = AltCodeOf(hot);
+    if (alt != 0 && key.code == alt) return true;
+    return plainLetter && !(key.mods & (kmAlt | kmCtrl)) && key.ch != 0 &&
+           ToUpper(key.ch) == ToUpper(hot);
+}
 
 View::View(const Rect& bounds) : origin_(bounds.a), size_{bounds.Width(), bounds.Height()} {}
 

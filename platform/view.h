@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/commands.h"
@@ -45,6 +46,10 @@ enum : std::uint16_t {
 
 // Which pass of a group's key/command routing is running.
 enum class Phase { Focused, PreProcess, PostProcess };
+
+// True when the key is the Alt shortcut of a "~x~"-marked text (either keyboard layout), or,
+// with plainLetter, the letter itself typed in either case.
+bool IsShortcut(const KeyEvent& key, std::string_view marked, bool plainLetter);
 
 class View {
 public:
