@@ -286,8 +286,10 @@ void FileDialog::HandleEvent(Event& event) {
     }
     if (event.what == evBroadcast && fileList && event.message.source == fileList) {
         const DirEntry* e = fileList->CurrentEntry();
-        if (event.message.command == cmFileFocused && e && fileName && Current() == fileList)
-            fileName->SetText(e->display);
+        // While the user moves through the list, the name line shows where they are.
+        const bool moved = event.message.command == cmFileFocused ||
+                           event.message.command == cmReceivedFocus;
+        if (moved && e && fileName && Current() == fileList) fileName->SetText(e->display);
         if (event.message.command == cmFileDoubleClicked && e) {
             ClearEvent(event);
             if (fileName && !e->is_folder) fileName->SetText(e->display);

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace tui::testing {
+namespace tui::files_test {
 
 class TempFolder {
 public:
@@ -45,4 +45,4 @@ private:
     std::string root_;
 };
 
-}  // namespace tui::testing
+}  // namespace tui::files_test

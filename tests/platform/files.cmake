@@ -5,3 +5,7 @@ trafo_add_test(test_platform_files
   ${CMAKE_CURRENT_LIST_DIR}/test_file_listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/test_help_file.cpp
   LIBS trafo_platform)
+trafo_add_test(test_platform_file_views
+  ${CMAKE_CURRENT_LIST_DIR}/test_file_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/test_help_window.cpp
+  LIBS trafo_platform)

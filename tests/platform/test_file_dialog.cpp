@@ -71,7 +71,7 @@ protected:
     std::string ScreenText() const { return io->Shown().ToString(); }
     const std::vector<std::string>& History() const { return app->Histories()->Items(kHistory); }
 
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
     MemoryBackend* io = nullptr;
     std::unique_ptr<Application> app;
     FileDialog* dialog = nullptr;  // valid while the dialog runs
@@ -166,7 +166,7 @@ TEST_F(FileDialogTest, ListPutsItsNameInTheLineEntersFoldersAndDoubleClickOpens)
 
 TEST_F(FileDialogTest, NameThatIsNotValidUtf8IsShownWithASubstituteAndStillOpens) {
     io->Key(kbTab);
-    io->Keys({kbDown, kbDown, kbDown});  // ../ sub/ a.inp bad?.inp
+    io->Keys({kbDown, kbDown, kbDown, kbDown});  // ../ sub/ a.inp B.INP bad?.inp
     io->Then([&] {
         EXPECT_EQ(dialog->NameLine()->Text(), "bad\uFFFD.inp");
         EXPECT_EQ(ScreenText().find("bad\xff"), std::string::npos);

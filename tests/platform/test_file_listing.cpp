@@ -35,7 +35,7 @@ protected:
         ASSERT_EQ(::symlink("missing", (tmp / "dangling.inp").c_str()), 0);
         ASSERT_EQ(::mkfifo((tmp / "pipe.inp").c_str(), 0600), 0);
     }
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
 };
 
 TEST_F(ListingTest, ParentThenFoldersThenMatchingFilesEachSortedByName) {
@@ -91,7 +91,7 @@ TEST(Listing, RootHasNoParentEntry) {
 }
 
 TEST(Listing, UnreadableFolderIsAnErrorNamingIt) {
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
     const DirListing l = ReadDirectory(tmp / "missing/", "*");
     EXPECT_FALSE(l.ok());
     EXPECT_TRUE(l.entries.empty());
@@ -99,7 +99,7 @@ TEST(Listing, UnreadableFolderIsAnErrorNamingIt) {
 }
 
 TEST(Listing, RawNamesKeptAndShownWithASubstitute) {
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
     tmp.File("bad\xff.inp");
     tmp.File("ctl\x01.inp");
     const DirListing l = ReadDirectory(tmp.path(), "*.inp");

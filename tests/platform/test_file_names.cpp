@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(CurrentDirectoryTest, EndsInSlashAndTheRootStaysAsItIs) {
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
     tmp.Folder("work");
     ASSERT_EQ(::chdir((tmp / "work").c_str()), 0);
     EXPECT_EQ(CurrentDirectory(), tmp / "work/");
@@ -118,7 +118,7 @@ protected:
         tmp.File("bad\xff.inp", "3");
         ASSERT_EQ(::mkfifo((tmp / "pipe").c_str(), 0600), 0);
     }
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
 };
 
 using Kind = NameResolution::Kind;

@@ -116,7 +116,7 @@ TEST(HelpParse, EveryFaultIsReportedInLineOrder) {
 }
 
 TEST(HelpFileObject, GoodMissingFolderAndMalformedFiles) {
-    testing::TempFolder tmp;
+    files_test::TempFolder tmp;
     tmp.File("good.hlp", kGood);
     tmp.File("bad.hlp", ".topic 1 T\n\nсм. {другое:42}\n.topic 2 U\n}\n");
 
