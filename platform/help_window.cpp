@@ -208,11 +208,11 @@ void HelpWindow::HandleEvent(Event& event) {
 }
 
 std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> window) {
-    Group* desktop = app.GetDesktop();
-    if (!window || !desktop) return cmCancel;
-    HelpWindow* w = desktop->Insert(std::move(window));
-    const std::uint16_t result = desktop->ExecView(w);
-    desktop->Remove(w);
+    if (!window) return cmCancel;
+    // Over the whole application, so that it also covers an open menu it was asked from.
+    HelpWindow* w = app.Insert(std::move(window));
+    const std::uint16_t result = app.ExecView(w);
+    app.Remove(w);
     return result;
 }
 

@@ -84,8 +84,8 @@ private:
     HelpViewer* viewer_ = nullptr;
 };
 
-// Runs a help window modally on the application's desktop and destroys it afterwards; returns
-// the ending command (cmCancel when closed).
+// Runs a help window modally over the whole application (centred on the screen) and destroys it
+// afterwards; returns the ending command (cmCancel when closed).
 std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> window);
 
 }  // namespace tui

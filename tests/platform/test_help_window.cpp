@@ -113,18 +113,15 @@ TEST_F(HelpWindowTest, DrawsWithTheHelpColoursOfTheApplicationPalette) {
         };
         const Rect top(kWindow.a.x, kWindow.a.y, kWindow.a.x + 36, kWindow.a.y + 4);
         EXPECT_EQ(io->Shown().ToString(top),
-                  "╔═[■]═══════════════════════════════\n"
-                  "║                           Главная  \n"
+                  "╔═[■]═══════════════════════ Помощь \n"
+                  "║                           Главная \n"
                   "║                                   \n"
                   "║ Смотрите ввод данных и расчёт.    \n");
         EXPECT_EQ(io->Shown().AttrPicture(top, legend),
                   "FFFIFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF\n"
                   "F...................................\n"
                   "F...................................\n"
-                  "F.........KKKKKKKKKKK...kkkkkk......\n");
-        EXPECT_NE(io->Shown().ToString(Rect(kWindow.a.x, kWindow.a.y, kWindow.b.x, kWindow.a.y + 1))
-                      .find(" Помощь "),
-                  std::string::npos);
+                  "F..........KKKKKKKKKKK...kkkkkk.....\n");
         const Rect bar(kWindow.b.x - 1, kWindow.a.y + 1, kWindow.b.x, kWindow.b.y - 1);
         EXPECT_EQ(io->Shown().At(bar.a.x, bar.a.y).ch, U'▲');
         EXPECT_EQ(io->Shown().At(bar.a.x, bar.a.y).attr, kAppPalette[132 - 1]);
