@@ -39,7 +39,19 @@ void HelpViewer::ShowContext(std::uint16_t context) {
     }
     top_ = 0;
     Layout();
-    Choose(wrapped_.targets.empty() ? -1 : 0);
+    // The first cross-reference is chosen when it is on the first page; a topic always opens at
+    // its top.
+    const int first = LineOf(0);
+    selected_ = first >= 0 && first < size_.y ? 0 : -1;
+}
+
+int HelpViewer::LineOf(int ref) const {
+    for (int i = 0; i < static_cast<int>(wrapped_.lines.size()); ++i) {
+        const auto& spans = wrapped_.lines[static_cast<std::size_t>(i)].spans;
+        if (std::any_of(spans.begin(), spans.end(), [ref](const auto& s) { return s.ref == ref; }))
+            return i;
+    }
+    return -1;
 }
 
 void HelpViewer::Layout() {
@@ -65,14 +77,12 @@ void HelpViewer::Choose(int ref) {
     selected_ = ref;
     if (ref < 0) return;
     // The first line of the chosen cross-reference comes into view.
-    for (int i = 0; i < static_cast<int>(wrapped_.lines.size()); ++i) {
-        const auto& spans = wrapped_.lines[static_cast<std::size_t>(i)].spans;
-        if (std::none_of(spans.begin(), spans.end(), [ref](const auto& s) { return s.ref == ref; }))
-            continue;
-        if (i < top_) ScrollTo(i);
-        else if (i >= top_ + size_.y) ScrollTo(i - size_.y + 1);
-        return;
-    }
+    const int i = LineOf(ref);
+    if (i < 0) return;
+    if (i < top_)
+        ScrollTo(i);
+    else if (i >= top_ + size_.y)
+        ScrollTo(i - size_.y + 1);
 }
 
 bool HelpViewer::FollowSelected() {
@@ -137,7 +147,7 @@ void HelpViewer::HandleEvent(Event& event) {
                     if (refs > 0) Choose((selected_ + 1) % refs);
                     break;
                 case kbShiftTab:
-                    if (refs > 0) Choose((selected_ - 1 + refs) % refs);
+                    if (refs > 0) Choose(selected_ <= 0 ? refs - 1 : selected_ - 1);
                     break;
                 case kbEnter:
                     if (!FollowSelected()) return;

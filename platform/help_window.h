@@ -32,7 +32,7 @@ public:
     // The topic shown, or nullptr when the notice is shown instead.
     const HelpTopic* Topic() const { return topic_; }
     const WrappedTopic& Wrapped() const { return wrapped_; }
-    // Index of the chosen cross-reference, -1 when the topic has none.
+    // Index of the chosen cross-reference, -1 when none is chosen.
     int Selected() const { return selected_; }
     int TopLine() const { return top_; }
 
@@ -50,6 +50,8 @@ private:
     void Layout();
     void ScrollTo(int top);
     void Choose(int ref);
+    // The first wrapped line showing a cross-reference, -1 when none does.
+    int LineOf(int ref) const;
     int RefAt(Point local) const;
     int TextWidth() const { return std::max(1, size_.x - 2); }
 

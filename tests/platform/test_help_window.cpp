@@ -131,5 +131,39 @@ TEST_F(HelpWindowTest, DrawsWithTheHelpColoursOfTheApplicationPalette) {
     Run(0);
 }
 
+TEST(HelpViewerScrolling, KeysScrollAndTheChosenReferenceComesIntoView) {
+    std::string text = ".topic 1 Длинная тема\n";
+    for (int i = 0; i < 30; ++i) text += "  строка " + std::to_string(i) + "\n";
+    text += "  конец: {назад:1}\n";
+    const HelpFile file(std::make_unique<std::istringstream>(text), "t.hlp");
+    ASSERT_TRUE(file.ok()) << file.message();
+    ScrollBar bar(Rect(40, 0, 41, 10));
+    HelpViewer viewer(Rect(0, 0, 40, 10), &bar, &file, 1);
+    // Title, blank, 30 lines, the reference: 33 lines. It opens at the top, and the reference,
+    // not on the first page, is not chosen yet.
+    ASSERT_EQ(viewer.Wrapped().lines.size(), 33u);
+    EXPECT_EQ(viewer.Selected(), -1);
+    EXPECT_EQ(viewer.TopLine(), 0);
+    EXPECT_EQ(bar.Max(), 23);
+    const auto press = [&](std::uint16_t key) {
+        Event e = Event::Key(key);
+        viewer.HandleEvent(e);
+        EXPECT_EQ(e.what, evNothing);
+    };
+    press(kbPgDn);
+    EXPECT_EQ(viewer.TopLine(), 9);
+    EXPECT_EQ(bar.Value(), 9);
+    press(kbDown);
+    EXPECT_EQ(viewer.TopLine(), 10);
+    press(kbEnd);
+    EXPECT_EQ(viewer.TopLine(), 23);
+    press(kbPgDn);
+    EXPECT_EQ(viewer.TopLine(), 23);
+    press(kbHome);
+    press(kbShiftTab);  // the last reference: scrolled into view
+    EXPECT_EQ(viewer.Selected(), 0);
+    EXPECT_EQ(viewer.TopLine(), 23);
+}
+
 }  // namespace
 }  // namespace tui
