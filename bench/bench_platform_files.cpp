@@ -13,9 +13,10 @@
 namespace {
 
 class Folder {
-public:
+  public:
     explicit Folder(int files) {
-        std::string templ = (std::filesystem::temp_directory_path() / "trafo-bench-XXXXXX").native();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "trafo-bench-XXXXXX").native();
         path_ = ::mkdtemp(templ.data()) ? templ + "/" : std::string();
         for (int i = 0; i < files; ++i) {
             const std::string ext = i % 3 == 0 ? ".inp" : (i % 3 == 1 ? ".out" : ".txt");
@@ -30,7 +31,7 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

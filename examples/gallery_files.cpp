@@ -22,8 +22,7 @@ constexpr const char* kHelpPath = TRAFO_GALLERY_HELP;
 constexpr const char* kHelpPath = "examples/gallery.hlp.txt";
 #endif
 
-void ChooseFile(Application& app, const char* title, std::uint16_t options,
-                std::uint16_t helpCtx) {
+void ChooseFile(Application& app, const char* title, std::uint16_t options, std::uint16_t helpCtx) {
     auto dialog = std::make_unique<FileDialog>("*.*", title, "Имя", options, kFileHistory);
     dialog->SetHelpCtx(helpCtx);
     dialog->NameLine()->SetHelpCtx(helpCtx);
@@ -52,11 +51,14 @@ StatusItem HelpStatusItem() { return {"~F1~ Помощь", kbF1, cmHelp}; }
 bool HandleCommand(Application& app, Event& event) {
     if (event.what != evCommand) return false;
     switch (event.message.command) {
-        case cmOpenFile: ChooseFile(app, "Открыть файл", fdOpenButton, hcOpenFile); break;
+        case cmOpenFile:
+            ChooseFile(app, "Открыть файл", fdOpenButton, hcOpenFile);
+            break;
         case cmSaveFile:
             ChooseFile(app, "Сохранить файл", fdOkButton | fdReplaceButton, hcSaveFile);
             break;
-        default: return false;
+        default:
+            return false;
     }
     event.what = evNothing;
     return true;

@@ -50,7 +50,7 @@ DirListing ReadDirectory(std::string_view folder, std::string_view wildcard) {
         if (ec) break;
         const std::string name = it->path().filename().native();
         if (name.empty() || (name.front() == '.' && !show_hidden)) continue;
-        struct stat st{};
+        struct stat st {};
         if (::stat(it->path().c_str(), &st) != 0) continue;  // a dangling link
         DirEntry e;
         e.time = LocalTime(st.st_mtime);
@@ -78,7 +78,7 @@ DirListing ReadDirectory(std::string_view folder, std::string_view wildcard) {
         up.name = "../";
         up.display = up.name;
         up.is_folder = true;
-        struct stat st{};
+        struct stat st {};
         const std::string parent = NormalizePath("..", out.folder);
         if (::stat(parent.c_str(), &st) == 0) up.time = LocalTime(st.st_mtime);
         out.entries.push_back(std::move(up));

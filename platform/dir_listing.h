@@ -21,7 +21,7 @@ struct FileTime {
 };
 
 struct DirEntry {
-    std::string name;     // as on disk (raw bytes); a folder's name ends in '/', the parent is "../"
+    std::string name;  // as on disk (raw bytes); a folder's name ends in '/', the parent is "../"
     std::string display;  // the name as shown (see DisplayName): safe for the terminal
     bool is_folder = false;
     std::uintmax_t size = 0;  // bytes; 0 for a folder

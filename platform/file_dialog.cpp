@@ -145,8 +145,8 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
     wildCard = wildcard;
     fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), 79));
     fileName->SetText(wildCard);
-    Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3),
-                                   std::move(inputName), fileName));
+    Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3), std::move(inputName),
+                                   fileName));
     Insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), fileName, historyId));
     auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 34, 15)));
     fileList = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 14), bar));
@@ -179,9 +179,7 @@ FileDialogMode FileDialog::Mode() const {
     return (fileOptions_ & fdOpenButton) ? FileDialogMode::open : FileDialogMode::save;
 }
 
-void FileDialog::Refuse(const std::string& message) {
-    MessageBox(message, mfError | mfOKButton);
-}
+void FileDialog::Refuse(const std::string& message) { MessageBox(message, mfError | mfOKButton); }
 
 bool FileDialog::ChangeTo(const std::string& folder, const std::string& wildcard) {
     if (!fileList) return false;
@@ -276,7 +274,7 @@ bool FileDialog::Valid(std::uint16_t command) {
 }
 
 void FileDialog::HandleEvent(Event& event) {
-    if (event.what == evCommand && (GetState(sfModal))) {
+    if (event.what == evCommand && GetState(sfModal)) {
         const std::uint16_t c = event.message.command;
         if (c == cmFileOpen || c == cmFileReplace || c == cmFileClear || c == cmOK) {
             ClearEvent(event);
@@ -287,8 +285,8 @@ void FileDialog::HandleEvent(Event& event) {
     if (event.what == evBroadcast && fileList && event.message.source == fileList) {
         const DirEntry* e = fileList->CurrentEntry();
         // While the user moves through the list, the name line shows where they are.
-        const bool moved = event.message.command == cmFileFocused ||
-                           event.message.command == cmReceivedFocus;
+        const bool moved =
+            event.message.command == cmFileFocused || event.message.command == cmReceivedFocus;
         if (moved && e && fileName && Current() == fileList) fileName->SetText(e->display);
         if (event.message.command == cmFileDoubleClicked && e) {
             ClearEvent(event);
@@ -309,8 +307,10 @@ void FileDialog::SetData(DataCursor& data) {
     const NameResolution r = ResolveName(text, directory, Mode());
     if (r.kind == NameResolution::Kind::filter) {
         wildCard = r.wildcard;
-        if (fileList) ChangeTo(r.folder, r.wildcard);
-        else directory = r.folder;
+        if (fileList)
+            ChangeTo(r.folder, r.wildcard);
+        else
+            directory = r.folder;
     }
     if (fileName) fileName->Select();
 }

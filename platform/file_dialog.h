@@ -33,7 +33,7 @@ enum : std::uint16_t {
 
 // The items of one folder, in two columns when its scroll bar is horizontal, one when vertical.
 class FileList : public ListViewer {
-public:
+  public:
     FileList(const Rect& bounds, ScrollBar* scrollBar);
 
     // Lists `folder` with `wildcard`. When the folder cannot be read, the list is left as it was
@@ -49,7 +49,7 @@ public:
     void SelectItem(int item) override;
     void HandleEvent(Event& event) override;
 
-private:
+  private:
     DirListing listing_;
     std::string wildcard_;
 };
@@ -57,14 +57,14 @@ private:
 // Two lines about the list of its dialog: the folder with the filter, and the current item's
 // name, size (or <папка>), date and time. It follows the list through its broadcasts.
 class FileInfoPane : public View {
-public:
+  public:
     explicit FileInfoPane(const Rect& bounds);
 
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-private:
+  private:
     const FileList* list_ = nullptr;
 };
 
@@ -84,7 +84,7 @@ std::string FileInfoLine(const DirEntry& entry, int width);
 // label, the buttons and an information pane where it likes, sets wildCard, and then calls
 // ReadDirectory unless fdNoLoadDir is among its options.
 class FileDialog : public Dialog {
-public:
+  public:
     // A dialog without controls.
     FileDialog(const Rect& bounds, std::string title, std::uint16_t options);
     // The standard layout, 49 x 19, centred, with the buttons that `options` asks for.
@@ -114,13 +114,13 @@ public:
     void SetData(DataCursor& data) override;
     void GetData(DataCursor& data) override;
 
-protected:
+  protected:
     InputLine* fileName = nullptr;
     FileList* fileList = nullptr;
     std::string wildCard;
     std::string directory;
 
-private:
+  private:
     bool ChangeTo(const std::string& folder, const std::string& wildcard);
     bool AcceptListed(const DirEntry& entry, std::uint16_t command);
     void Refuse(const std::string& message);

@@ -146,7 +146,9 @@ std::string DisplayName(std::string_view raw) {
     return out;
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool MatchWildcard(std::string_view pattern, std::string_view name) {
     const std::u32string p = Folded(pattern);

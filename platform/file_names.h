@@ -64,10 +64,10 @@ enum class FileDialogMode : std::uint8_t { open, save };
 // What a typed name means for the dialog.
 struct NameResolution {
     enum class Kind : std::uint8_t {
-        filter,     // a wildcard: list `folder` again with `wildcard`
-        change_dir, // a folder: list `folder` with the current wildcard
-        file,       // an acceptable file: `path`
-        refused,    // not acceptable: `message` says why
+        filter,      // a wildcard: list `folder` again with `wildcard`
+        change_dir,  // a folder: list `folder` with the current wildcard
+        file,        // an acceptable file: `path`
+        refused,     // not acceptable: `message` says why
     };
     Kind kind = Kind::refused;
     std::string folder;

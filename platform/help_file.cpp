@@ -56,7 +56,7 @@ struct PendingRef {
 };
 
 class Parser {
-public:
+  public:
     HelpParse Run(std::string_view text) {
         if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         context_line_.assign(kContexts, 0);
@@ -77,7 +77,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     void Error(int line, std::string message) { out_.errors.push_back({line, std::move(message)}); }
 
     void Line(int number, std::string_view raw) {
@@ -206,7 +206,8 @@ private:
             const std::string_view inner = text.substr(i + 1, close - i - 1);
             const std::size_t colon = inner.rfind(':');
             HelpRef ref;
-            if (colon == std::string_view::npos || !ParseNumber(inner.substr(colon + 1), ref.target)) {
+            if (colon == std::string_view::npos ||
+                !ParseNumber(inner.substr(colon + 1), ref.target)) {
                 Error(number, FillIn(files_texts::kHelpBadRef, {std::string(inner)}));
                 return false;
             }
@@ -289,7 +290,8 @@ void HelpFile::Read(std::istream& in) {
     if (!parse.ok()) {
         status_ = Status::malformed;
         errors_ = std::move(parse.errors);
-        message_ = FillIn(files_texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
+        message_ =
+            FillIn(files_texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
         if (errors_.size() > 1)
             message_ += FillIn(files_texts::kHelpMoreErrors, {std::to_string(errors_.size() - 1)});
         return;
@@ -311,7 +313,8 @@ Marked Mark(const HelpBlock& b, int first_ref) {
     Marked m;
     std::size_t pos = 0;
     auto take = [&](std::size_t end, int ref) {
-        const std::u32string part = DecodeUtf8Lossless(std::string_view(b.text).substr(pos, end - pos));
+        const std::u32string part =
+            DecodeUtf8Lossless(std::string_view(b.text).substr(pos, end - pos));
         m.chars += part;
         m.ref.insert(m.ref.end(), part.size(), ref);
         pos = end;

@@ -41,7 +41,7 @@ struct HelpDocument {
 
 struct HelpError {
     int line = 0;
-    std::string message;  // without the line number
+    std::string message;       // without the line number
     std::string Text() const;  // "строка N: message"
 };
 
@@ -57,7 +57,7 @@ HelpParse ParseHelp(std::string_view text);
 // A help file opened for the help window. It never throws: whatever goes wrong is in status()
 // and message().
 class HelpFile {
-public:
+  public:
     enum class Status : std::uint8_t { ok, cannot_open, malformed };
 
     // Opens and reads the named file.
@@ -75,7 +75,7 @@ public:
     const HelpDocument& document() const { return document_; }
     const HelpTopic* Topic(std::uint16_t context) const { return document_.Find(context); }
 
-private:
+  private:
     void Read(std::istream& in);
 
     std::unique_ptr<std::istream> stream_;

@@ -32,9 +32,9 @@ void HelpViewer::ShowContext(std::uint16_t context) {
         notice_ = HelpTopic{};
         notice_.title = files_texts::kNoHelpTopicTitle;
         HelpBlock text;
-        text.text = (file_ && !file_->ok()) ? file_->message()
-                                            : FillIn(files_texts::kNoHelpTopic,
-                                                     {std::to_string(context)});
+        text.text = (file_ && !file_->ok())
+                        ? file_->message()
+                        : FillIn(files_texts::kNoHelpTopic, {std::to_string(context)});
         notice_.blocks.push_back(std::move(text));
     }
     top_ = 0;
@@ -128,10 +128,11 @@ void HelpViewer::Draw(Canvas& canvas) {
         canvas.Text(x, y, std::u32string_view(chars), text, TextWidth());
         for (const auto& s : line.spans) {
             const std::uint8_t attr = s.ref == selected_ ? chosen : keyword;
-            canvas.Text(x + s.begin, y,
-                        std::u32string_view(chars).substr(static_cast<std::size_t>(s.begin),
-                                                          static_cast<std::size_t>(s.end - s.begin)),
-                        attr);
+            canvas.Text(
+                x + s.begin, y,
+                std::u32string_view(chars).substr(static_cast<std::size_t>(s.begin),
+                                                  static_cast<std::size_t>(s.end - s.begin)),
+                attr);
         }
     }
 }
@@ -156,15 +157,28 @@ void HelpViewer::HandleEvent(Event& event) {
                 case kbAltF1:
                     if (!Back()) return;
                     break;
-                case kbUp: ScrollTo(top_ - 1); break;
-                case kbDown: ScrollTo(top_ + 1); break;
-                case kbPgUp: ScrollTo(top_ - page); break;
-                case kbPgDn: ScrollTo(top_ + page); break;
+                case kbUp:
+                    ScrollTo(top_ - 1);
+                    break;
+                case kbDown:
+                    ScrollTo(top_ + 1);
+                    break;
+                case kbPgUp:
+                    ScrollTo(top_ - page);
+                    break;
+                case kbPgDn:
+                    ScrollTo(top_ + page);
+                    break;
                 case kbHome:
-                case kbCtrlPgUp: ScrollTo(0); break;
+                case kbCtrlPgUp:
+                    ScrollTo(0);
+                    break;
                 case kbEnd:
-                case kbCtrlPgDn: ScrollTo(static_cast<int>(wrapped_.lines.size())); break;
-                default: return;
+                case kbCtrlPgDn:
+                    ScrollTo(static_cast<int>(wrapped_.lines.size()));
+                    break;
+                default:
+                    return;
             }
             ClearEvent(event);
             break;
@@ -181,7 +195,8 @@ void HelpViewer::HandleEvent(Event& event) {
                 vScroll_ && vScroll_->Value() != top_)
                 top_ = vScroll_->Value();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -196,8 +211,8 @@ HelpWindow::HelpWindow(const Rect& bounds, std::unique_ptr<HelpFile> file, std::
     : Window(bounds, files_texts::kHelpTitle), file_(std::move(file)) {
     SetFlags(wfMove | wfClose);
     const Rect inside = GetExtent().Grown(-1, -1);
-    auto* bar = Insert(std::make_unique<ScrollBar>(
-        Rect(inside.b.x, inside.a.y, inside.b.x + 1, inside.b.y)));
+    auto* bar = Insert(
+        std::make_unique<ScrollBar>(Rect(inside.b.x, inside.a.y, inside.b.x + 1, inside.b.y)));
     viewer_ = Insert(std::make_unique<HelpViewer>(inside, bar, file_.get(), context));
     viewer_->Select();
 }

@@ -14,9 +14,10 @@
 namespace tui::files_test {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "trafo-files-XXXXXX").native();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "trafo-files-XXXXXX").native();
         if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         // Resolved, so that paths compare equal to what the system reports as the cwd.
         root_ = std::filesystem::canonical(templ).native() + "/";
@@ -41,7 +42,7 @@ public:
         ::utimensat(AT_FDCWD, (root_ + rel).c_str(), times, 0);
     }
 
-private:
+  private:
     std::string root_;
 };
 

@@ -1,13 +1,12 @@
 // The file dialog on a temporary folder, driven with injected keys and clicks on the in-memory
 // screen: filtering, changing folders, full paths, refusals with a reason, the history.
-#include "platform/file_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/application.h"
+#include "platform/file_dialog.h"
 #include "platform/history.h"
 #include "platform/memory_backend.h"
 #include "tests/platform/file_test_folder.h"
@@ -22,7 +21,7 @@ constexpr int kLeft = 15;
 constexpr int kTop = 3;
 
 class FileDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("TZ", "UTC0", 1);
         ::tzset();
@@ -79,8 +78,8 @@ protected:
 
 TEST_F(FileDialogTest, WildcardGivenAsDataFiltersAtOnceAndATypedNameBecomesAFullPath) {
     io->Then([&] {
-        EXPECT_EQ(Listed(), (std::vector<std::string>{"../", "sub/", "a.inp", "B.INP",
-                                                      "bad\xff.inp"}));
+        EXPECT_EQ(Listed(),
+                  (std::vector<std::string>{"../", "sub/", "a.inp", "B.INP", "bad\xff.inp"}));
         EXPECT_EQ(dialog->WildCard(), "*.inp");
         EXPECT_EQ(dialog->Current(), dialog->NameLine());
         EXPECT_EQ(dialog->NameLine()->Text(), "*.inp");
@@ -182,7 +181,8 @@ TEST_F(FileDialogTest, InformationPaneShowsFolderFilterAndTheCurrentItem) {
     io->Key(kbTab);
     io->Keys({kbDown, kbDown});
     io->Then([&] {
-        const std::string pane = io->Shown().ToString(Rect(kLeft + 2, kTop + 16, kLeft + 47, kTop + 18));
+        const std::string pane =
+            io->Shown().ToString(Rect(kLeft + 2, kTop + 16, kLeft + 47, kTop + 18));
         EXPECT_NE(pane.find(tmp.path() + "*.inp"), std::string::npos) << pane;
         EXPECT_NE(pane.find("a.inp                    5  05.03.2024  14:07"), std::string::npos)
             << pane;
@@ -190,7 +190,8 @@ TEST_F(FileDialogTest, InformationPaneShowsFolderFilterAndTheCurrentItem) {
     });
     io->Keys({kbUp});
     io->Then([&] {
-        const std::string pane = io->Shown().ToString(Rect(kLeft + 2, kTop + 17, kLeft + 47, kTop + 18));
+        const std::string pane =
+            io->Shown().ToString(Rect(kLeft + 2, kTop + 17, kLeft + 47, kTop + 18));
         EXPECT_NE(pane.find("sub/               <папка>  05.03.2024  14:07"), std::string::npos)
             << pane;
     });

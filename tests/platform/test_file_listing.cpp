@@ -1,12 +1,11 @@
 // The directory listing of the file dialog, on a temporary folder.
-#include "platform/dir_listing.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/dir_listing.h"
 #include "tests/platform/file_test_folder.h"
 
 namespace tui {
@@ -19,7 +18,7 @@ std::vector<std::string> Names(const DirListing& l) {
 }
 
 class ListingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tmp.File("b.inp", "hello");
         tmp.File("A.INP");

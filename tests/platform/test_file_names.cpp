@@ -1,9 +1,8 @@
 // Wildcards, display names, paths and the resolution of typed names for the file dialog.
-#include "platform/file_names.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/file_names.h"
 #include "tests/platform/file_test_folder.h"
 
 namespace tui {
@@ -17,24 +16,15 @@ struct MatchCase {
 
 TEST(FileNames, WildcardsMatchWithoutRegardToCase) {
     const MatchCase cases[] = {
-        {"*.inp", "DATA.INP", true},
-        {"*.inp", "data.inpx", false},
-        {"*.inp", "inp", false},
-        {"?.txt", "a.txt", true},
-        {"?.txt", "ab.txt", false},
-        {"?.txt", "я.txt", true},  // one character, two bytes
-        {"*.*", "noext", true},
-        {"*.*", "a.b.c", true},
-        {"data.*", "data", true},
-        {"data.*", "database", false},
-        {"a*b*c", "aXXbYbc", true},
-        {"a*b*c", "aXbY", false},
-        {"*.ИНП", "расчёт.инп", true},
-        {"ё*", "Ёлка", true},
-        {"É*", "école", true},
-        {"*", "bad\xff", true},
-        {"bad?", "bad\xff", true},
-        {"", "x", false},
+        {"*.inp", "DATA.INP", true},   {"*.inp", "data.inpx", false},
+        {"*.inp", "inp", false},       {"?.txt", "a.txt", true},
+        {"?.txt", "ab.txt", false},    {"?.txt", "я.txt", true},  // one character, two bytes
+        {"*.*", "noext", true},        {"*.*", "a.b.c", true},
+        {"data.*", "data", true},      {"data.*", "database", false},
+        {"a*b*c", "aXXbYbc", true},    {"a*b*c", "aXbY", false},
+        {"*.ИНП", "расчёт.инп", true}, {"ё*", "Ёлка", true},
+        {"É*", "école", true},         {"*", "bad\xff", true},
+        {"bad?", "bad\xff", true},     {"", "x", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
@@ -50,9 +40,9 @@ TEST(FileNames, DisplayNameHidesWhatMustNotReachTheTerminal) {
         {"tab\there", "tab\uFFFDhere"},
         {"esc\x1b[31m", "esc\uFFFD[31m"},
         {"del\x7f", "del\uFFFD"},
-        {"c1\xc2\x9b", "c1\uFFFD"},        // U+009B, a terminal's one-byte CSI
+        {"c1\xc2\x9b", "c1\uFFFD"},  // U+009B, a terminal's one-byte CSI
         {"bad\xff\xfe", "bad\uFFFD\uFFFD"},
-        {"cut\xd0", "cut\uFFFD"},          // a sequence cut short
+        {"cut\xd0", "cut\uFFFD"},              // a sequence cut short
         {"over\xc0\xaf", "over\uFFFD\uFFFD"},  // an overlong '/'
     };
     for (const auto& c : cases) EXPECT_EQ(DisplayName(c.raw), c.shown) << c.raw;
@@ -94,7 +84,7 @@ TEST(FileNames, FillInInsertsArgumentsLiterally) {
 }
 
 class CurrentDirectoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { saved_ = std::filesystem::current_path(); }
     void TearDown() override { std::filesystem::current_path(saved_); }
     std::filesystem::path saved_;
@@ -110,7 +100,7 @@ TEST_F(CurrentDirectoryTest, EndsInSlashAndTheRootStaysAsItIs) {
 }
 
 class ResolveNameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tmp.File("data.inp", "1");
         tmp.Folder("sub/deeper");
@@ -141,18 +131,15 @@ TEST_F(ResolveNameTest, WildcardsFolderChangesAndFullPaths) {
          tmp / "sub/deeper/", "", ""},
         {"parent", "..", FileDialogMode::open, Kind::change_dir, AsFolder(tmp / ".."), "", ""},
         {"root", "/", FileDialogMode::open, Kind::change_dir, "/", "", ""},
-        {"existing file", "data.inp", FileDialogMode::open, Kind::file, "", "",
-         tmp / "data.inp"},
+        {"existing file", "data.inp", FileDialogMode::open, Kind::file, "", "", tmp / "data.inp"},
         {"blanks around", "  data.inp ", FileDialogMode::open, Kind::file, "", "",
          tmp / "data.inp"},
         {"through dot-dot", "sub/deeper/../in.inp", FileDialogMode::open, Kind::file, "", "",
          tmp / "sub/in.inp"},
         {"absolute", tmp / "sub/in.inp", FileDialogMode::open, Kind::file, "", "",
          tmp / "sub/in.inp"},
-        {"raw bytes", "bad\xff.inp", FileDialogMode::open, Kind::file, "", "",
-         tmp / "bad\xff.inp"},
-        {"new file to save", "new.out", FileDialogMode::save, Kind::file, "", "",
-         tmp / "new.out"},
+        {"raw bytes", "bad\xff.inp", FileDialogMode::open, Kind::file, "", "", tmp / "bad\xff.inp"},
+        {"new file to save", "new.out", FileDialogMode::save, Kind::file, "", "", tmp / "new.out"},
         {"existing file to save", "data.inp", FileDialogMode::save, Kind::file, "", "",
          tmp / "data.inp"},
     };
@@ -187,12 +174,14 @@ TEST_F(ResolveNameTest, BadNamesAreRefusedWithAReason) {
          "Папка не найдена: " + tmp / "nowhere/"},
         {"save under a file", "data.inp/new.out", FileDialogMode::save,
          "Это не папка: " + tmp / "data.inp/"},
-        {"missing folder", "nowhere/", FileDialogMode::open, "Папка не найдена: " + tmp / "nowhere/"},
+        {"missing folder", "nowhere/", FileDialogMode::open,
+         "Папка не найдена: " + tmp / "nowhere/"},
         {"wildcard in a missing folder", "nowhere/*.inp", FileDialogMode::open,
          "Папка не найдена: " + tmp / "nowhere/"},
         {"wildcard in a folder part", "s*/in.inp", FileDialogMode::open,
          "Шаблон допустим только в имени файла: " + tmp / "s*/"},
-        {"component too long", long_name, FileDialogMode::save, "Слишком длинное имя: " + long_name},
+        {"component too long", long_name, FileDialogMode::save,
+         "Слишком длинное имя: " + long_name},
         {"shown with a substitute", "gone\x01.inp", FileDialogMode::open,
          "Файл не найден: " + tmp / "gone\uFFFD.inp"},
     };

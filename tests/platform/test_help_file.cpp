@@ -1,10 +1,9 @@
 // The help file reader, the help-file object and the wrapping of topics.
-#include "platform/help_file.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "platform/help_file.h"
 #include "tests/platform/file_test_folder.h"
 
 namespace tui {
@@ -89,7 +88,8 @@ TEST(HelpParse, MalformedTextIsReportedWithItsLine) {
         {"unclosed reference", ".topic 1 T\nсм. {тему:1\n", 2, "ссылка без закрывающей скобки }"},
         {"stray brace", ".topic 1 T\nа } б\n", 2, "одиночная скобка } (для символа пишите }})"},
         {"nested brace", ".topic 1 T\n{а {б:1}:1}\n", 2, "скобка { внутри ссылки"},
-        {"reference without number", ".topic 1 T\n{тема}\n", 2, "ссылка без номера контекста: {тема}"},
+        {"reference without number", ".topic 1 T\n{тема}\n", 2,
+         "ссылка без номера контекста: {тема}"},
         {"empty keyword", ".topic 1 T\n{:1}\n", 2, "пустой текст ссылки"},
         {"unknown target", ".topic 1 T\n\nсм. {другое:42}\n", 3,
          "ссылка на контекст 42, для которого нет темы"},
@@ -175,9 +175,8 @@ TEST(HelpWrap, BreaksAtBlanksAndKeepsCrossReferencePositions) {
     ASSERT_TRUE(p.ok());
     const WrappedTopic w = WrapTopic(p.document.topics[0], 10);
     EXPECT_EQ(Texts(w), (std::vector<std::string>{"Заголовок", "темы", "", "Слова идут", "через",
-                                                  "пробелы и", "переносятс", "я.", "",
-                                                  "Оченьдлинн", "оеслово", "  сохранён",
-                                                  "ная строка"}));
+                                                  "пробелы и", "переносятс", "я.", "", "Оченьдлинн",
+                                                  "оеслово", "  сохранён", "ная строка"}));
     EXPECT_EQ(w.targets, std::vector<std::uint16_t>{2});
     // "идут" is at columns 6..9 of its line, "через" and "пробелы" fill the next two lines.
     ASSERT_EQ(w.lines[3].spans.size(), 1u);

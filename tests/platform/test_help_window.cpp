@@ -1,12 +1,11 @@
 // The help window on the in-memory screen: choosing and following cross-references with keys
 // and clicks, going back, closing, the notice for a context without a topic, and its colours.
-#include "platform/help_window.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "platform/application.h"
+#include "platform/help_window.h"
 #include "platform/memory_backend.h"
 
 namespace tui {
@@ -27,7 +26,7 @@ constexpr int kTextX = kWindow.a.x + 2;
 constexpr int kTextY = kWindow.a.y + 1;
 
 class HelpWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto backend = std::make_unique<MemoryBackend>(80, 25);
         io = backend.get();
@@ -35,7 +34,8 @@ protected:
         app->Init();
     }
     std::uint16_t Run(std::uint16_t context) {
-        auto file = std::make_unique<HelpFile>(std::make_unique<std::istringstream>(kHelp), "t.hlp");
+        auto file =
+            std::make_unique<HelpFile>(std::make_unique<std::istringstream>(kHelp), "t.hlp");
         EXPECT_TRUE(file->ok()) << file->message();
         auto w = std::make_unique<HelpWindow>(std::move(file), context);
         window = w.get();
