@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/application.h"
+#include "platform/button.h"
 #include "platform/file_dialog.h"
 #include "platform/history.h"
 #include "platform/memory_backend.h"
@@ -197,6 +198,39 @@ TEST_F(FileDialogTest, InformationPaneShowsFolderFilterAndTheCurrentItem) {
     });
     std::string name = "*.inp";
     Run(Make(fdOpenButton), name);
+}
+
+// A dialog of its own layout on the bare base: one column with a vertical bar, no pane, no
+// history button, the folder read by the derived constructor.
+class OwnLayoutDialog : public FileDialog {
+  public:
+    OwnLayoutDialog(const std::string& folder)
+        : FileDialog(Rect(0, 0, 40, 14), "Свой", fdOkButton) {
+        SetOptions(ofCentered);
+        wildCard = "*.out";
+        fileName = Insert(std::make_unique<InputLine>(Rect(2, 2, 24, 3), 79));
+        fileName->SetText(wildCard);
+        auto* bar = Insert(std::make_unique<ScrollBar>(Rect(24, 4, 25, 12)));
+        fileList = Insert(std::make_unique<FileList>(Rect(2, 4, 24, 12), bar));
+        Insert(std::make_unique<Button>(Rect(26, 2, 38, 4), "Сохранить", cmFileOpen, bfNormal));
+        ReadDirectory(folder);
+    }
+};
+
+TEST_F(FileDialogTest, DerivedLayoutBuildsOnTheBareBase) {
+    auto d = std::make_unique<OwnLayoutDialog>(tmp.path());
+    dialog = d.get();
+    io->Then([&] {
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"../", "sub/", "c.out"}));
+        EXPECT_EQ(dialog->Mode(), FileDialogMode::save);
+    });
+    io->Key(kbTab);
+    io->Keys({kbEnd, kbEnter});  // Enter on a file in a dialog without a default button
+    io->Then([&] { EXPECT_EQ(dialog->EndState(), 0); });
+    io->Click(48, 7);  // "Сохранить": (26, 2) in the dialog, which is centred at (20, 5)
+    std::string name;
+    EXPECT_EQ(Run(std::move(d), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "c.out");
 }
 
 TEST(FileInfo, LineFitsTheWidthAndKeepsTheRightPart) {
