@@ -1,19 +1,15 @@
 // The desktop: background, window cycling, keeping windows inside.
 #include "platform/desktop.h"
 
-#include <array>
 
 namespace tui {
-namespace {
-constexpr std::array<std::uint8_t, 1> kDesktopPalette = {1};
-}  // namespace
-
 Desktop::Desktop(const Rect& bounds) : Group(bounds) { options_ |= ofSelectable; }
 
-Palette Desktop::GetPalette() const { return kDesktopPalette; }
+// No palette of its own: windows map straight onto the application palette.
+Palette Desktop::GetPalette() const { return {}; }
 
 void Desktop::Draw(Canvas& c) {
-    c.Fill(GetExtent(), U'░', GetColor(1));
+    c.Fill(GetExtent(), U'░', GetColor(kBackgroundColor));
     DrawChildren(c);
 }
 

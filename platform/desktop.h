@@ -13,6 +13,9 @@ public:
     void HandleEvent(Event& event) override;
     // Keeps every window inside the desktop (after a resize).
     void KeepWindowsInside();
+
+    // Application palette entry of the ░ background.
+    static constexpr std::uint8_t kBackgroundColor = 1;
 };
 
 }  // namespace tui

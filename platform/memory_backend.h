@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -41,11 +42,14 @@ public:
     void Flush(const Screen& screen) override;
     bool ReadEvent(Event& event, int timeoutMs) override;
     bool Closed() const override { return queue_.empty() && !keepOpen_; }
-    void Pause(int) override {}
+    // What was on the screen at each pause (the moments of a press animation).
+    void Pause(int) override { pauses_.push_back(shown_); }
+    const std::vector<Screen>& PausedFrames() const { return pauses_; }
 
 private:
     using Item = std::variant<Event, std::function<void()>>;
     std::deque<Item> queue_;
+    std::vector<Screen> pauses_;
     Screen shown_;
     int width_;
     int height_;
