@@ -82,25 +82,28 @@ std::unique_ptr<Dialog> MakeControlsDialog() {
 
     d->Insert(std::make_unique<Button>(Rect{40, 15, 52, 17}, "~O~K", cmOK, bfDefault));
     d->Insert(std::make_unique<Button>(Rect{55, 15, 68, 17}, "Отмена", cmCancel, bfNormal));
-    auto* off = d->Insert(std::make_unique<Button>(Rect{40, 18, 56, 20}, "Недоступна", cmYes, bfNormal));
+    auto* off =
+        d->Insert(std::make_unique<Button>(Rect{40, 18, 56, 20}, "Недоступна", cmYes, bfNormal));
     off->SetState(sfDisabled, true);
     name->Select();
     return d;
 }
 
 class GalleryApp : public Application {
-public:
+  public:
     GalleryApp() { Init(); }
 
     void InitMenuBar() override {
         Rect r = GetExtent();
         r.b.y = r.a.y + 1;
         std::vector<Menu> menus = {
-            {"Диалоги", 0,
+            {"Диалоги",
+             0,
              {{"~Э~лементы управления", "F2", kbF2, cmControls, 0},
               {"~О~кно", "", kbNoKey, cmNewWindow, 0}}},
             // The file dialog and the help window get their items here once they exist.
-            {"Сообщения", 0,
+            {"Сообщения",
+             0,
              {{"~О~шибка", "", kbNoKey, cmShowError, 0},
               {"~П~редупреждение", "", kbNoKey, cmShowWarning, 0},
               {"~И~нформация", "", kbNoKey, cmShowInformation, 0},
@@ -113,7 +116,8 @@ public:
     void InitStatusLine() override {
         Rect r = GetExtent();
         r.a.y = r.b.y - 1;
-        StatusDef def{0, 0xFFFF,
+        StatusDef def{0,
+                      0xFFFF,
                       {{"~F2~ Элементы", kbF2, cmControls},
                        {"~F10~ Меню", kbF10, cmMenu},
                        {"~Alt+X~ Выход", kbAltX, cmQuit}}};
@@ -125,10 +129,15 @@ public:
         Application::HandleEvent(e);
         if (e.what != evCommand) return;
         switch (e.message.command) {
-            case cmControls: RunControls(); break;
-            case cmNewWindow: OpenWindow(); break;
+            case cmControls:
+                RunControls();
+                break;
+            case cmNewWindow:
+                OpenWindow();
+                break;
             case cmShowError:
-                MessageBox(*this, "\x03Не удалось открыть файл %s", "пример.inp", mfError | mfOKButton);
+                MessageBox(*this, "\x03Не удалось открыть файл %s", "пример.inp",
+                           mfError | mfOKButton);
                 break;
             case cmShowWarning:
                 MessageBox(*this, "\x03Внимание!\r\x03Значение вне допустимого диапазона.",
@@ -141,12 +150,13 @@ public:
             case cmShowConfirmation:
                 MessageBox(*this, "\x03Продолжить?", mfConfirmation | mfYesNoCancel);
                 break;
-            default: return;
+            default:
+                return;
         }
         ClearEvent(e);
     }
 
-private:
+  private:
     void RunControls() {
         DataRecord record = data_.Record();
         const std::uint16_t result = ExecuteDialog(MakeControlsDialog(), &record);

@@ -113,7 +113,8 @@ void Application::Draw(Canvas& c) {
             LayoutText(std::string("\x03") + texts::kScreenTooSmall + "\r\x03" + size, size_.x);
         const int top = std::max(0, (size_.y - static_cast<int>(lines.size())) / 2);
         for (std::size_t i = 0; i < lines.size(); ++i)
-            c.Text(lines[i].column, top + static_cast<int>(i), std::u32string_view(lines[i].text), 0x0F);
+            c.Text(lines[i].column, top + static_cast<int>(i), std::u32string_view(lines[i].text),
+                   0x0F);
         return;
     }
     Group::Draw(c);
@@ -202,12 +203,12 @@ void Application::Run() {
     SetState(sfModal, false);
 }
 
-std::uint16_t Application::ExecuteDialog(std::unique_ptr<Dialog> dialog, DataRecord* data) {
+std::uint16_t Application::ExecuteDialog(std::unique_ptr<Window> dialog, DataRecord* data) {
     if (!dialog) return cmCancel;
     Init();
     if (!desktop_ || !backend_) return cmCancel;
     if (data) dialog->SetRecord(*data);
-    Dialog* d = desktop_->Insert(std::move(dialog));
+    Window* d = desktop_->Insert(std::move(dialog));
     desktop_->KeepWindowsInside();
     const std::uint16_t result = desktop_->ExecView(d);
     if (data && result != cmCancel) d->GetRecord(*data);

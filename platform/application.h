@@ -19,7 +19,7 @@
 namespace tui {
 
 class Application : public Group {
-public:
+  public:
     // With no backend the application opens the terminal.
     explicit Application(std::unique_ptr<Backend> backend = nullptr);
     ~Application() override;
@@ -55,10 +55,10 @@ public:
     // Restores the terminal; the application cannot show anything afterwards.
     void Done();
 
-    // Runs a dialog on the desktop with an optional data record: the record goes into the
-    // controls first, comes back unless the result is cmCancel; the dialog is destroyed.
-    // A null dialog gives cmCancel.
-    std::uint16_t ExecuteDialog(std::unique_ptr<Dialog> dialog, DataRecord* data = nullptr);
+    // Runs a dialog (or any window) modally on the desktop with an optional data record: the
+    // record goes into the controls first, comes back unless the result is cmCancel; the
+    // window is destroyed. A null window gives cmCancel.
+    std::uint16_t ExecuteDialog(std::unique_ptr<Window> dialog, DataRecord* data = nullptr);
 
     // The deepest focused view with a context; while the menus are open, the highlighted item's.
     std::uint16_t GetHelpCtx() const override;
@@ -84,11 +84,11 @@ public:
     // Idle interval: how long GetEvent waits before reporting evNothing (ms).
     void SetIdleInterval(int milliseconds) { idleMs_ = milliseconds; }
 
-protected:
+  protected:
     // Lays out menu bar, desktop and status line over the whole extent.
     virtual void Layout();
 
-private:
+  private:
     void HandleResize();
     std::unique_ptr<Backend> backend_;
     Screen screen_;

@@ -8,9 +8,9 @@
 
 namespace tui {
 namespace {
-constexpr std::array<std::uint8_t, 6> kButtonPalette = {
-    dc::ButtonNormal,   dc::ButtonDefault,  dc::ButtonFocused,
-    dc::ButtonDisabled, dc::ButtonShortcut, dc::ButtonShadow};
+constexpr std::array<std::uint8_t, 6> kButtonPalette = {dc::ButtonNormal,   dc::ButtonDefault,
+                                                        dc::ButtonFocused,  dc::ButtonDisabled,
+                                                        dc::ButtonShortcut, dc::ButtonShadow};
 constexpr int kPressMs = 100;
 }  // namespace
 
@@ -108,7 +108,8 @@ void Button::HandleEvent(Event& e) {
                 Press();
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ enum : std::uint8_t {
 };
 
 class Button : public View {
-public:
+  public:
     Button(const Rect& bounds, std::string title, std::uint16_t command, std::uint8_t flags);
 
     const std::string& Title() const { return title_; }
@@ -23,14 +23,15 @@ public:
     std::uint8_t Flags() const { return flags_; }
     // Shows the press for a moment, then sends the command.
     void Press();
-    // Default colours and role: its own bfDefault unless another button has the focus, or the focus.
+    // Default colours and role: its own bfDefault unless another button has the focus, or the
+    // focus.
     bool ActsAsDefault() const;
 
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-private:
+  private:
     void DrawFace(Canvas& canvas, bool down);
     void Send();
     std::string title_;

@@ -55,8 +55,8 @@ int Canvas::Text(int x, int y, std::string_view utf8, std::uint8_t attr, int max
     return Text(x, y, std::u32string_view(DecodeUtf8(utf8)), attr, maxWidth);
 }
 
-int Canvas::MarkedText(int x, int y, std::string_view marked, std::uint8_t normal,
-                       std::uint8_t hot, int maxWidth) {
+int Canvas::MarkedText(int x, int y, std::string_view marked, std::uint8_t normal, std::uint8_t hot,
+                       int maxWidth) {
     int n = 0;
     bool inHot = false;
     for (char32_t c : DecodeUtf8(marked)) {

@@ -22,19 +22,19 @@
 namespace tui {
 
 static_assert(curses_key::Down == KEY_DOWN && curses_key::Up == KEY_UP &&
-              curses_key::Left == KEY_LEFT && curses_key::Right == KEY_RIGHT &&
-              curses_key::Home == KEY_HOME && curses_key::Backspace == KEY_BACKSPACE &&
-              curses_key::F0 == KEY_F0 && curses_key::DeleteChar == KEY_DC &&
-              curses_key::InsertChar == KEY_IC && curses_key::ScrollForward == KEY_SF &&
-              curses_key::ScrollBackward == KEY_SR && curses_key::NextPage == KEY_NPAGE &&
-              curses_key::PreviousPage == KEY_PPAGE && curses_key::Enter == KEY_ENTER &&
-              curses_key::BackTab == KEY_BTAB && curses_key::End == KEY_END &&
-              curses_key::ShiftDelete == KEY_SDC && curses_key::ShiftEnd == KEY_SEND &&
-              curses_key::ShiftHome == KEY_SHOME && curses_key::ShiftInsert == KEY_SIC &&
-              curses_key::ShiftLeft == KEY_SLEFT && curses_key::ShiftNextPage == KEY_SNEXT &&
-              curses_key::ShiftPreviousPage == KEY_SPREVIOUS &&
-              curses_key::ShiftRight == KEY_SRIGHT && curses_key::Mouse == KEY_MOUSE &&
-              curses_key::Resize == KEY_RESIZE && curses_key::Max == KEY_MAX,
+                  curses_key::Left == KEY_LEFT && curses_key::Right == KEY_RIGHT &&
+                  curses_key::Home == KEY_HOME && curses_key::Backspace == KEY_BACKSPACE &&
+                  curses_key::F0 == KEY_F0 && curses_key::DeleteChar == KEY_DC &&
+                  curses_key::InsertChar == KEY_IC && curses_key::ScrollForward == KEY_SF &&
+                  curses_key::ScrollBackward == KEY_SR && curses_key::NextPage == KEY_NPAGE &&
+                  curses_key::PreviousPage == KEY_PPAGE && curses_key::Enter == KEY_ENTER &&
+                  curses_key::BackTab == KEY_BTAB && curses_key::End == KEY_END &&
+                  curses_key::ShiftDelete == KEY_SDC && curses_key::ShiftEnd == KEY_SEND &&
+                  curses_key::ShiftHome == KEY_SHOME && curses_key::ShiftInsert == KEY_SIC &&
+                  curses_key::ShiftLeft == KEY_SLEFT && curses_key::ShiftNextPage == KEY_SNEXT &&
+                  curses_key::ShiftPreviousPage == KEY_SPREVIOUS &&
+                  curses_key::ShiftRight == KEY_SRIGHT && curses_key::Mouse == KEY_MOUSE &&
+                  curses_key::Resize == KEY_RESIZE && curses_key::Max == KEY_MAX,
               "ncurses key numbers differ from the translation table");
 
 namespace {
@@ -83,9 +83,10 @@ void InstallRestorers() {
 }
 
 class CursesBackend : public Backend {
-public:
+  public:
     CursesBackend() {
-        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw std::runtime_error(texts::kNoTerminal);
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+            throw std::runtime_error(texts::kNoTerminal);
         std::setlocale(LC_ALL, "");
         InstallRestorers();
         screen_ = newterm(nullptr, stdout, stdin);
@@ -175,7 +176,8 @@ public:
                     e.what = evResize;
                     return true;
                 }
-                return MakeKey(e, TranslateCursesKey(static_cast<int>(next), true, true, NameOf(next)));
+                return MakeKey(
+                    e, TranslateCursesKey(static_cast<int>(next), true, true, NameOf(next)));
             }
             if (next == 27) {
                 unget_wch(27);
@@ -190,7 +192,7 @@ public:
 
     void Pause(int milliseconds) override { napms(milliseconds); }
 
-private:
+  private:
     static std::string_view NameOf(wint_t code) {
         if (code <= KEY_MAX) return {};
         const char* n = keyname(static_cast<int>(code));
@@ -248,7 +250,8 @@ private:
 
     bool IsDoubleClick(Point where) {
         const auto now = std::chrono::steady_clock::now();
-        const bool dbl = where == lastPress_ && now - lastPressTime_ < std::chrono::milliseconds(400);
+        const bool dbl =
+            where == lastPress_ && now - lastPressTime_ < std::chrono::milliseconds(400);
         lastPress_ = where;
         // A third press starts over.
         lastPressTime_ = dbl ? std::chrono::steady_clock::time_point{} : now;
@@ -259,7 +262,7 @@ private:
         const int key = bg * 16 + fg;
         if (pairs_[key] != 0 || (fg == 7 && bg == 0 && colours_ == 8)) return pairs_[key];
         if (nextPair_ >= COLOR_PAIRS) return 0;
-        static constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+        static constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
         auto colour = [&](int c) {
             return static_cast<short>(kCurses[c & 7] + ((c & 8) && colours_ == 16 ? 8 : 0));

@@ -24,8 +24,8 @@ DataRecord::Field& DataCursor::Next(FieldKind kind) {
     DataRecord::Field& f = record_->fields_[pos_];
     if (f.kind != kind)
         throw DataMismatch("data record field " + std::to_string(pos_ + 1) + " is a " +
-                           (f.kind == FieldKind::Text ? "text" : "word") + ", the control takes a " +
-                           (kind == FieldKind::Text ? "text" : "word"));
+                           (f.kind == FieldKind::Text ? "text" : "word") +
+                           ", the control takes a " + (kind == FieldKind::Text ? "text" : "word"));
     ++pos_;
     return f;
 }

@@ -1,7 +1,6 @@
 // The desktop: background, window cycling, keeping windows inside.
 #include "platform/desktop.h"
 
-
 namespace tui {
 Desktop::Desktop(const Rect& bounds) : Group(bounds) { options_ |= ofSelectable; }
 

@@ -6,7 +6,7 @@
 namespace tui {
 
 class Desktop : public Group {
-public:
+  public:
     explicit Desktop(const Rect& bounds);
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;

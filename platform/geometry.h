@@ -30,12 +30,8 @@ struct Rect {
     constexpr bool Contains(Point p) const {
         return p.x >= a.x && p.x < b.x && p.y >= a.y && p.y < b.y;
     }
-    constexpr Rect Moved(int dx, int dy) const {
-        return {a.x + dx, a.y + dy, b.x + dx, b.y + dy};
-    }
-    constexpr Rect Grown(int dx, int dy) const {
-        return {a.x - dx, a.y - dy, b.x + dx, b.y + dy};
-    }
+    constexpr Rect Moved(int dx, int dy) const { return {a.x + dx, a.y + dy, b.x + dx, b.y + dy}; }
+    constexpr Rect Grown(int dx, int dy) const { return {a.x - dx, a.y - dy, b.x + dx, b.y + dy}; }
     constexpr Rect Intersect(const Rect& r) const {
         Rect out{std::max(a.x, r.a.x), std::max(a.y, r.a.y), std::min(b.x, r.b.x),
                  std::min(b.y, r.b.y)};

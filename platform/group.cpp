@@ -173,8 +173,7 @@ View* Group::ViewAt(Point global) const {
 void Group::SetState(std::uint16_t flags, bool enable) {
     View::SetState(flags, enable);
     if (flags & (sfActive | sfDragging))
-        for (const auto& c : children_)
-            c->SetState(flags & (sfActive | sfDragging), enable);
+        for (const auto& c : children_) c->SetState(flags & (sfActive | sfDragging), enable);
     if ((flags & sfFocused) && current_) current_->SetState(sfFocused, enable);
 }
 

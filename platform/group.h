@@ -11,7 +11,7 @@
 namespace tui {
 
 class Group : public View {
-public:
+  public:
     explicit Group(const Rect& bounds);
     ~Group() override;
 
@@ -57,12 +57,12 @@ public:
     void SetRecord(DataRecord& record);
     void GetRecord(DataRecord& record);
 
-protected:
+  protected:
     void DrawChildren(Canvas& canvas);
     // The child under a screen position, topmost first.
     View* ViewAt(Point global) const;
 
-private:
+  private:
     void Deliver(View* child, Event& event);
     std::vector<std::unique_ptr<View>> children_;
     std::vector<View*> zorder_;

@@ -11,9 +11,14 @@ namespace tui {
 namespace {
 constexpr std::array<std::uint8_t, 2> kHistoryButtonPalette = {dc::HistoryArrow, dc::HistorySides};
 // Frame passive, frame active, icons, scroll bar page and controls, list text, focused item.
-constexpr std::array<std::uint8_t, 8> kHistoryWindowPalette = {
-    dc::InputText,         dc::InputText, dc::InputArrows,   dc::HistoryScrollPage,
-    dc::HistoryScrollControls, dc::InputText, dc::InputSelected, dc::InputText};
+constexpr std::array<std::uint8_t, 8> kHistoryWindowPalette = {dc::InputText,
+                                                               dc::InputText,
+                                                               dc::InputArrows,
+                                                               dc::HistoryScrollPage,
+                                                               dc::HistoryScrollControls,
+                                                               dc::InputText,
+                                                               dc::InputSelected,
+                                                               dc::InputText};
 constexpr std::array<std::uint8_t, 5> kHistoryViewerPalette = {6, 6, 7, 6, 6};
 const std::vector<std::string> kNoItems;
 }  // namespace
@@ -53,7 +58,8 @@ void HistoryButton::OpenList() {
     const Rect lim = owner_->GetExtent();
     // Under the line when there is room for a few entries, else above it.
     Rect r{line.a.x - 1, line.b.y, line.b.x + 1, line.b.y + 7};
-    if (lim.b.y - line.b.y < 4) r = {line.a.x - 1, std::max(lim.a.y, line.a.y - 7), line.b.x + 1, line.a.y};
+    if (lim.b.y - line.b.y < 4)
+        r = {line.a.x - 1, std::max(lim.a.y, line.a.y - 7), line.b.x + 1, line.a.y};
     r = r.Intersect(lim);
     if (r.Width() < 4 || r.Height() < 3) return;
     auto* win = owner_->Insert(std::make_unique<HistoryWindow>(r, store->Items(historyId_)));
@@ -87,7 +93,8 @@ void HistoryButton::HandleEvent(Event& e) {
                 if (HistoryStore* store = Histories()) store->Add(historyId_, link_->Text());
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -98,7 +105,8 @@ HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* vScroll, std::vector
 
 std::string HistoryViewer::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(items_.size())) return {};
-    return TruncateChars(items_[static_cast<std::size_t>(item)], static_cast<std::size_t>(std::max(0, maxWidth)));
+    return TruncateChars(items_[static_cast<std::size_t>(item)],
+                         static_cast<std::size_t>(std::max(0, maxWidth)));
 }
 
 void HistoryViewer::SelectItem(int item) {

@@ -61,7 +61,8 @@ void InputLine::Draw(Canvas& c) {
             c.PutAttr(1 + static_cast<int>(i - first), 0, sel);
     }
     if (first > 0) c.Put(0, 0, U'◄', GetColor(4));
-    if (text_.size() - first > static_cast<std::size_t>(w)) c.Put(size_.x - 1, 0, U'►', GetColor(4));
+    if (text_.size() - first > static_cast<std::size_t>(w))
+        c.Put(size_.x - 1, 0, U'►', GetColor(4));
     SetCursor(1 + static_cast<int>(curPos_ - first), 0);
 }
 
@@ -135,7 +136,8 @@ void InputLine::HandleEvent(Event& e) {
             if (x < 1 && firstPos_ > 0) {
                 --firstPos_;
                 MoveCursor(firstPos_, true);
-            } else if (x >= size_.x - 1 && firstPos_ + static_cast<std::size_t>(TextWidth()) < text_.size()) {
+            } else if (x >= size_.x - 1 &&
+                       firstPos_ + static_cast<std::size_t>(TextWidth()) < text_.size()) {
                 ++firstPos_;
                 MoveCursor(firstPos_ + static_cast<std::size_t>(TextWidth()), true);
             } else {

@@ -27,15 +27,24 @@ std::uint16_t FunctionKeyWord(int n, std::uint8_t mods) {
 std::uint16_t CursorKeyWord(std::uint16_t plain, std::uint8_t mods) {
     if (mods & kmCtrl) {
         switch (plain) {
-            case kbLeft: return kbCtrlLeft;
-            case kbRight: return kbCtrlRight;
-            case kbHome: return kbCtrlHome;
-            case kbEnd: return kbCtrlEnd;
-            case kbPgUp: return kbCtrlPgUp;
-            case kbPgDn: return kbCtrlPgDn;
-            case kbIns: return kbCtrlIns;
-            case kbDel: return kbCtrlDel;
-            default: break;
+            case kbLeft:
+                return kbCtrlLeft;
+            case kbRight:
+                return kbCtrlRight;
+            case kbHome:
+                return kbCtrlHome;
+            case kbEnd:
+                return kbCtrlEnd;
+            case kbPgUp:
+                return kbCtrlPgUp;
+            case kbPgDn:
+                return kbCtrlPgDn;
+            case kbIns:
+                return kbCtrlIns;
+            case kbDel:
+                return kbCtrlDel;
+            default:
+                break;
         }
     }
     if (mods & kmShift) {
@@ -54,10 +63,9 @@ KeyEvent FromName(std::string_view name) {
         std::string_view name;
         std::uint16_t word;
     };
-    static constexpr Base kBases[] = {{"kLFT", kbLeft}, {"kRIT", kbRight}, {"kUP", kbUp},
-                                      {"kDN", kbDown},  {"kHOM", kbHome},  {"kEND", kbEnd},
-                                      {"kNXT", kbPgDn}, {"kPRV", kbPgUp},  {"kDC", kbDel},
-                                      {"kIC", kbIns}};
+    static constexpr Base kBases[] = {
+        {"kLFT", kbLeft}, {"kRIT", kbRight}, {"kUP", kbUp},    {"kDN", kbDown}, {"kHOM", kbHome},
+        {"kEND", kbEnd},  {"kNXT", kbPgDn},  {"kPRV", kbPgUp}, {"kDC", kbDel},  {"kIC", kbIns}};
     for (const Base& b : kBases) {
         if (name.size() != b.name.size() + 1 || name.substr(0, b.name.size()) != b.name) continue;
         const char d = name.back();
@@ -82,35 +90,60 @@ KeyEvent TranslateCursesKey(int code, bool functionKey, bool alt, std::string_vi
             // F1-F12 plain, F13-F24 Shift, F25-F36 Ctrl, F37-F48 Ctrl+Shift, F49-F60 Alt.
             const int n = code - ck::F0;
             const int group = (n - 1) / 12;
-            static constexpr std::uint8_t kGroupMods[] = {0, kmShift, kmCtrl, kmCtrl | kmShift, kmAlt};
+            static constexpr std::uint8_t kGroupMods[] = {0, kmShift, kmCtrl, kmCtrl | kmShift,
+                                                          kmAlt};
             const std::uint8_t mods = kGroupMods[group] | altMod;
             return Make(FunctionKeyWord((n - 1) % 12 + 1, mods), mods);
         }
         switch (code) {
-            case ck::Up: return Make(kbUp, altMod);
-            case ck::Down: return Make(kbDown, altMod);
-            case ck::Left: return Make(kbLeft, altMod);
-            case ck::Right: return Make(kbRight, altMod);
-            case ck::Home: return Make(kbHome, altMod);
-            case ck::End: return Make(kbEnd, altMod);
-            case ck::PreviousPage: return Make(kbPgUp, altMod);
-            case ck::NextPage: return Make(kbPgDn, altMod);
-            case ck::InsertChar: return Make(kbIns, altMod);
-            case ck::DeleteChar: return Make(kbDel, altMod);
-            case ck::Backspace: return Make(kbBack, altMod);
-            case ck::Enter: return Make(kbEnter, altMod);
-            case ck::BackTab: return Make(kbShiftTab, kmShift);
-            case ck::ShiftLeft: return Make(kbLeft, kmShift);
-            case ck::ShiftRight: return Make(kbRight, kmShift);
-            case ck::ScrollBackward: return Make(kbUp, kmShift);
-            case ck::ScrollForward: return Make(kbDown, kmShift);
-            case ck::ShiftHome: return Make(kbHome, kmShift);
-            case ck::ShiftEnd: return Make(kbEnd, kmShift);
-            case ck::ShiftPreviousPage: return Make(kbPgUp, kmShift);
-            case ck::ShiftNextPage: return Make(kbPgDn, kmShift);
-            case ck::ShiftInsert: return Make(kbShiftIns, kmShift);
-            case ck::ShiftDelete: return Make(kbShiftDel, kmShift);
-            default: break;
+            case ck::Up:
+                return Make(kbUp, altMod);
+            case ck::Down:
+                return Make(kbDown, altMod);
+            case ck::Left:
+                return Make(kbLeft, altMod);
+            case ck::Right:
+                return Make(kbRight, altMod);
+            case ck::Home:
+                return Make(kbHome, altMod);
+            case ck::End:
+                return Make(kbEnd, altMod);
+            case ck::PreviousPage:
+                return Make(kbPgUp, altMod);
+            case ck::NextPage:
+                return Make(kbPgDn, altMod);
+            case ck::InsertChar:
+                return Make(kbIns, altMod);
+            case ck::DeleteChar:
+                return Make(kbDel, altMod);
+            case ck::Backspace:
+                return Make(kbBack, altMod);
+            case ck::Enter:
+                return Make(kbEnter, altMod);
+            case ck::BackTab:
+                return Make(kbShiftTab, kmShift);
+            case ck::ShiftLeft:
+                return Make(kbLeft, kmShift);
+            case ck::ShiftRight:
+                return Make(kbRight, kmShift);
+            case ck::ScrollBackward:
+                return Make(kbUp, kmShift);
+            case ck::ScrollForward:
+                return Make(kbDown, kmShift);
+            case ck::ShiftHome:
+                return Make(kbHome, kmShift);
+            case ck::ShiftEnd:
+                return Make(kbEnd, kmShift);
+            case ck::ShiftPreviousPage:
+                return Make(kbPgUp, kmShift);
+            case ck::ShiftNextPage:
+                return Make(kbPgDn, kmShift);
+            case ck::ShiftInsert:
+                return Make(kbShiftIns, kmShift);
+            case ck::ShiftDelete:
+                return Make(kbShiftDel, kmShift);
+            default:
+                break;
         }
         if (code > ck::Max && !name.empty()) return FromName(name);
         return {};
@@ -118,15 +151,20 @@ KeyEvent TranslateCursesKey(int code, bool functionKey, bool alt, std::string_vi
 
     const auto c = static_cast<char32_t>(code);
     switch (c) {
-        case 27: return Make(kbEsc, altMod);
+        case 27:
+            return Make(kbEsc, altMod);
         case 13:
-        case 10: return Make(c == 13 ? kbEnter : kbCtrlEnter, altMod);
-        case 9: return Make(kbTab, altMod);
+        case 10:
+            return Make(c == 13 ? kbEnter : kbCtrlEnter, altMod);
+        case 9:
+            return Make(kbTab, altMod);
         case 8:
-        case 127: return Make(kbBack, altMod);
+        case 127:
+            return Make(kbBack, altMod);
         case 32:
             return alt ? Make(0, kmAlt) : Make(kbSpace, 0, U' ');
-        default: break;
+        default:
+            break;
     }
     if (c >= 1 && c <= 26) {
         const char32_t letter = U'A' + c - 1;

@@ -15,7 +15,8 @@ std::uint8_t ScanCodeOfLetter(char32_t upperLatin) {
 }
 
 std::uint16_t AltCodeOf(char32_t letter) {
-    if (letter >= U'1' && letter <= U'9') return static_cast<std::uint16_t>(kbAlt1 + (letter - U'1') * 0x100);
+    if (letter >= U'1' && letter <= U'9')
+        return static_cast<std::uint16_t>(kbAlt1 + (letter - U'1') * 0x100);
     if (letter == U'0') return kbAlt0;
     const char32_t latin = PhysicalLatinKey(letter);
     if (latin == 0) return 0;

@@ -8,9 +8,8 @@
 
 namespace tui {
 namespace {
-constexpr std::array<std::uint8_t, 5> kListPalette = {dc::ListNormal, dc::ListNormal,
-                                                      dc::ListFocused, dc::ListSelected,
-                                                      dc::ListDivider};
+constexpr std::array<std::uint8_t, 5> kListPalette = {
+    dc::ListNormal, dc::ListNormal, dc::ListFocused, dc::ListSelected, dc::ListDivider};
 }  // namespace
 
 ListViewer::ListViewer(const Rect& bounds, int columns, ScrollBar* hScroll, ScrollBar* vScroll)
@@ -124,8 +123,12 @@ void ListViewer::HandleEvent(Event& e) {
             if (!(state_ & sfFocused)) break;
             int next = focused_;
             switch (e.key.code) {
-                case kbUp: next = focused_ - 1; break;
-                case kbDown: next = focused_ + 1; break;
+                case kbUp:
+                    next = focused_ - 1;
+                    break;
+                case kbDown:
+                    next = focused_ + 1;
+                    break;
                 case kbLeft:
                     if (columns_ == 1) return;
                     next = focused_ - h;
@@ -134,12 +137,20 @@ void ListViewer::HandleEvent(Event& e) {
                     if (columns_ == 1) return;
                     next = focused_ + h;
                     break;
-                case kbPgUp: next = focused_ - (columns_ == 1 ? h - 1 : ItemsPerPage()); break;
-                case kbPgDn: next = focused_ + (columns_ == 1 ? h - 1 : ItemsPerPage()); break;
+                case kbPgUp:
+                    next = focused_ - (columns_ == 1 ? h - 1 : ItemsPerPage());
+                    break;
+                case kbPgDn:
+                    next = focused_ + (columns_ == 1 ? h - 1 : ItemsPerPage());
+                    break;
                 case kbHome:
-                case kbCtrlPgUp: next = 0; break;
+                case kbCtrlPgUp:
+                    next = 0;
+                    break;
                 case kbEnd:
-                case kbCtrlPgDn: next = range_ - 1; break;
+                case kbCtrlPgDn:
+                    next = range_ - 1;
+                    break;
                 default:
                     if (e.key.code == kbSpace || e.key.ch == U' ') {
                         if (range_ > 0) SelectItem(focused_);
@@ -158,7 +169,8 @@ void ListViewer::HandleEvent(Event& e) {
                 if (v != focused_) FocusItem(v);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -172,7 +184,8 @@ void ListBox::SetItems(std::vector<std::string> items) {
 
 std::string ListBox::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(items_.size())) return {};
-    return TruncateChars(items_[static_cast<std::size_t>(item)], static_cast<std::size_t>(std::max(0, maxWidth)));
+    return TruncateChars(items_[static_cast<std::size_t>(item)],
+                         static_cast<std::size_t>(std::max(0, maxWidth)));
 }
 
 void ListBox::SetData(DataCursor& data) { FocusItem(data.ReadWord()); }

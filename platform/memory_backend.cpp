@@ -11,8 +11,10 @@ MemoryBackend::MemoryBackend(int width, int height)
 
 void MemoryBackend::Key(std::uint16_t code, std::uint8_t mods) {
     char32_t ch = 0;
-    if (code == kbSpace) ch = U' ';
-    else if ((code & 0xFF) >= 0x20 && (code & 0xFF) < 0x7F) ch = code & 0xFF;
+    if (code == kbSpace)
+        ch = U' ';
+    else if ((code & 0xFF) >= 0x20 && (code & 0xFF) < 0x7F)
+        ch = code & 0xFF;
     queue_.emplace_back(Event::Key(code, ch, mods));
 }
 
@@ -24,7 +26,8 @@ void MemoryBackend::Type(std::string_view utf8) {
     for (char32_t c : DecodeUtf8(utf8)) queue_.emplace_back(Event::Char(c));
 }
 
-void MemoryBackend::Mouse(std::uint16_t what, int x, int y, std::uint8_t buttons, bool doubleClick) {
+void MemoryBackend::Mouse(std::uint16_t what, int x, int y, std::uint8_t buttons,
+                          bool doubleClick) {
     queue_.emplace_back(Event::Mouse(what, {x, y}, buttons, doubleClick));
 }
 

@@ -79,7 +79,8 @@ void MenuBar::Draw(Canvas& c) {
         const std::uint8_t attr = GetColor(sel ? 4 : 1);
         const int x = TitleX(i);
         c.Put(x, 0, U' ', attr);
-        c.MarkedText(x + 1, 0, menus_[static_cast<std::size_t>(i)].title, attr, GetColor(sel ? 6 : 3));
+        c.MarkedText(x + 1, 0, menus_[static_cast<std::size_t>(i)].title, attr,
+                     GetColor(sel ? 6 : 3));
         c.Put(x + TitleWidth(i) - 1, 0, U' ', attr);
     }
 }
@@ -128,17 +129,27 @@ void MenuBar::Run(Event* startClick) {
                 break;
             case evKeyDown: {
                 switch (e.key.code) {
-                    case kbEsc: done = true; break;
-                    case kbLeft: switchTo(menuIndex_ - 1); break;
-                    case kbRight: switchTo(menuIndex_ + 1); break;
+                    case kbEsc:
+                        done = true;
+                        break;
+                    case kbLeft:
+                        switchTo(menuIndex_ - 1);
+                        break;
+                    case kbRight:
+                        switchTo(menuIndex_ + 1);
+                        break;
                     case kbUp:
                         if (count) itemIndex_ = (itemIndex_ + count - 1) % count;
                         break;
                     case kbDown:
                         if (count) itemIndex_ = (itemIndex_ + 1) % count;
                         break;
-                    case kbHome: itemIndex_ = 0; break;
-                    case kbEnd: itemIndex_ = count - 1; break;
+                    case kbHome:
+                        itemIndex_ = 0;
+                        break;
+                    case kbEnd:
+                        itemIndex_ = count - 1;
+                        break;
                     case kbEnter:
                         if (itemIndex_ >= 0 && itemIndex_ < count) {
                             const MenuItem& it = items()[static_cast<std::size_t>(itemIndex_)];
@@ -200,7 +211,8 @@ void MenuBar::Run(Event* startClick) {
                 if (e.message.command != cmMenu) PutEvent(e);
                 done = true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     HideBox();
@@ -248,19 +260,19 @@ void MenuBar::HandleEvent(Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
-MenuBox::MenuBox(const Rect& bounds, MenuBar& bar) : View(bounds), bar_(bar) {
-    state_ |= sfShadow;
-}
+MenuBox::MenuBox(const Rect& bounds, MenuBar& bar) : View(bounds), bar_(bar) { state_ |= sfShadow; }
 
 Palette MenuBox::GetPalette() const { return kMenuPalette; }
 
 int MenuBox::ItemAt(Point global) const {
     const Point p = MakeLocal(global);
-    const int n = static_cast<int>(bar_.menus_[static_cast<std::size_t>(bar_.menuIndex_)].items.size());
+    const int n =
+        static_cast<int>(bar_.menus_[static_cast<std::size_t>(bar_.menuIndex_)].items.size());
     if (p.x < 1 || p.x >= size_.x - 1 || p.y < 1 || p.y > n) return -1;
     return p.y - 1;
 }

@@ -57,8 +57,8 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
     const int h = std::min(n + 6, desk.y);
     auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
     dialog->SetOptions(ofCentered);
-    dialog->Insert(std::make_unique<StaticText>(Rect{3, 2, w - 3, std::max(3, h - 4)},
-                                                std::string(text)));
+    dialog->Insert(
+        std::make_unique<StaticText>(Rect{3, 2, w - 3, std::max(3, h - 4)}, std::string(text)));
     int x = (w - buttonsW) / 2;
     bool first = true;
     for (const auto& b : buttons) {

@@ -20,7 +20,8 @@ RadioButtons::RadioButtons(const Rect& bounds, std::vector<std::string> items)
     for (std::size_t first = 0; first < items_.size(); first += static_cast<std::size_t>(rows)) {
         columnX_.push_back(x);
         int widest = 0;
-        for (std::size_t i = first; i < items_.size() && i < first + static_cast<std::size_t>(rows); ++i)
+        for (std::size_t i = first; i < items_.size() && i < first + static_cast<std::size_t>(rows);
+             ++i)
             widest = std::max(widest, MarkedWidth(items_[i]));
         x += widest + 6;
     }
@@ -65,7 +66,8 @@ void RadioButtons::Draw(Canvas& c) {
     const bool focused = (state_ & sfFocused) != 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Point p = ItemPos(static_cast<int>(i));
-        const std::size_t col = static_cast<std::size_t>(i) / static_cast<std::size_t>(std::max(1, size_.y));
+        const std::size_t col =
+            static_cast<std::size_t>(i) / static_cast<std::size_t>(std::max(1, size_.y));
         const int colEnd = col + 1 < columnX_.size() ? columnX_[col + 1] : size_.x;
         const std::uint8_t attr = focused && static_cast<int>(i) == sel_ ? high : normal;
         c.Fill({p.x, p.y, colEnd, p.y + 1}, U' ', attr);
@@ -105,8 +107,14 @@ void RadioButtons::HandleEvent(Event& e) {
     if (e.what != evKeyDown) return;
     if (OwnerPhase() == Phase::Focused && (state_ & sfFocused)) {
         switch (e.key.code) {
-            case kbUp: Mark((sel_ + n - 1) % n); ClearEvent(e); return;
-            case kbDown: Mark((sel_ + 1) % n); ClearEvent(e); return;
+            case kbUp:
+                Mark((sel_ + n - 1) % n);
+                ClearEvent(e);
+                return;
+            case kbDown:
+                Mark((sel_ + 1) % n);
+                ClearEvent(e);
+                return;
             case kbLeft:
                 if (sel_ - rows >= 0) Mark(sel_ - rows);
                 ClearEvent(e);
@@ -115,7 +123,8 @@ void RadioButtons::HandleEvent(Event& e) {
                 if (sel_ + rows < n) Mark(sel_ + rows);
                 ClearEvent(e);
                 return;
-            default: break;
+            default:
+                break;
         }
         if (e.key.code == kbSpace || e.key.ch == U' ') {
             Mark(sel_);

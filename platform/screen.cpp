@@ -45,7 +45,8 @@ std::string Screen::AttrString(const Rect& area) const {
     return out;
 }
 
-std::string Screen::AttrPicture(const Rect& area, const std::map<std::uint8_t, char>& legend) const {
+std::string Screen::AttrPicture(const Rect& area,
+                                const std::map<std::uint8_t, char>& legend) const {
     const Rect r = area.Intersect(Extent());
     std::string out;
     for (int y = r.a.y; y < r.b.y; ++y) {

@@ -62,7 +62,8 @@ constexpr std::array<std::uint8_t, 3> kLabelPalette = {dc::LabelNormal, dc::Labe
                                                        dc::LabelShortcut};
 }  // namespace
 
-StaticText::StaticText(const Rect& bounds, std::string text) : View(bounds), text_(std::move(text)) {}
+StaticText::StaticText(const Rect& bounds, std::string text)
+    : View(bounds), text_(std::move(text)) {}
 
 Palette StaticText::GetPalette() const { return kStaticTextPalette; }
 

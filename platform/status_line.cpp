@@ -12,8 +12,8 @@ constexpr std::array<std::uint8_t, 6> kStatusPalette = {2, 3, 4, 5, 6, 7};
 }  // namespace
 
 std::vector<StatusItem> StdStatusKeys() {
-    return {{"", kbAltX, cmQuit},    {"", kbF10, cmMenu},      {"", kbAltF3, cmClose},
-            {"", kbF5, cmZoom},      {"", kbCtrlF5, cmResize}, {"", kbF6, cmNext},
+    return {{"", kbAltX, cmQuit},   {"", kbF10, cmMenu},      {"", kbAltF3, cmClose},
+            {"", kbF5, cmZoom},     {"", kbCtrlF5, cmResize}, {"", kbF6, cmNext},
             {"", kbShiftF6, cmPrev}};
 }
 

@@ -36,9 +36,9 @@ enum : std::uint16_t {
 // Option flags.
 enum : std::uint16_t {
     ofSelectable = 0x0001,
-    ofTopSelect = 0x0002,   // selecting it also brings it to the front
-    ofPreProcess = 0x0010,  // sees focused events before the current view
-    ofPostProcess = 0x0020, // sees focused events the current view left
+    ofTopSelect = 0x0002,    // selecting it also brings it to the front
+    ofPreProcess = 0x0010,   // sees focused events before the current view
+    ofPostProcess = 0x0020,  // sees focused events the current view left
     ofCenterX = 0x0100,
     ofCenterY = 0x0200,
     ofCentered = ofCenterX | ofCenterY,
@@ -52,7 +52,7 @@ enum class Phase { Focused, PreProcess, PostProcess };
 bool IsShortcut(const KeyEvent& key, std::string_view marked, bool plainLetter);
 
 class View {
-public:
+  public:
     explicit View(const Rect& bounds);
     virtual ~View();
     View(const View&) = delete;
@@ -123,7 +123,7 @@ public:
     // Destroys a view after the current event has been handled (a window closing itself).
     virtual void DisposeLater(std::unique_ptr<View> view);
 
-protected:
+  protected:
     friend class Group;
     Group* owner_ = nullptr;
     Point origin_;

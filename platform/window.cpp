@@ -13,9 +13,12 @@ Window::Window(const Rect& bounds, std::string title) : Group(bounds), title_(st
 
 Palette Window::GetPalette() const {
     switch (colors_) {
-        case WindowColors::Cyan: return kCyanWindowPalette;
-        case WindowColors::Gray: return kGrayWindowPalette;
-        case WindowColors::Blue: break;
+        case WindowColors::Cyan:
+            return kCyanWindowPalette;
+        case WindowColors::Gray:
+            return kGrayWindowPalette;
+        case WindowColors::Blue:
+            break;
     }
     return kBlueWindowPalette;
 }
@@ -54,7 +57,8 @@ void Window::DrawFrame(Canvas& c) {
         // Room is kept for the icons at both ends of the top line.
         const int room = std::max(0, w - 10);
         std::u32string t = DecodeUtf8(title_);
-        if (static_cast<int>(t.size()) + 2 > room) t.resize(static_cast<std::size_t>(std::max(0, room - 2)));
+        if (static_cast<int>(t.size()) + 2 > room)
+            t.resize(static_cast<std::size_t>(std::max(0, room - 2)));
         if (!t.empty()) {
             const int tw = static_cast<int>(t.size()) + 2;
             const int x = (w - tw) / 2;
@@ -126,17 +130,39 @@ void Window::MoveWithKeyboard() {
         if (e.what != evKeyDown) continue;
         Point p = origin_;
         switch (e.key.code) {
-            case kbLeft: --p.x; break;
-            case kbRight: ++p.x; break;
-            case kbUp: --p.y; break;
-            case kbDown: ++p.y; break;
-            case kbHome: p.x = lim.a.x; break;
-            case kbEnd: p.x = lim.b.x - size_.x; break;
-            case kbPgUp: p.y = lim.a.y; break;
-            case kbPgDn: p.y = lim.b.y - size_.y; break;
-            case kbEnter: done = true; break;
-            case kbEsc: p = saved; done = true; break;
-            default: break;
+            case kbLeft:
+                --p.x;
+                break;
+            case kbRight:
+                ++p.x;
+                break;
+            case kbUp:
+                --p.y;
+                break;
+            case kbDown:
+                ++p.y;
+                break;
+            case kbHome:
+                p.x = lim.a.x;
+                break;
+            case kbEnd:
+                p.x = lim.b.x - size_.x;
+                break;
+            case kbPgUp:
+                p.y = lim.a.y;
+                break;
+            case kbPgDn:
+                p.y = lim.b.y - size_.y;
+                break;
+            case kbEnter:
+                done = true;
+                break;
+            case kbEsc:
+                p = saved;
+                done = true;
+                break;
+            default:
+                break;
         }
         MoveTo(Clamp(p, size_, lim));
     }
@@ -191,10 +217,12 @@ void Window::HandleEvent(Event& e) {
                         Zoom();
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -229,10 +257,12 @@ void Dialog::HandleEvent(Event& e) {
                         Close();
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

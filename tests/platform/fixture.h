@@ -13,7 +13,7 @@
 namespace tui::testing {
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() {
         auto backend = std::make_unique<MemoryBackend>(80, 25);
         term = backend.get();
@@ -52,7 +52,8 @@ inline std::unique_ptr<Dialog> MakeOptionsDialog() {
         std::vector<std::string>{"Феррит", "Пермаллой", "Электротехническая сталь"}));
     g3->SetHelpCtx(1039);
     d->Insert(std::make_unique<Label>(Rect{2, 5, 22, 6}, "Материал сердечника", g3));
-    auto* ok = d->Insert(std::make_unique<Button>(Rect{6, 10, 19, 12}, "Применить", cmOK, bfDefault));
+    auto* ok =
+        d->Insert(std::make_unique<Button>(Rect{6, 10, 19, 12}, "Применить", cmOK, bfDefault));
     ok->SetHelpCtx(1040);
     d->Insert(std::make_unique<Button>(Rect{30, 10, 40, 12}, "Отмена", cmCancel, bfNormal));
     return d;

@@ -23,10 +23,10 @@ TEST_F(AppTest, HelpContextIsTheDeepestFocusedViewThatHasOne) {
     static_cast<InputLine*>(d->ChildAt(0))->SetHelpCtx(hcNoContext);
     std::vector<std::uint16_t> seen;
     auto record = [&] { term->Then([&] { seen.push_back(app->GetHelpCtx()); }); };
-    record();              // first line: no context of its own, so the dialog's
-    term->Key(kbTab);      // second line: 1025
+    record();          // first line: no context of its own, so the dialog's
+    term->Key(kbTab);  // second line: 1025
     record();
-    term->Key(kbTab);      // button without a context
+    term->Key(kbTab);  // button without a context
     record();
     term->Key(kbEsc);
     EXPECT_EQ(app->GetHelpCtx(), hcNoContext);
@@ -95,7 +95,7 @@ TEST_F(AppTest, InputLinesWithTheSameHistoryNumberShareTheirList) {
     };
     run("alpha", kbEnter);
     run("beta", kbEnter);
-    run("gamma", kbEsc);  // cancelled: not kept
+    run("gamma", kbEsc);    // cancelled: not kept
     run("alpha", kbEnter);  // again: moves to the front, once
     EXPECT_EQ(app->Histories()->Items(5), (std::vector<std::string>{"alpha", "beta"}));
 
@@ -118,7 +118,7 @@ TEST_F(AppTest, InputLinesWithTheSameHistoryNumberShareTheirList) {
     term->Keys({kbDown, kbEnter});
     term->Then([&] { EXPECT_EQ(line->Text(), "beta"); });
     term->Click(24, 5);  // the ▐↓▌ button
-    term->Key(kbEsc);     // closes only the list
+    term->Key(kbEsc);    // closes only the list
     term->Key(kbEnter);
     EXPECT_EQ(app->ExecuteDialog(std::move(d), &rec), cmOK);
     EXPECT_EQ(field, "beta");

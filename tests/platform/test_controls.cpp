@@ -110,9 +110,7 @@ TEST_F(AppTest, RadioButtonsMarkTheirValueAndFlowIntoColumns) {
     r->SetHelpCtx(1039);
     const Rect area{2, 2 + kTop, 30, 4 + kTop};
     std::vector<std::pair<int, std::uint16_t>> seen;  // highlighted item and help context
-    auto record = [&] {
-        term->Then([&] { seen.emplace_back(r->Value(), app->GetHelpCtx()); });
-    };
+    auto record = [&] { term->Then([&] { seen.emplace_back(r->Value(), app->GetHelpCtx()); }); };
     Snap();
     record();
     term->Key(kbDown);
@@ -200,10 +198,11 @@ TEST_F(AppTest, ListBoxMovesItsFocusFollowsWithItsScrollBarAndReportsADoubleClic
     list->SetItems(items);
     int selected = -1;
     class Catcher : public View {
-    public:
+      public:
         Catcher(int& out) : View(Rect{0, 0, 0, 0}), out_(out) {}
         void HandleEvent(Event& e) override {
-            if (e.what == evBroadcast && e.message.command == cmListItemSelected) out_ = e.message.value;
+            if (e.what == evBroadcast && e.message.command == cmListItemSelected)
+                out_ = e.message.value;
         }
         int& out_;
     };

@@ -32,10 +32,9 @@ const char* const kOptionsText =
 
 // F frame and lit label, i close icon, H highlighted radio item, r radio, d default button,
 // n button, s shadow, b desktop.
-const std::map<std::uint8_t, char> kLegend = {{0x70, '.'}, {0x7F, 'F'}, {0x7A, 'i'},
-                                              {0x3F, 'H'}, {0x30, 'r'}, {0x2B, 'd'},
-                                              {0x20, 'n'}, {0x08, 's'}, {0x71, 'b'},
-                                              {0x2F, 'f'}, {0x2E, 'h'}};
+const std::map<std::uint8_t, char> kLegend = {{0x70, '.'}, {0x7F, 'F'}, {0x7A, 'i'}, {0x3F, 'H'},
+                                              {0x30, 'r'}, {0x2B, 'd'}, {0x20, 'n'}, {0x08, 's'},
+                                              {0x71, 'b'}, {0x2F, 'f'}, {0x2E, 'h'}};
 const char* const kOptionsAttrs =
     "FFFiFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFbb\n"
     "F.............................................Fss\n"
@@ -122,16 +121,25 @@ const EndCase kEndCases[] = {
     {"Enter in a line presses the default button", bfDefault,
      [](MemoryBackend& t) { t.Key(kbEnter); }, cmOK},
     {"Enter on a focused button presses it", bfDefault,
-     [](MemoryBackend& t) { t.Keys({kbTab, kbTab, kbTab, kbEnter}); }, cmYes},
+     [](MemoryBackend& t) {
+         t.Keys({kbTab, kbTab, kbTab, kbEnter});
+     },
+     cmYes},
     {"Space on a focused button presses it", bfDefault,
-     [](MemoryBackend& t) { t.Keys({kbShiftTab, kbSpace}); }, cmYes},
+     [](MemoryBackend& t) {
+         t.Keys({kbShiftTab, kbSpace});
+     },
+     cmYes},
     {"no default button: Enter in a line is ignored", bfNormal,
-     [](MemoryBackend& t) { t.Keys({kbEnter, kbEsc}); }, cmCancel},
+     [](MemoryBackend& t) {
+         t.Keys({kbEnter, kbEsc});
+     },
+     cmCancel},
     {"Esc cancels", bfDefault, [](MemoryBackend& t) { t.Key(kbEsc); }, cmCancel},
     {"Alt+F3 cancels", bfDefault, [](MemoryBackend& t) { t.Key(kbAltF3); }, cmCancel},
     {"the close icon cancels", bfDefault, [](MemoryBackend& t) { t.Click(23, 7); }, cmCancel},
-    {"a button's shortcut presses it", bfDefault,
-     [](MemoryBackend& t) { t.Key(kbAltP); }, cmYes},  // Alt+з
+    {"a button's shortcut presses it", bfDefault, [](MemoryBackend& t) { t.Key(kbAltP); },
+     cmYes},  // Alt+з
     {"a click released over a button presses it", bfDefault,
      [](MemoryBackend& t) { t.Click(26, 13); }, cmOK},
     {"a click released elsewhere does not", bfDefault,
@@ -252,11 +260,12 @@ TEST_F(AppTest, DialogsMoveByTheirTopLineAndFromTheKeyboardAndStayInsideTheDeskt
 
 // An application whose status line has an item that a dialog understands.
 class StatusYesApp : public Application {
-public:
+  public:
     using Application::Application;
     void InitStatusLine() override {
         StatusDef def{0, 0xFFFF, {{"~F8~ Да", kbF8, cmYes}}};
-        SetStatusLine(std::make_unique<StatusLine>(Rect{0, 24, 80, 25}, std::vector<StatusDef>{def}));
+        SetStatusLine(
+            std::make_unique<StatusLine>(Rect{0, 24, 80, 25}, std::vector<StatusDef>{def}));
     }
 };
 

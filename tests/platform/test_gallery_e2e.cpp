@@ -1,13 +1,12 @@
 // The gallery in a real terminal: tmux at 80 x 25, keys sent, the screen read back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -24,7 +23,7 @@ std::string Shell(const std::string& command) {
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 class Gallery : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
         session_ = "gallery_e2e_" + std::to_string(::getpid());
@@ -54,7 +53,7 @@ protected:
     }
     bool Alive() {
         return Shell("tmux -L " + session_ + " list-panes -t " + session_ +
-                   " -F '#{pane_dead}' 2>/dev/null")
+                     " -F '#{pane_dead}' 2>/dev/null")
                    .find('0') != std::string::npos;
     }
     std::string session_;
@@ -75,8 +74,17 @@ TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
     EXPECT_NE(screen.find("Информация"), std::string::npos) << screen;
 
     Send("Enter");
+    // A click (xterm mouse report: press, release) on the status line's "F2" item.
+    Send("-l '\x1b[M #9'");
+    Send("-l '\x1b[M##9'");
+    screen = WaitFor("Элементы управления");
+    EXPECT_NE(screen.find("Все виды элементов управления."), std::string::npos) << screen;
+    Send("Escape");
+    WaitFor("F2 Элементы");
+
     Send("M-x");
-    for (int i = 0; i < 100 && Alive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100 && Alive(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(Alive()) << Capture();
 }
 

@@ -27,19 +27,34 @@ const EditCase kEditCases[] = {
     {"focus selects all, a typed character replaces it", "abc", 8,
      [](MemoryBackend& t) { t.Type("x"); }, "x", 1},
     {"End then typing appends", "abc", 8,
-     [](MemoryBackend& t) { t.Key(kbEnd); t.Type("de"); }, "abcde", 5},
-    {"a character past the maximum is refused", "", 3,
-     [](MemoryBackend& t) { t.Type("abcd"); }, "abc", 3},
+     [](MemoryBackend& t) {
+         t.Key(kbEnd);
+         t.Type("de");
+     },
+     "abcde", 5},
+    {"a character past the maximum is refused", "", 3, [](MemoryBackend& t) { t.Type("abcd"); },
+     "abc", 3},
     {"characters outside code page 866 are refused", "", 8,
      [](MemoryBackend& t) { t.Type("a€😀бß"); }, "aб", 2},
-    {"lengths count characters, not bytes", "", 8,
-     [](MemoryBackend& t) { t.Type("Пермаллой"); }, "Пермалло", 8},
+    {"lengths count characters, not bytes", "", 8, [](MemoryBackend& t) { t.Type("Пермаллой"); },
+     "Пермалло", 8},
     {"Home, Del, Right, Backspace", "abcd", 8,
-     [](MemoryBackend& t) { t.Keys({kbHome, kbDel, kbRight, kbBack}); }, "cd", 0},
+     [](MemoryBackend& t) {
+         t.Keys({kbHome, kbDel, kbRight, kbBack});
+     },
+     "cd", 0},
     {"Ins toggles overwrite", "abcd", 8,
-     [](MemoryBackend& t) { t.Keys({kbHome, kbIns}); t.Type("XY"); }, "XYcd", 2},
+     [](MemoryBackend& t) {
+         t.Keys({kbHome, kbIns});
+         t.Type("XY");
+     },
+     "XYcd", 2},
     {"overwriting at the end still keeps the maximum", "abc", 3,
-     [](MemoryBackend& t) { t.Keys({kbEnd, kbIns}); t.Type("d"); }, "abc", 3},
+     [](MemoryBackend& t) {
+         t.Keys({kbEnd, kbIns});
+         t.Type("d");
+     },
+     "abc", 3},
     {"Shift+Left selects, typing replaces the selection", "abcdef", 8,
      [](MemoryBackend& t) {
          t.Key(kbEnd);

@@ -11,17 +11,19 @@ enum : std::uint16_t { cmOpenParam = 1009, cmPar = 1111, cmAbout = 270 };
 // An application with the program's menu tree and status line; it records the commands that
 // reach it and serves cmHelp in GetEvent, noting the help context at that moment.
 class MenuApp : public Application {
-public:
+  public:
     using Application::Application;
 
     void InitMenuBar() override {
         std::vector<Menu> menus = {
-            {"Работа с данными", 1000,
+            {"Работа с данными",
+             1000,
              {{"Считать данные из файла", "F3", kbF3, cmOpen, 1001},
               {"Записать данные в файл", "F2", kbF2, cmSave, 1002},
               {"Ввод данных с клавиатуры", "", kbNoKey, cmOpenParam, 1003}}},
             {"Настройки", 1004, {{"Па~р~аметры", "", kbAltP, cmPar, 1004}}},
-            {"Помощь", 0,
+            {"Помощь",
+             0,
              {{"О программе", "", kbNoKey, cmAbout, 0}, {"Правила работы", "F1", kbF1, cmHelp, 0}}},
             {"Выход", 1005, {{"Выход ", "Alt+X", kbAltX, cmQuit, 1005}}},
         };
@@ -29,12 +31,14 @@ public:
     }
 
     void InitStatusLine() override {
-        StatusDef def{0, 0xEFFF,
+        StatusDef def{0,
+                      0xEFFF,
                       {{"~F3~ Загрузка данных из файла", kbF3, cmOpen},
                        {"~F1~ Помощь", kbF1, cmHelp},
                        {"~ALT-X~ Выход", kbAltX, cmQuit}}};
         for (StatusItem& k : StdStatusKeys()) def.items.push_back(k);
-        SetStatusLine(std::make_unique<StatusLine>(Rect{0, 24, 80, 25}, std::vector<StatusDef>{def}));
+        SetStatusLine(
+            std::make_unique<StatusLine>(Rect{0, 24, 80, 25}, std::vector<StatusDef>{def}));
     }
 
     void GetEvent(Event& e) override {
@@ -47,7 +51,8 @@ public:
 
     // cmMenu is how the framework opens its own menus; the rest are the program's business.
     void HandleEvent(Event& e) override {
-        if (e.what == evCommand && e.message.command != cmMenu) commands.push_back(e.message.command);
+        if (e.what == evCommand && e.message.command != cmMenu)
+            commands.push_back(e.message.command);
         Application::HandleEvent(e);
     }
 
@@ -56,7 +61,7 @@ public:
 };
 
 class MenuTest : public ::testing::Test {
-protected:
+  protected:
     MenuTest() {
         auto backend = std::make_unique<MemoryBackend>();
         term = backend.get();
@@ -117,14 +122,31 @@ struct NavCase {
 };
 
 const NavCase kNavCases[] = {
-    {"Down, Enter", [](MemoryBackend& t) { t.Keys({kbF10, kbDown, kbEnter}); }, {cmSave}},
-    {"Up wraps to the last item", [](MemoryBackend& t) { t.Keys({kbF10, kbUp, kbEnter}); },
+    {"Down, Enter",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbDown, kbEnter});
+     },
+     {cmSave}},
+    {"Up wraps to the last item",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbUp, kbEnter});
+     },
      {cmOpenParam}},
-    {"Right moves to the next menu", [](MemoryBackend& t) { t.Keys({kbF10, kbRight, kbEnter}); },
+    {"Right moves to the next menu",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbRight, kbEnter});
+     },
      {cmPar}},
-    {"Left wraps to the last menu", [](MemoryBackend& t) { t.Keys({kbF10, kbLeft, kbEnter}); },
+    {"Left wraps to the last menu",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbLeft, kbEnter});
+     },
      {cmQuit}},
-    {"Esc closes without a command", [](MemoryBackend& t) { t.Keys({kbF10, kbEsc}); }, {}},
+    {"Esc closes without a command",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbEsc});
+     },
+     {}},
     {"the highlighted letter runs its item",
      [](MemoryBackend& t) {
          t.Keys({kbF10, kbRight});
@@ -150,11 +172,20 @@ const NavCase kNavCases[] = {
          t.Click(60, 12);
      },
      {}},
-    {"item hot keys work on the main screen", [](MemoryBackend& t) { t.Keys({kbAltP, kbF2}); },
+    {"item hot keys work on the main screen",
+     [](MemoryBackend& t) {
+         t.Keys({kbAltP, kbF2});
+     },
      {cmPar, cmSave}},
-    {"status-line keys become commands", [](MemoryBackend& t) { t.Keys({kbF3, kbF6}); },
+    {"status-line keys become commands",
+     [](MemoryBackend& t) {
+         t.Keys({kbF3, kbF6});
+     },
      {cmOpen, cmNext}},
-    {"Alt+X quits from inside the menus", [](MemoryBackend& t) { t.Keys({kbF10, kbAltX, kbF2}); },
+    {"Alt+X quits from inside the menus",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbAltX, kbF2});
+     },
      {cmQuit}},
 };
 
@@ -203,8 +234,8 @@ TEST_F(MenuTest, F1InsideADialogAsksForHelpAtTheFocusedControlAndTheDialogGoesOn
 TEST(StatusLineKeys, TheStandardHiddenKeys) {
     StatusLine line(Rect{0, 24, 80, 25}, {StatusDef{0, 0xFFFF, StdStatusKeys()}});
     const std::pair<std::uint16_t, std::uint16_t> cases[] = {
-        {kbAltX, cmQuit},   {kbF10, cmMenu}, {kbAltF3, cmClose},  {kbF5, cmZoom},
-        {kbCtrlF5, cmResize}, {kbF6, cmNext}, {kbShiftF6, cmPrev}};
+        {kbAltX, cmQuit},     {kbF10, cmMenu}, {kbAltF3, cmClose}, {kbF5, cmZoom},
+        {kbCtrlF5, cmResize}, {kbF6, cmNext},  {kbShiftF6, cmPrev}};
     for (const auto& [key, command] : cases) {
         Event e = Event::Key(key);
         EXPECT_TRUE(line.Convert(e)) << key;
@@ -218,9 +249,8 @@ TEST(StatusLineKeys, TheStandardHiddenKeys) {
 
 TEST_F(MenuTest, TheStatusLineDefinitionFollowsTheHelpContext) {
     app->SetStatusLine(std::make_unique<StatusLine>(
-        Rect{0, 24, 80, 25},
-        std::vector<StatusDef>{{0, 1000, {{"~F2~ Общий", kbF2, 500}}},
-                               {1001, 1100, {{"~F2~ Диалог", kbF2, 501}}}}));
+        Rect{0, 24, 80, 25}, std::vector<StatusDef>{{0, 1000, {{"~F2~ Общий", kbF2, 500}}},
+                                                    {1001, 1100, {{"~F2~ Диалог", kbF2, 501}}}}));
     std::string inDialog;
     term->Then([&] { inDialog = term->Shown().ToString({0, 24, 12, 25}); });
     term->Key(kbEsc);

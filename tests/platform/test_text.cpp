@@ -14,7 +14,9 @@ TEST(Utf8, RoundTripsAndReplacesEveryBrokenByte) {
     EXPECT_EQ(DecodeUtf8(mixed), U"Aж€😀");
     EXPECT_EQ(EncodeUtf8(DecodeUtf8(mixed)), mixed);
     // A lone continuation byte, a truncated sequence, an overlong form: one U+FFFD per byte.
-    EXPECT_EQ(DecodeUtf8("a\x80" "b"), U"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("a\x80"
+                         "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(DecodeUtf8("\xD0"), U"\uFFFD");
     EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");
     EXPECT_EQ(CharCount("Пермаллой"), 9u);
@@ -41,7 +43,7 @@ TEST(CodePage866, KnowsWhichCharactersHaveAPlace) {
     struct Case {
         char32_t c;
         bool in;
-    } cases[] = {{U'a', true}, {U'Ж', true}, {U'ё', true}, {U'№', true}, {U'░', true},
+    } cases[] = {{U'a', true},  {U'Ж', true},  {U'ё', true},   {U'№', true},  {U'░', true},
                  {U'€', false}, {U'😀', false}, {U'\t', false}, {U'ß', false}, {U'\x7F', false}};
     for (const Case& c : cases) EXPECT_EQ(InCodePage866(c.c), c.in) << static_cast<int>(c.c);
 }
@@ -66,11 +68,20 @@ TEST(StaticTextLayout, CentresBreaksAndWraps) {
         int width;
         std::vector<std::pair<int, std::u32string>> lines;
     } cases[] = {
-        {"centred lines", "\x03" "ab\r\x03" "abcd", 10, {{4, U"ab"}, {3, U"abcd"}}},
+        {"centred lines",
+         "\x03"
+         "ab\r\x03"
+         "abcd",
+         10,
+         {{4, U"ab"}, {3, U"abcd"}}},
         {"break only", "one\rtwo", 10, {{0, U"one"}, {0, U"two"}}},
         {"wrap at a blank", "alpha beta gamma", 11, {{0, U"alpha beta"}, {0, U"gamma"}}},
         {"long word cut", "abcdefgh", 3, {{0, U"abc"}, {0, U"def"}, {0, U"gh"}}},
-        {"centred wrap", "\x03" "aa bb cc", 5, {{0, U"aa bb"}, {1, U"cc"}}},
+        {"centred wrap",
+         "\x03"
+         "aa bb cc",
+         5,
+         {{0, U"aa bb"}, {1, U"cc"}}},
     };
     for (const Case& c : cases) {
         const std::vector<TextLine> got = LayoutText(c.text, c.width);

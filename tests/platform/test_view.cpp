@@ -16,15 +16,15 @@ TEST_F(AppTest, ColoursComeThroughTheOwnerChainFromTheApplicationPalette) {
     auto* label = d->Insert(std::make_unique<Label>(Rect{1, 1, 10, 2}, "Метка"));
     auto* button = d->Insert(std::make_unique<Button>(Rect{1, 3, 10, 5}, "OK", cmOK, bfNormal));
     app->GetDesktop()->Insert(std::move(d));
-    EXPECT_EQ(label->GetColor(1), 0x70);   // dialog colour 7: application entry 38
-    EXPECT_EQ(label->GetColor(2), 0x7F);   // dialog colour 8: entry 39
-    EXPECT_EQ(button->GetColor(2), 0x2B);  // dialog colour 11: entry 42
+    EXPECT_EQ(label->GetColor(1), 0x70);         // dialog colour 7: application entry 38
+    EXPECT_EQ(label->GetColor(2), 0x7F);         // dialog colour 8: entry 39
+    EXPECT_EQ(button->GetColor(2), 0x2B);        // dialog colour 11: entry 42
     EXPECT_EQ(button->GetColor(7), kErrorAttr);  // past the button's palette
     EXPECT_EQ(app->GetDesktop()->GetColor(1), 0x71);
 }
 
 class RecolouredApp : public Application {
-public:
+  public:
     using Application::Application;
     Palette GetPalette() const override { return palette_; }
     std::array<std::uint8_t, 135> palette_ = [] {
@@ -80,7 +80,7 @@ TEST(Focus, TabOrderIsInsertionOrderSkippingWhatCannotTakeFocus) {
 
 // Records which view saw an event, and optionally takes it.
 class Probe : public View {
-public:
+  public:
     Probe(const Rect& r, std::string name, std::vector<std::string>& log, bool takes = false)
         : View(r), name_(std::move(name)), log_(log), takes_(takes) {}
     void HandleEvent(Event& e) override {
@@ -90,7 +90,7 @@ public:
         if (takes_) ClearEvent(e);
     }
 
-private:
+  private:
     std::string name_;
     std::vector<std::string>& log_;
     bool takes_;
@@ -156,7 +156,7 @@ TEST(Routing, AClickGoesToTheTopmostVisibleEnabledViewAndFocusesIt) {
 
 // A root with the application palette, so that views draw real attributes without a terminal.
 class PaletteRoot : public Group {
-public:
+  public:
     using Group::Group;
     Palette GetPalette() const override { return kAppPalette; }
 };
@@ -190,7 +190,8 @@ TEST(DataTransfer, RecordFieldsMapToTheDataControlsInInsertionOrder) {
     Dialog d(Rect{0, 0, 40, 10}, "");
     auto* line1 = d.Insert(std::make_unique<InputLine>(Rect{1, 1, 12, 2}, 4));
     d.Insert(std::make_unique<Label>(Rect{12, 1, 20, 2}, "нет данных", line1));
-    auto* radio = d.Insert(std::make_unique<RadioButtons>(Rect{1, 3, 20, 5}, std::vector<std::string>{"a", "b"}));
+    auto* radio = d.Insert(
+        std::make_unique<RadioButtons>(Rect{1, 3, 20, 5}, std::vector<std::string>{"a", "b"}));
     auto* line2 = d.Insert(std::make_unique<InputLine>(Rect{1, 6, 12, 7}, 8));
     EXPECT_EQ(d.DataSize(), 3u);
 
