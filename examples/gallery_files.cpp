@@ -1,0 +1,80 @@
+// The gallery's file and help menu: open and save dialogs, context help from gallery.hlp.txt.
+#include "examples/gallery_files.h"
+
+#include <string>
+
+#include "platform/file_dialog.h"
+#include "platform/files_texts.h"
+#include "platform/help_window.h"
+
+namespace gallery_files {
+
+using namespace tui;
+
+namespace {
+
+constexpr std::uint8_t kFileHistory = 2;
+
+#ifdef TRAFO_GALLERY_HELP
+constexpr const char* kHelpPath = TRAFO_GALLERY_HELP;
+#else
+// `make gallery` runs from the project's root.
+constexpr const char* kHelpPath = "examples/gallery.hlp.txt";
+#endif
+
+void ChooseFile(Application& app, const char* title, std::uint16_t options, std::uint16_t helpCtx) {
+    auto dialog = std::make_unique<FileDialog>("*.*", title, "Имя", options, kFileHistory);
+    dialog->SetHelpCtx(helpCtx);
+    dialog->NameLine()->SetHelpCtx(helpCtx);
+    dialog->List()->SetHelpCtx(helpCtx);
+    std::string name = "*.*";
+    DataRecord record;
+    record.Text(name);
+    if (app.ExecuteDialog(std::move(dialog), &record) == cmCancel) return;
+    MessageBox(app, "\x03Выбран файл\r\x03%s", DisplayName(name), mfInformation | mfOKButton);
+}
+
+bool help_in_use = false;
+
+}  // namespace
+
+Menu FilesMenu() {
+    return {"Файлы",
+            hcFilesMenu,
+            {{"~О~ткрыть...", "", kbNoKey, cmOpenFile, hcOpenFile},
+             {"~С~охранить как...", "", kbNoKey, cmSaveFile, hcSaveFile},
+             {"Сп~р~авка", "F1", kbNoKey, cmHelp, hcFilesMenu}}};
+}
+
+StatusItem HelpStatusItem() { return {"~F1~ Помощь", kbF1, cmHelp}; }
+
+bool HandleCommand(Application& app, Event& event) {
+    if (event.what != evCommand) return false;
+    switch (event.message.command) {
+        case cmOpenFile:
+            ChooseFile(app, "Открыть файл", fdOpenButton, hcOpenFile);
+            break;
+        case cmSaveFile:
+            ChooseFile(app, "Сохранить файл", fdOkButton | fdReplaceButton, hcSaveFile);
+            break;
+        default:
+            return false;
+    }
+    event.what = evNothing;
+    return true;
+}
+
+void ServeHelp(Application& app, Event& event) {
+    if (event.what != evCommand || event.message.command != cmHelp || help_in_use) return;
+    help_in_use = true;
+    auto file = std::make_unique<HelpFile>(kHelpPath);
+    if (!file->ok()) {
+        MessageBox(app, file->message(), mfError | mfOKButton);
+    } else {
+        ExecuteHelpWindow(app, std::make_unique<HelpWindow>(std::move(file), app.GetHelpCtx()));
+    }
+    event.what = evNothing;
+    help_in_use = false;
+}
+
+}  // namespace gallery_files

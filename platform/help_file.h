@@ -1,0 +1,111 @@
+// The help file: a reader of the help text format (see help_format.md), the help-file object
+// that the help window is opened on, and the wrapping of a topic to the window's width.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tui {
+
+// A cross-reference inside a block: bytes [begin, end) of the block's text lead to `target`.
+struct HelpRef {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::uint16_t target = 0;
+};
+
+// A paragraph (flowing text, wrapped to the window) or one line kept as written.
+struct HelpBlock {
+    std::string text;
+    std::vector<HelpRef> refs;
+    bool kept_line = false;   // an indented line, not joined or re-wrapped at blanks
+    bool gap_before = false;  // a blank line stood before it
+};
+
+struct HelpTopic {
+    std::vector<std::uint16_t> contexts;
+    std::string title;
+    std::vector<HelpBlock> blocks;
+    int line = 0;  // of its header, for messages
+};
+
+struct HelpDocument {
+    std::vector<HelpTopic> topics;
+    // The topic serving `context`, or nullptr.
+    const HelpTopic* Find(std::uint16_t context) const;
+};
+
+struct HelpError {
+    int line = 0;
+    std::string message;       // without the line number
+    std::string Text() const;  // "строка N: message"
+};
+
+struct HelpParse {
+    HelpDocument document;
+    std::vector<HelpError> errors;  // in line order; empty when the text is well formed
+    bool ok() const { return errors.empty(); }
+};
+
+// A pure function of the text; never throws on any input.
+HelpParse ParseHelp(std::string_view text);
+
+// A help file opened for the help window. It never throws: whatever goes wrong is in status()
+// and message().
+class HelpFile {
+  public:
+    enum class Status : std::uint8_t { ok, cannot_open, malformed };
+
+    // Opens and reads the named file.
+    explicit HelpFile(const std::string& path);
+    // Reads a stream that it then owns; `name` is used in messages. A null stream, or one
+    // already in error, is cannot_open.
+    HelpFile(std::unique_ptr<std::istream> stream, std::string name);
+
+    Status status() const { return status_; }
+    bool ok() const { return status_ == Status::ok; }
+    // Why it is not ok, ready for a message box; empty when ok.
+    const std::string& message() const { return message_; }
+    const std::vector<HelpError>& errors() const { return errors_; }
+
+    const HelpDocument& document() const { return document_; }
+    const HelpTopic* Topic(std::uint16_t context) const { return document_.Find(context); }
+
+  private:
+    void Read(std::istream& in);
+
+    std::unique_ptr<std::istream> stream_;
+    std::string name_;
+    Status status_ = Status::cannot_open;
+    std::string message_;
+    std::vector<HelpError> errors_;
+    HelpDocument document_;
+};
+
+// One screen line of a wrapped topic. Columns count characters.
+struct HelpLine {
+    struct Span {
+        int begin = 0;  // first column
+        int end = 0;    // one past the last column
+        int ref = 0;    // index of the cross-reference in the topic, in reading order
+    };
+    std::string text;
+    std::vector<Span> spans;
+};
+
+struct WrappedTopic {
+    std::vector<HelpLine> lines;
+    std::vector<std::uint16_t> targets;  // of each cross-reference, by its index
+    int title_lines = 0;                 // the title's lines, at the top
+};
+
+// The title, a blank line, then the blocks wrapped to `width` columns (at least 1): flowing text
+// breaks at blanks, a word longer than the width is cut; a kept line is cut into pieces of the
+// width. A cross-reference broken over lines has a span on each, with the same index.
+WrappedTopic WrapTopic(const HelpTopic& topic, int width);
+
+}  // namespace tui
