@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "examples/gallery_files.h"
 #include "platform/tui.h"
 
 namespace {
@@ -101,7 +102,7 @@ class GalleryApp : public Application {
              0,
              {{"~Э~лементы управления", "F2", kbF2, cmControls, 0},
               {"~О~кно", "", kbNoKey, cmNewWindow, 0}}},
-            // The file dialog and the help window get their items here once they exist.
+            gallery_files::FilesMenu(),
             {"Сообщения",
              0,
              {{"~О~шибка", "", kbNoKey, cmShowError, 0},
@@ -121,12 +122,19 @@ class GalleryApp : public Application {
                       {{"~F2~ Элементы", kbF2, cmControls},
                        {"~F10~ Меню", kbF10, cmMenu},
                        {"~Alt+X~ Выход", kbAltX, cmQuit}}};
+        def.items.insert(def.items.begin(), gallery_files::HelpStatusItem());
         for (StatusItem& k : StdStatusKeys()) def.items.push_back(std::move(k));
         SetStatusLine(std::make_unique<StatusLine>(r, std::vector<StatusDef>{std::move(def)}));
     }
 
+    void GetEvent(Event& e) override {
+        Application::GetEvent(e);
+        gallery_files::ServeHelp(*this, e);
+    }
+
     void HandleEvent(Event& e) override {
         Application::HandleEvent(e);
+        if (gallery_files::HandleCommand(*this, e)) return;
         if (e.what != evCommand) return;
         switch (e.message.command) {
             case cmControls:

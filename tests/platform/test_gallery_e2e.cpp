@@ -61,7 +61,7 @@ class Gallery : public ::testing::Test {
 
 TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
     std::string screen = WaitFor("F2 Элементы");
-    EXPECT_NE(screen.find("Диалоги  Сообщения  Выход"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Диалоги  Файлы  Сообщения  Выход"), std::string::npos) << screen;
     EXPECT_NE(screen.find("░░░░"), std::string::npos) << screen;
 
     Send("F2");
@@ -75,8 +75,8 @@ TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
 
     Send("Enter");
     // A click (xterm mouse report: press, release) on the status line's "F2" item.
-    Send("-l '\x1b[M #9'");
-    Send("-l '\x1b[M##9'");
+    Send("-l '\x1b[M .9'");
+    Send("-l '\x1b[M#.9'");
     screen = WaitFor("Элементы управления");
     EXPECT_NE(screen.find("Все виды элементов управления."), std::string::npos) << screen;
     Send("Escape");
