@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/file_dialog.h"
-#include "platform/files_texts.h"
+#include "platform/texts.h"
 #include "platform/help_window.h"
 
 namespace gallery_files {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/button.h"
-#include "platform/files_texts.h"
+#include "platform/texts.h"
 #include "platform/history.h"
 #include "platform/message_box.h"
 #include "platform/scroll_bar.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files_texts.h"
+#include "platform/texts.h"
 
 namespace tui {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/file_names.h"
-#include "platform/files_texts.h"
+#include "platform/texts.h"
 
 namespace tui {
 

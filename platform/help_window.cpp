@@ -6,7 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/file_names.h"
-#include "platform/files_texts.h"
+#include "platform/texts.h"
 #include "platform/text.h"
 
 namespace tui {

@@ -1,4 +1,4 @@
-// The framework's own texts, in one place. This program speaks Russian.
+// The framework's own texts, all in this one file. This program speaks Russian.
 #pragma once
 
 namespace tui::texts {
@@ -18,3 +18,60 @@ inline constexpr const char* kScreenSizeNow = "Сейчас: %d x %d.";
 inline constexpr const char* kNoTerminal = "Нет терминала для полноэкранной работы";
 
 }  // namespace tui::texts
+
+// The file dialog and the help system.
+namespace tui::files_texts {
+
+// Name checks of the file dialog. A "%s" is replaced with the name or folder concerned.
+inline constexpr const char* kNoName = "Имя файла не задано";
+inline constexpr const char* kBadCharacter = "Недопустимый символ в имени файла";
+inline constexpr const char* kNameTooLong = "Слишком длинное имя: %s";
+inline constexpr const char* kPathTooLong = "Слишком длинный путь: %s";
+inline constexpr const char* kWildcardInFolder = "Шаблон допустим только в имени файла: %s";
+inline constexpr const char* kNoSuchFolder = "Папка не найдена: %s";
+inline constexpr const char* kNotAFolder = "Это не папка: %s";
+inline constexpr const char* kNoSuchFile = "Файл не найден: %s";
+inline constexpr const char* kNotARegularFile = "Это не обычный файл: %s";
+inline constexpr const char* kNoAccess = "Нет доступа: %s";
+inline constexpr const char* kCannotReadFolder = "Невозможно прочитать папку %s";
+
+// The file dialog's standard layout and its information pane.
+inline constexpr const char* kFilesLabel = "Файлы";
+inline constexpr const char* kOpenButton = "Открыть";
+inline constexpr const char* kSaveButton = "Сохранить";
+inline constexpr const char* kReplaceButton = "Замена";
+inline constexpr const char* kClearButton = "Удал.";
+inline constexpr const char* kCancelButton = texts::kCancel;
+inline constexpr const char* kFolderMark = "<папка>";
+
+// Help.
+inline constexpr const char* kHelpTitle = "Помощь";
+inline constexpr const char* kNoHelpTopic = "Для этого места справка не написана (контекст %u).";
+inline constexpr const char* kNoHelpTopicTitle = "Нет справки";
+inline constexpr const char* kHelpCannotOpen = "Невозможно открыть файл помощи %s";
+inline constexpr const char* kHelpReadError = "Ошибка чтения файла помощи %s";
+inline constexpr const char* kHelpIsFolder = "Файл помощи %s является папкой";
+inline constexpr const char* kHelpMalformed = "Файл помощи %s испорчен: %s";
+inline constexpr const char* kHelpLine = "строка %d: %s";
+inline constexpr const char* kHelpMoreErrors = " (и ещё ошибок: %d)";
+
+// Faults of a help file, each reported with its line number.
+inline constexpr const char* kHelpBadUtf8 = "недопустимая последовательность UTF-8";
+inline constexpr const char* kHelpControlChar = "управляющий символ в тексте";
+inline constexpr const char* kHelpTextOutsideTopic = "текст до первой темы (.topic)";
+inline constexpr const char* kHelpUnknownCommand = "неизвестная команда %s";
+inline constexpr const char* kHelpNoContexts = "в заголовке темы нет номеров контекстов";
+inline constexpr const char* kHelpBadContext =
+    "недопустимый номер контекста \"%s\" (ожидается 0..65535)";
+inline constexpr const char* kHelpBadRange = "диапазон контекстов задан в обратном порядке: %s";
+inline constexpr const char* kHelpNoTitle = "у темы нет заголовка";
+inline constexpr const char* kHelpDuplicateContext = "контекст %u уже задан в строке %d";
+inline constexpr const char* kHelpUnclosedRef = "ссылка без закрывающей скобки }";
+inline constexpr const char* kHelpStrayBrace = "одиночная скобка } (для символа пишите }})";
+inline constexpr const char* kHelpNestedRef = "скобка { внутри ссылки";
+inline constexpr const char* kHelpBadRef = "ссылка без номера контекста: {%s}";
+inline constexpr const char* kHelpEmptyRef = "пустой текст ссылки";
+inline constexpr const char* kHelpUnknownTarget = "ссылка на контекст %u, для которого нет темы";
+inline constexpr const char* kHelpNoTopics = "в файле нет ни одной темы";
+
+}  // namespace tui::files_texts
