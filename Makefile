@@ -33,9 +33,9 @@ test: debug
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
 
-# The program on the built-in defaults.
+# The interactive program, started in its build folder, where its help file lies.
 run: build
-	@if [ -x build/release/ui/trafo ]; then build/release/ui/trafo; else build/release/tools/trafo-calc; fi
+	cd build/release/ui && ./trafo
 
 calc: build
 	build/release/tools/trafo-calc $(ARGS)
