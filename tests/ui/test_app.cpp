@@ -1,0 +1,183 @@
+// The interactive program on the in-memory terminal: its screen, the data entry sequence through
+// the calculation to the results, the options, the induction-range error, context help, and
+// saving through the file dialog.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "model/Unit1.h"
+#include "platform/help_file.h"
+#include "platform/memory_backend.h"
+#include "ui/app.h"
+
+namespace {
+
+using trafo::ui::TTutorApp;
+namespace fs = std::filesystem;
+
+class App : public testing::Test {
+protected:
+    App() {
+        Unit1::reset_state();
+        auto backend = std::make_unique<tui::MemoryBackend>(80, 25);
+        term = backend.get();
+        app = std::make_unique<TTutorApp>(std::move(backend));
+        app->HelpFile = TRAFO_HELP_FILE;
+    }
+    ~App() override { Unit1::reset_state(); }
+
+    std::string Line(int y) const { return term->Shown().ToString(tui::Rect{0, y, 80, y + 1}); }
+    std::string Screen() const { return term->Shown().ToString(); }
+    void Command(std::uint16_t c) { term->Post(tui::Event::Command(c)); }
+    // Checks the screen when the queue reaches this point.
+    void Expect(const std::string& text, bool present = true) {
+        term->Then([this, text, present] {
+            EXPECT_EQ(Screen().find(text) != std::string::npos, present) << text << "\n"
+                                                                         << Screen();
+        });
+    }
+
+    tui::MemoryBackend* term;
+    std::unique_ptr<TTutorApp> app;
+};
+
+TEST_F(App, MainScreenHasItsMenuBarAndStatusLine) {
+    term->Then([this] {
+        EXPECT_EQ(Line(0).rfind("  Работа с данными  Настройки  Помощь  Выход  ", 0), 0u)
+            << Line(0);
+        EXPECT_EQ(Line(24).rfind(" F3 Загрузка данных из файла  F1 Помощь  ALT-X Выход  ", 0), 0u)
+            << Line(24);
+        EXPECT_EQ(Line(1).find("░░░░"), 0u);  // the empty desktop
+    });
+    app->Run();
+}
+
+TEST_F(App, DefaultsThroughTheCalculationToTheResults) {
+    Command(trafo::ui::cmOpenParam);
+    Expect("Входные параметры");
+    Expect("Коэффициент теплоотдачи с поверхности am= 0.00117");
+    term->Key(tui::kbEnter);  // "Далее"
+    Expect("Границы варьируемых параметров");
+    Expect("от 0.10       до 7");
+    term->Key(tui::kbEnter);  // "Расчет"
+    Expect("Результаты оптимизации бороневого тарнсформатора");
+    Expect("Критерий оптимизации:минимум массы");
+    Expect("Оптимальная плотность тока j= 3.930");
+    Expect("в сердечнике Pc= 7.103            в обмотках Pk= 3.949");
+    term->Key(tui::kbEsc);
+    Expect("Результаты", false);
+    app->Run();
+    EXPECT_EQ(app->Res[4].str(), "3.567");
+    EXPECT_EQ(app->Par[15].str(), "0.00117");
+}
+
+TEST_F(App, OptionsChooseTheModelAndTheResultsTitle) {
+    Command(trafo::ui::cmPar);
+    Expect("(•) броневой");
+    term->Keys({tui::kbDown, tui::kbTab, tui::kbDown, tui::kbTab, tui::kbDown, tui::kbDown});
+    term->Key(tui::kbEnter);  // "Применить"
+    term->Then([] {
+        EXPECT_EQ(Unit1::F1, 1);
+        EXPECT_EQ(Unit1::F2, 1);
+        EXPECT_EQ(Unit1::F3, 2);
+    });
+    // Cancelled changes keep the flags.
+    Command(trafo::ui::cmPar);
+    Expect("(•) тороидальный");
+    term->Keys({tui::kbUp, tui::kbEsc});
+    term->Then([] { EXPECT_EQ(Unit1::F1, 1); });
+    app->Run();
+}
+
+TEST_F(App, InductionAboveTheMaterialLimitShowsTheErrorAndTheBoundsAgain) {
+    Unit1::F3 = 2;  // electrical steel: 0.3 T at most, the default range goes to 0.5
+    Command(trafo::ui::cmOpenParam);
+    term->Key(tui::kbEnter);
+    term->Key(tui::kbEnter);
+    Expect("Недопустимый диапозон");
+    Expect("задания магнитной индукции");
+    term->Key(tui::kbEnter);  // OK
+    Expect("Границы варьируемых параметров");
+    term->Key(tui::kbEsc);
+    app->Run();
+    EXPECT_EQ(app->Res[1].str(), "");  // no calculation ran
+}
+
+TEST_F(App, AFieldThatIsNotANumberIsNamedAndTheInputsOpenAgain) {
+    Command(trafo::ui::cmOpenParam);
+    term->Key(tui::kbBack);  // the first line's text is selected on focus
+    term->Type("0,25");
+    term->Key(tui::kbEnter);
+    term->Key(tui::kbEnter);
+    Expect("Коэффициент заполнения окна Ко");
+    Expect("0.25");
+    term->Key(tui::kbEnter);  // OK
+    Expect("Входные параметры");
+    term->Key(tui::kbEsc);
+    app->Run();
+    EXPECT_EQ(app->Par[1].str(), "0,25");
+    EXPECT_EQ(app->Res[1].str(), "");
+}
+
+TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
+    Command(trafo::ui::cmOpenParam);
+    term->Key(tui::kbTab);  // row 2
+    term->Key(tui::kbF1);
+    Expect("Помощь");
+    Expect("Восемнадцать физических параметров");
+    term->Key(tui::kbF1);  // a second request while help is open opens nothing more
+    term->Key(tui::kbEsc);
+    Expect("Входные параметры");
+    Expect("Восемнадцать", false);
+    term->Key(tui::kbEsc);
+    app->Run();
+}
+
+TEST_F(App, MissingHelpFileIsSaidAndHelpCanBeAskedAgain) {
+    app->HelpFile = "no-such-help.hlp";
+    for (int i = 0; i < 2; ++i) {
+        term->Key(tui::kbF1);
+        Expect("Невозможно открыть файл помощи no-such-help.hlp");
+        term->Key(tui::kbEnter);
+        Expect("Невозможно", false);
+    }
+    app->Run();
+}
+
+TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "report.out").string();
+    app->Res[1] = "0.50";
+    Command(tui::cmSave);
+    Expect("Сохранить в файл");
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Key(tui::kbEnter);  // no default button in a save dialog: nothing happens
+    Expect("Сохранить в файл");
+    // The dialog (49 x 19) is centred on the desktop; its "Сохранить" button sits at (35, 3).
+    term->Click(15 + 35 + 3, 3 + 3);
+    Expect("Сохранить в файл", false);
+    app->Run();
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    std::string expected = "0.50\r\n";
+    for (int i = 2; i <= 18; ++i) expected += "\r\n";
+    EXPECT_EQ(bytes.str(), expected);
+    fs::remove_all(dir);
+}
+
+TEST(HelpFile, HasATopicForEveryContextOfTheProgram) {
+    tui::HelpFile help(TRAFO_HELP_FILE);
+    ASSERT_TRUE(help.ok()) << help.message();
+    EXPECT_NE(help.document().Find(0), nullptr);
+    for (std::uint16_t c = 1000; c <= 1041; ++c)
+        EXPECT_NE(help.document().Find(c), nullptr) << "context " << c;
+}
+
+}  // namespace
