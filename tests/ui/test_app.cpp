@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/Unit1.h"
 #include "platform/help_file.h"
@@ -170,6 +172,39 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     for (int i = 2; i <= 18; ++i) expected += "\r\n";
     EXPECT_EQ(bytes.str(), expected);
     fs::remove_all(dir);
+}
+
+// The screen of each dialog, cell by cell, against a picture kept in tests/ui/data.
+std::string ReadPicture(const std::string& name) {
+    std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST_F(App, DialogScreensMatchTheirPictures) {
+    std::vector<std::string> shots;
+    auto shot = [&] { term->Then([&] { shots.push_back(Screen()); }); };
+    Command(trafo::ui::cmOpenParam);
+    shot();  // input parameters
+    term->Key(tui::kbEnter);
+    shot();  // search bounds
+    term->Key(tui::kbEnter);
+    shot();  // results
+    term->Key(tui::kbEsc);
+    Command(trafo::ui::cmPar);
+    shot();  // options
+    term->Key(tui::kbEsc);
+    app->Run();
+    const char* pictures[] = {"params.txt", "bounds.txt", "results.txt", "options.txt"};
+    ASSERT_EQ(shots.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        if (std::getenv("TRAFO_WRITE_PICTURES")) {
+            std::ofstream(std::string(TRAFO_TEST_DATA) + "/" + pictures[i], std::ios::binary)
+                << shots[i];
+        }
+        EXPECT_EQ(shots[i], ReadPicture(pictures[i])) << pictures[i];
+    }
 }
 
 TEST(HelpFile, HasATopicForEveryContextOfTheProgram) {
