@@ -174,6 +174,32 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     fs::remove_all(dir);
 }
 
+TEST_F(App, LoadsAnInputDataFileIntoTheInputDialog) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-load-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "data.inp").string();
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "0.3\r\n";
+        for (int i = 2; i <= 18; ++i) f << i << "\r\n";
+        for (int k = 1; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+    }
+    Command(tui::cmOpen);
+    Expect("Открыть файл");
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Key(tui::kbEnter);  // "Открыть" is the default button
+    Expect("Коэффициент заполнения окна Ко= 0.300");
+    Expect("Рабочая частота F= 18");
+    term->Key(tui::kbEnter);
+    Expect("от 1          до 2.500");
+    term->Key(tui::kbEsc);
+    app->Run();
+    EXPECT_EQ(app->Par[1].str(), "0.300");
+    EXPECT_EQ(app->MyBound.Boundr(5).str(), "2.500");
+    fs::remove_all(dir);
+}
+
 // The screen of each dialog, cell by cell, against a picture kept in tests/ui/data.
 std::string ReadPicture(const std::string& name) {
     std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + name, std::ios::binary);
