@@ -200,6 +200,32 @@ TEST_F(App, LoadsAnInputDataFileIntoTheInputDialog) {
     fs::remove_all(dir);
 }
 
+TEST_F(App, SavingTheInputDataReopensTheBoundsDialog) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-save-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "data.inp").string();
+    Command(trafo::ui::cmOpenParam);
+    term->Key(tui::kbEnter);
+    Expect("Границы варьируемых параметров");
+    // "Запись в файл" at (24, 16) of the 60 x 20 bounds dialog centred at (10, 2).
+    term->Click(10 + 24 + 3, 2 + 16);
+    Expect("Сохранить в файл");
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Click(15 + 35 + 3, 3 + 3);  // "Сохранить"
+    Expect("Сохранить в файл", false);
+    Expect("Границы варьируемых параметров");
+    term->Key(tui::kbEsc);
+    app->Run();
+    std::ifstream f(path, std::ios::binary);
+    std::string first, last;
+    std::getline(f, first);
+    for (std::string line; std::getline(f, line);) last = line;
+    EXPECT_EQ(first, "0.250\r");
+    EXPECT_EQ(last, " 1.00000000000000E+0000 3.00000000000000E+0000\r");
+    fs::remove_all(dir);
+}
+
 // The screen of each dialog, cell by cell, against a picture kept in tests/ui/data.
 std::string ReadPicture(const std::string& name) {
     std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + name, std::ios::binary);
