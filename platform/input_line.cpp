@@ -35,6 +35,11 @@ void InputLine::SelectAll() {
 Palette InputLine::GetPalette() const { return kInputPalette; }
 
 void InputLine::ScrollToCursor() {
+    // A disabled line never shows a cursor: it shows its text from the start.
+    if (state_ & sfDisabled) {
+        firstPos_ = 0;
+        return;
+    }
     const auto w = static_cast<std::size_t>(std::max(1, TextWidth()));
     if (curPos_ < firstPos_) firstPos_ = curPos_;
     if (curPos_ - firstPos_ >= w) firstPos_ = curPos_ - w + 1;
@@ -69,6 +74,7 @@ void InputLine::Draw(Canvas& c) {
 void InputLine::SetState(std::uint16_t flags, bool enable) {
     const bool wasFocused = (state_ & sfFocused) != 0;
     View::SetState(flags, enable);
+    if (flags & sfDisabled) ScrollToCursor();
     if ((flags & sfFocused) && enable && !wasFocused) SelectAll();
     if (flags & sfFocused) {
         if (enable)
