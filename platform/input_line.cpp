@@ -22,7 +22,10 @@ void InputLine::SetText(std::string_view utf8) {
     if (text_.size() > maxChars_) text_.resize(maxChars_);
     firstPos_ = 0;
     curPos_ = selStart_ = selEnd_ = anchor_ = text_.size();
-    if (state_ & sfFocused) SelectAll();
+    if (state_ & sfFocused)
+        SelectAll();
+    else
+        selectOnFocus_ = true;
     ScrollToCursor();
 }
 
@@ -75,7 +78,11 @@ void InputLine::SetState(std::uint16_t flags, bool enable) {
     const bool wasFocused = (state_ & sfFocused) != 0;
     View::SetState(flags, enable);
     if (flags & sfDisabled) ScrollToCursor();
-    if ((flags & sfFocused) && enable && !wasFocused) SelectAll();
+    if ((flags & sfSelected) && !enable) selectOnFocus_ = true;
+    if ((flags & sfFocused) && enable && !wasFocused && selectOnFocus_) {
+        SelectAll();
+        selectOnFocus_ = false;
+    }
     if (flags & sfFocused) {
         if (enable)
             state_ |= sfCursorVis;

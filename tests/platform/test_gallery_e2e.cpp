@@ -25,7 +25,7 @@ std::string Shell(const std::string& command) {
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 class Gallery : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
         session_ = "gallery_e2e_" + std::to_string(::getpid());

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "platform/help_window.h"
 
 namespace tui {
 namespace {
@@ -102,6 +103,35 @@ TEST_F(AppTest, InputLineEditing) {
         EXPECT_EQ(text, c.text) << c.name;
         EXPECT_EQ(cursor, c.cursor) << c.name;
         EXPECT_EQ(field, c.initial) << c.name << ": cancelled, the record is untouched";
+    }
+}
+
+TEST_F(AppTest, TypingGoesOnWhereItStoodAfterAHelpWindowOrMessageBoxOverTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(Application&)> interrupt;
+        std::uint16_t closeKey;
+    } cases[] = {
+        {"a help window",
+         [](Application& a) { ExecuteHelpWindow(a, std::make_unique<HelpWindow>(nullptr, 0)); },
+         kbEsc},
+        {"a message box", [](Application& a) { MessageBox(a, "Сообщение", mfOKButton); }, kbEnter},
+    };
+    for (const Case& c : cases) {
+        std::string from = "0.10", to = "0.50";
+        DataRecord rec;
+        rec.Text(from, 8).Text(to, 8);
+        term->Type("0.5");
+        term->Then([&] { c.interrupt(*app); });
+        term->Key(c.closeKey);
+        term->Type("5");
+        // Chosen anew, a line still selects all: the next character replaces its text.
+        term->Keys({kbTab, kbShiftTab});
+        term->Then([&] { EXPECT_EQ(Text({26, 9, 37, 10}), " 0.55      \n") << c.name; });
+        term->Type("7");
+        term->Key(kbEnter);
+        EXPECT_EQ(app->ExecuteDialog(testing::MakeTwoLineDialog(), &rec), cmOK) << c.name;
+        EXPECT_EQ(from, "7") << c.name;
     }
 }
 
