@@ -2,6 +2,7 @@
 // modal dialogs with data records, help context, terminal size.
 #include "platform/application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/static_text.h"
@@ -93,6 +94,15 @@ void Application::Layout() {
         desktop_->SetBounds({0, menuBar_ ? 1 : 0, w, statusLine_ ? h - 1 : h});
         desktop_->KeepWindowsInside();
     }
+    // Windows over the whole application (the help window) stay on the screen as well.
+    for (std::size_t i = 0; i < ChildCount(); ++i) {
+        View* v = ChildAt(i);
+        if (!dynamic_cast<Window*>(v)) continue;
+        Point p = v->Origin();
+        p.x = std::max(0, std::min(p.x, w - v->Size().x));
+        p.y = std::max(0, std::min(p.y, h - v->Size().y));
+        v->MoveTo(p);
+    }
 }
 
 void Application::SetBounds(const Rect& bounds) {
@@ -158,7 +168,7 @@ void Application::GetEvent(Event& e) {
     if (!backend_->ReadEvent(e, idleMs_)) {
         e = Event{};
         // A button held still repeats (scroll bar arrows).
-        if (mouseHeld_ && !backend_->Closed())
+        if (mouseHeld_ && !backend_->Closed() && !ScreenTooSmall())
             e = Event::Mouse(evMouseAuto, lastMouse_, mbLeft);
         else
             Idle();
@@ -166,6 +176,12 @@ void Application::GetEvent(Event& e) {
     }
     if (e.what == evResize) {
         HandleResize();
+        e = Event{};
+        return;
+    }
+    if (ScreenTooSmall() && (e.what & (evKeyboard | evMouse))) {
+        // The notice hides every view: a key or click would act on something the user cannot see.
+        mouseHeld_ = false;
         e = Event{};
         return;
     }

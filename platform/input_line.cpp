@@ -22,7 +22,10 @@ void InputLine::SetText(std::string_view utf8) {
     if (text_.size() > maxChars_) text_.resize(maxChars_);
     firstPos_ = 0;
     curPos_ = selStart_ = selEnd_ = anchor_ = text_.size();
-    if (state_ & sfFocused) SelectAll();
+    if (state_ & sfFocused)
+        SelectAll();
+    else
+        selectOnFocus_ = true;
     ScrollToCursor();
 }
 
@@ -35,6 +38,11 @@ void InputLine::SelectAll() {
 Palette InputLine::GetPalette() const { return kInputPalette; }
 
 void InputLine::ScrollToCursor() {
+    // A disabled line never shows a cursor: it shows its text from the start.
+    if (state_ & sfDisabled) {
+        firstPos_ = 0;
+        return;
+    }
     const auto w = static_cast<std::size_t>(std::max(1, TextWidth()));
     if (curPos_ < firstPos_) firstPos_ = curPos_;
     if (curPos_ - firstPos_ >= w) firstPos_ = curPos_ - w + 1;
@@ -69,7 +77,12 @@ void InputLine::Draw(Canvas& c) {
 void InputLine::SetState(std::uint16_t flags, bool enable) {
     const bool wasFocused = (state_ & sfFocused) != 0;
     View::SetState(flags, enable);
-    if ((flags & sfFocused) && enable && !wasFocused) SelectAll();
+    if (flags & sfDisabled) ScrollToCursor();
+    if ((flags & sfSelected) && !enable) selectOnFocus_ = true;
+    if ((flags & sfFocused) && enable && !wasFocused && selectOnFocus_) {
+        SelectAll();
+        selectOnFocus_ = false;
+    }
     if (flags & sfFocused) {
         if (enable)
             state_ |= sfCursorVis;

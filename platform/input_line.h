@@ -52,6 +52,9 @@ class InputLine : public View {
     std::size_t selEnd_ = 0;
     std::size_t anchor_ = 0;
     bool overwrite_ = false;
+    // Chosen anew (the dialog opening, Tab, a click), the line selects its whole text when the
+    // focus arrives; focus that only comes back with its window keeps the editing state.
+    bool selectOnFocus_ = true;
 };
 
 }  // namespace tui

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "fixture.h"
+#include "platform/help_window.h"
 
 namespace tui {
 namespace {
@@ -58,6 +59,40 @@ TEST_F(AppTest, OnResizeTheScreenIsLaidOutAgainAndWindowsStayInside) {
         EXPECT_EQ(all.find("Выход"), std::string::npos);
     });
     app->Run();
+}
+
+TEST_F(AppTest, WhileTheNoticeHidesTheScreenKeysAndClicksReachNothing) {
+    std::string from = "0.10", to = "0.50";
+    DataRecord rec;
+    rec.Text(from, 8).Text(to, 8);
+    term->Resize(60, 20);
+    term->Type("9");
+    term->Keys({kbTab, kbEnter, kbEsc, kbAltF3});
+    term->Click(30, 10);
+    term->Resize(80, 25);
+    term->Then([&] {
+        EXPECT_EQ(app->GetDesktop()->ChildCount(), 1u) << "the dialog is still open";
+        EXPECT_EQ(Text({26, 9, 37, 10}), " 0.10      \n");
+    });
+    term->Type("7");
+    term->Key(kbEnter);
+    EXPECT_EQ(app->ExecuteDialog(MakeTwoLineDialog(), &rec), cmOK);
+    EXPECT_EQ(from, "7");
+    EXPECT_EQ(to, "0.50");
+}
+
+TEST_F(AppTest, AWindowOverTheWholeApplicationStaysOnTheScreenOnResize) {
+    term->Resize(100, 30);
+    HelpWindow* help = nullptr;
+    term->Then([&] {
+        help = dynamic_cast<HelpWindow*>(app->TopChild());
+        ASSERT_NE(help, nullptr);
+        help->MoveTo({36, 12});  // the bottom right corner of 100 x 30
+    });
+    term->Resize(80, 25);
+    term->Then([&] { EXPECT_EQ(help->GetBounds(), (Rect{16, 7, 80, 25})); });
+    term->Key(kbEsc);
+    EXPECT_EQ(ExecuteHelpWindow(*app, std::make_unique<HelpWindow>(nullptr, 0)), cmCancel);
 }
 
 TEST_F(AppTest, ARedrawSendsOnlyTheCellsThatChanged) {

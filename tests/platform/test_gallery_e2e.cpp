@@ -4,7 +4,9 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -27,9 +29,31 @@ class Gallery : public ::testing::Test {
     void SetUp() override {
         if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
         session_ = "gallery_e2e_" + std::to_string(::getpid());
-        const std::string cmd = "tmux -L " + session_ + " new-session -d -s " + session_ +
-                                " -x 80 -y 25 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " GALLERY_PATH "'";
+        Start("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " GALLERY_PATH);
+    }
+    // Runs a shell command as the only pane of a fresh 80 x 25 session.
+    void Start(const std::string& command) {
+        const std::string cmd = "tmux -L " + session_ + " -f /dev/null new-session -d -s " +
+                                session_ + " -x 80 -y 25 \"" + command + "\"";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // Replaces whatever runs in the pane with a new command.
+    void Restart(const std::string& command) {
+        const std::string cmd =
+            "tmux -L " + session_ + " respawn-pane -k -t " + session_ + " \"" + command + "\"";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    // What tmux knows of the pane's terminal modes, as "name=value" words.
+    std::string Modes() {
+        return Shell("tmux -L " + session_ + " display -p -t " + session_ +
+                     " 'alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_button_flag}"
+                     "#{mouse_standard_flag} keypad=#{keypad_cursor_flag} cursor=#{cursor_flag}'");
+    }
+    // The process id of the pane's first child (the gallery under a shell), 0 when it has none.
+    int Child() {
+        const std::string pane =
+            Shell("tmux -L " + session_ + " display -p -t " + session_ + " '#{pane_pid}'");
+        return std::atoi(Shell("pgrep -P " + std::to_string(std::atoi(pane.c_str()))).c_str());
     }
     void TearDown() override {
         if (!session_.empty())
@@ -86,6 +110,70 @@ TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
     for (int i = 0; i < 100 && Alive(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(Alive()) << Capture();
+}
+
+// Every way out leaves the terminal as it was: main screen, mouse reports off, keypad in its
+// normal mode, cursor shown. The gallery runs under a shell that outlives it, so the pane stays.
+TEST_F(Gallery, EveryWayOutRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        const char* keys;  // sent with send-keys, or
+        int signal;        // sent to the process
+    } cases[] = {{"Alt+X", "M-x", 0},
+                 {"SIGTERM", nullptr, SIGTERM},
+                 {"SIGHUP", nullptr, SIGHUP},
+                 {"SIGINT", nullptr, SIGINT},
+                 {"a crash (SIGSEGV)", nullptr, SIGSEGV},
+                 {"an abort", nullptr, SIGABRT}};
+    for (const Case& c : cases) {
+        Restart("LANG=C.UTF-8 LC_ALL=C.UTF-8 " GALLERY_PATH "; sleep 30");
+        WaitFor("F2 Элементы");
+        EXPECT_EQ(Modes().rfind("alternate=1 ", 0), 0u) << c.name << ": running";
+        const int pid = Child();
+        ASSERT_GT(pid, 0) << c.name;
+        if (c.keys)
+            Send(c.keys);
+        else
+            ::kill(pid, c.signal);
+        for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 50 && Child() == pid; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(Modes(), "alternate=0 mouse=000 keypad=0 cursor=1\n") << c.name;
+    }
+}
+
+// Screen row `n` of a captured pane.
+std::string Row(const std::string& screen, int n) {
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) {
+        at = screen.find('\n', at);
+        if (at == std::string::npos) return {};
+        ++at;
+    }
+    return screen.substr(at, screen.find('\n', at) - at);
+}
+
+TEST_F(Gallery, ADialogFollowsTheMouseDraggingItsTopLine) {
+    WaitFor("F2 Элементы");
+    Send("F2");
+    std::string screen = WaitFor("Элементы управления");
+    // The 72 x 21 dialog is centred: its top line is screen row 2 from column 4.
+    EXPECT_EQ(Row(screen, 2).rfind("░░░░╔═[■]═", 0), 0u) << screen;
+    // xterm reports, 1-based coordinates plus 32: press at (40, 2), move with the button held
+    // to (36, 3), release there.
+    Send("-l '\x1b[M I#'");
+    Send("-l '\x1b[M@E$'");
+    Send("-l '\x1b[M#E$'");
+    for (int i = 0; i < 100 && Row(screen, 3).rfind("╔═[■]═", 0) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        screen = Capture();
+    }
+    EXPECT_EQ(Row(screen, 3).rfind("╔═[■]═", 0), 0u) << screen;
+    std::string desktop;
+    for (int i = 0; i < 80; ++i) desktop += "░";
+    EXPECT_EQ(Row(screen, 2), desktop) << "the row the dialog left is desktop again";
+    Send("Escape");
 }
 
 }  // namespace

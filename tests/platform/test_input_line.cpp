@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "fixture.h"
+#include "platform/help_window.h"
 
 namespace tui {
 namespace {
@@ -105,6 +106,35 @@ TEST_F(AppTest, InputLineEditing) {
     }
 }
 
+TEST_F(AppTest, TypingGoesOnWhereItStoodAfterAHelpWindowOrMessageBoxOverTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(Application&)> interrupt;
+        std::uint16_t closeKey;
+    } cases[] = {
+        {"a help window",
+         [](Application& a) { ExecuteHelpWindow(a, std::make_unique<HelpWindow>(nullptr, 0)); },
+         kbEsc},
+        {"a message box", [](Application& a) { MessageBox(a, "Сообщение", mfOKButton); }, kbEnter},
+    };
+    for (const Case& c : cases) {
+        std::string from = "0.10", to = "0.50";
+        DataRecord rec;
+        rec.Text(from, 8).Text(to, 8);
+        term->Type("0.5");
+        term->Then([&] { c.interrupt(*app); });
+        term->Key(c.closeKey);
+        term->Type("5");
+        // Chosen anew, a line still selects all: the next character replaces its text.
+        term->Keys({kbTab, kbShiftTab});
+        term->Then([&] { EXPECT_EQ(Text({26, 9, 37, 10}), " 0.55      \n") << c.name; });
+        term->Type("7");
+        term->Key(kbEnter);
+        EXPECT_EQ(app->ExecuteDialog(testing::MakeTwoLineDialog(), &rec), cmOK) << c.name;
+        EXPECT_EQ(from, "7") << c.name;
+    }
+}
+
 TEST_F(AppTest, InputLineShowsScrollMarksSelectionAndCursor) {
     auto d = std::make_unique<Dialog>(Rect{0, 0, 40, 6}, "");
     d->Insert(std::make_unique<InputLine>(Rect{2, 2, 10, 3}, 20));
@@ -129,24 +159,34 @@ TEST_F(AppTest, InputLineShowsScrollMarksSelectionAndCursor) {
     app->ExecuteDialog(std::move(d), &rec);
 }
 
-TEST_F(AppTest, ADisabledInputLineIsShownButNeverFocused) {
-    auto d = std::make_unique<Dialog>(Rect{0, 0, 40, 6}, "");
-    auto off = std::make_unique<InputLine>(Rect{2, 2, 14, 3}, 8);
-    off->SetState(sfDisabled, true);
-    auto* line = d->Insert(std::move(off));
+TEST_F(AppTest, ADisabledInputLineIsShownFromItsStartButNeverFocused) {
+    auto d = std::make_unique<Dialog>(Rect{0, 0, 40, 7}, "");
+    auto addDisabled = [&](int y) {
+        auto off = std::make_unique<InputLine>(Rect{2, y, 14, y + 1}, 15);
+        off->SetState(sfDisabled, true);
+        return d->Insert(std::move(off));
+    };
+    auto* line = addDisabled(2);
+    addDisabled(3);
+    addDisabled(4);
     d->Insert(std::make_unique<Button>(Rect{20, 2, 30, 4}, "OK", cmOK, bfDefault));
-    std::string field = "1.250";
+    // Short, exactly the width of the text cells, longer than that.
+    std::string shortText = "1.250", full = "0.00012345", longer = "12345.6789012";
     DataRecord rec;
-    rec.Text(field);
+    rec.Text(shortText).Text(full).Text(longer);
     term->Click(kTextX + 1, kRow);
     term->Type("9");
     term->Then([&] {
         EXPECT_FALSE(line->GetState(sfFocused));
-        EXPECT_EQ(Text({2, kRow, 14, kRow + 1}), " 1.250      \n");
+        EXPECT_EQ(Text({2, kRow, 14, kRow + 3}),
+                  " 1.250      \n"
+                  " 0.00012345 \n"
+                  " 12345.6789►\n");
     });
     term->Key(kbEnter);
     EXPECT_EQ(app->ExecuteDialog(std::move(d), &rec), cmOK);
-    EXPECT_EQ(field, "1.250");
+    EXPECT_EQ(shortText, "1.250");
+    EXPECT_EQ(longer, "12345.6789012");
 }
 
 }  // namespace
