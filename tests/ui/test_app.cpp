@@ -139,6 +139,19 @@ TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
     app->Run();
 }
 
+TEST_F(App, HelpContextsOfTheOptionsDialogAndTheMenus) {
+    // The material group with "Пермаллой" highlighted reports 1039 + 1, the context of "Применить".
+    Command(trafo::ui::cmPar);
+    term->Keys({tui::kbTab, tui::kbTab, tui::kbDown, tui::kbF1});
+    Expect("Пермаллой и кнопка \"Применить\"");
+    term->Keys({tui::kbEsc, tui::kbEsc});
+    // An open menu: its highlighted item, here the second, "Записать данные в файл" (1002).
+    term->Keys({tui::kbF10, tui::kbDown, tui::kbF1});
+    Expect("Записывает результаты последнего расчета");
+    term->Keys({tui::kbEsc, tui::kbEsc, tui::kbEsc});
+    app->Run();
+}
+
 TEST_F(App, MissingHelpFileIsSaidAndHelpCanBeAskedAgain) {
     app->HelpFile = "no-such-help.hlp";
     for (int i = 0; i < 2; ++i) {
