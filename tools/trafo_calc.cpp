@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -132,7 +133,7 @@ nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, con
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run_calc(int argc, char** argv) {
     CLI::App app{"trafo-calc: optimal design of a shell-type or toroidal power transformer"};
     app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION);
     std::string core = "shell", criterion = "mass", material = "ferrite", format = "table";
@@ -202,4 +203,13 @@ int main(int argc, char** argv) {
     }
     std::cout.flush();
     return std::cout ? kDone : kRefused;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run_calc(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "trafo-calc: " << e.what() << '\n';
+        return kRefused;
+    }
 }
