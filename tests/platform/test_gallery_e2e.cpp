@@ -10,77 +10,17 @@
 #include <string>
 #include <thread>
 
+#include "../tmux_fixture.h"
+
 namespace {
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
-}
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-class Gallery : public ::testing::Test {
-  protected:
+class Gallery : public trafo_test::TmuxTest {
+protected:
     void SetUp() override {
-        if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-        session_ = "gallery_e2e_" + std::to_string(::getpid());
+        TmuxTest::SetUp();
+        if (IsSkipped()) return;
         Start("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " GALLERY_PATH);
     }
-    // Runs a shell command as the only pane of a fresh 80 x 25 session.
-    void Start(const std::string& command) {
-        const std::string cmd = "tmux -L " + session_ + " -f /dev/null new-session -d -s " +
-                                session_ + " -x 80 -y 25 \"" + command + "\"";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    // Replaces whatever runs in the pane with a new command.
-    void Restart(const std::string& command) {
-        const std::string cmd =
-            "tmux -L " + session_ + " respawn-pane -k -t " + session_ + " \"" + command + "\"";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    // What tmux knows of the pane's terminal modes, as "name=value" words.
-    std::string Modes() {
-        return Shell("tmux -L " + session_ + " display -p -t " + session_ +
-                     " 'alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_button_flag}"
-                     "#{mouse_standard_flag} keypad=#{keypad_cursor_flag} cursor=#{cursor_flag}'");
-    }
-    // The process id of the pane's first child (the gallery under a shell), 0 when it has none.
-    int Child() {
-        const std::string pane =
-            Shell("tmux -L " + session_ + " display -p -t " + session_ + " '#{pane_pid}'");
-        return std::atoi(Shell("pgrep -P " + std::to_string(std::atoi(pane.c_str()))).c_str());
-    }
-    void TearDown() override {
-        if (!session_.empty())
-            std::system(("tmux -L " + session_ + " kill-server >/dev/null 2>&1").c_str());
-    }
-    void Send(const std::string& keys) {
-        std::system(("tmux -L " + session_ + " send-keys -t " + session_ + " " + keys).c_str());
-    }
-    std::string Capture() {
-        return Shell("tmux -L " + session_ + " capture-pane -p -t " + session_);
-    }
-    // Waits (briefly) until the screen shows the text.
-    std::string WaitFor(const std::string& text) {
-        std::string screen;
-        for (int i = 0; i < 100; ++i) {
-            screen = Capture();
-            if (screen.find(text) != std::string::npos) return screen;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return screen;
-    }
-    bool Alive() {
-        return Shell("tmux -L " + session_ + " list-panes -t " + session_ +
-                     " -F '#{pane_dead}' 2>/dev/null")
-                   .find('0') != std::string::npos;
-    }
-    std::string session_;
 };
 
 TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
@@ -107,8 +47,7 @@ TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
     WaitFor("F2 Элементы");
 
     Send("M-x");
-    for (int i = 0; i < 100 && Alive(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitForExit();
     EXPECT_FALSE(Alive()) << Capture();
 }
 

@@ -10,65 +10,26 @@
 #include <string>
 #include <thread>
 
+#include "../tmux_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-    pclose(p);
-    return out;
-}
-
-class Trafo : public ::testing::Test {
+class Trafo : public trafo_test::TmuxTest {
 protected:
     void SetUp() override {
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "tmux is not installed";
-        session_ = "trafo_e2e_" + std::to_string(::getpid());
+        TmuxTest::SetUp();
+        if (IsSkipped()) return;
         dir_ = fs::temp_directory_path() / session_;
         fs::create_directories(dir_);
         fs::copy_file(TRAFO_HELP_FILE, dir_ / "myhelp.hlp");
-        const std::string cmd = "tmux -L " + session_ + " new-session -d -s " + session_ +
-                                " -x 80 -y 25 -c '" + dir_.string() +
-                                "' 'env LANG=C.UTF-8 LC_ALL=C.UTF-8 " TRAFO_PATH "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        Start("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " TRAFO_PATH, dir_.string());
     }
     void TearDown() override {
-        if (session_.empty()) return;
-        std::system(("tmux -L " + session_ + " kill-server >/dev/null 2>&1").c_str());
-        fs::remove_all(dir_);
+        TmuxTest::TearDown();
+        if (!dir_.empty()) fs::remove_all(dir_);
     }
-    void Send(const std::string& keys) {
-        std::system(("tmux -L " + session_ + " send-keys -t " + session_ + " " + keys).c_str());
-    }
-    std::string Capture() {
-        return Shell("tmux -L " + session_ + " capture-pane -p -t " + session_);
-    }
-    std::string WaitFor(const std::string& text) {
-        std::string screen;
-        for (int i = 0; i < 150; ++i) {
-            screen = Capture();
-            if (screen.find(text) != std::string::npos) return screen;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return screen;
-    }
-    // Waits (briefly) until the screen no longer shows the text.
-    void WaitGone(const std::string& text) {
-        for (int i = 0; i < 150 && Capture().find(text) != std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    bool Alive() {
-        return Shell("tmux -L " + session_ + " list-panes -t " + session_ +
-                     " -F '#{pane_dead}' 2>/dev/null")
-                   .find('0') != std::string::npos;
-    }
-    std::string session_;
     fs::path dir_;
 };
 
@@ -102,8 +63,7 @@ TEST_F(Trafo, FromTheMainScreenThroughACalculationToTheExit) {
     WaitGone("Результаты оптимизации");
 
     Send("M-x");
-    for (int i = 0; i < 100 && Alive(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitForExit();
     EXPECT_FALSE(Alive()) << Capture();
 }
 
