@@ -2,6 +2,7 @@
 #include <locale.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
