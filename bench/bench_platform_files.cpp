@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dir_listing.h"
-#include "platform/help_file.h"
+#include "tui/files/dir_listing.h"
+#include "tui/help/help_file.h"
 
 namespace {
 

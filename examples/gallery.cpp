@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "examples/gallery_files.h"
-#include "platform/tui.h"
+#include "gallery_files.h"
+#include "tui/application/tui.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The gallery's file and help menu: open and save dialogs, context help from gallery.hlp.txt.
-#include "examples/gallery_files.h"
+#include "gallery_files.h"
 
 #include <string>
 
-#include "platform/file_dialog.h"
-#include "platform/texts.h"
-#include "platform/help_window.h"
+#include "tui/files/file_dialog.h"
+#include "tui/terminal/texts.h"
+#include "tui/help/help_window.h"
 
 namespace gallery_files {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/tui.h"
+#include "tui/application/tui.h"
 
 namespace gallery_files {
 

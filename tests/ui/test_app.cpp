@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "model/Unit1.h"
-#include "platform/help_file.h"
-#include "platform/memory_backend.h"
+#include "tui/help/help_file.h"
+#include "tui/terminal/memory_backend.h"
 #include "ui/app.h"
 
 namespace {

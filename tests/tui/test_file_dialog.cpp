@@ -1,0 +1,245 @@
+// The file dialog on a temporary folder, driven with injected keys and clicks on the in-memory
+// screen: filtering, changing folders, full paths, refusals with a reason, the history.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "tui/application/application.h"
+#include "tui/views/button.h"
+#include "tui/files/file_dialog.h"
+#include "tui/application/history.h"
+#include "tui/terminal/memory_backend.h"
+#include "file_test_folder.h"
+
+namespace tui {
+namespace {
+
+constexpr std::uint8_t kHistory = 100;
+
+// Where the standard layout lands on an 80 x 25 screen: centred on the desktop (rows 1..23).
+constexpr int kLeft = 15;
+constexpr int kTop = 3;
+
+class FileDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+        tmp.File("a.inp", "12345");
+        tmp.File("B.INP", "");
+        tmp.File("c.out", "x");
+        tmp.Folder("sub");
+        tmp.File("sub/d.inp", "");
+        tmp.File("bad\xff.inp", "raw");
+        for (const char* f : {"a.inp", "B.INP", "c.out", "sub", "sub/d.inp", "bad\xff.inp"})
+            tmp.Touch(f, 1709647629);  // 05.03.2024 14:07:09
+        auto backend = std::make_unique<MemoryBackend>(80, 25);
+        io = backend.get();
+        app = std::make_unique<Application>(std::move(backend));
+        app->Init();
+    }
+    void TearDown() override {
+        ::unsetenv("TZ");
+        ::tzset();
+    }
+
+    // An open dialog (or a save dialog) on the temporary folder.
+    std::unique_ptr<FileDialog> Make(std::uint16_t options) {
+        auto d = std::make_unique<FileDialog>("*.*", "Открыть файл", "Имя", options | fdNoLoadDir,
+                                              kHistory);
+        d->ReadDirectory(tmp.path());
+        dialog = d.get();
+        return d;
+    }
+    std::uint16_t Run(std::unique_ptr<FileDialog> d, std::string& name) {
+        DataRecord record;
+        record.Text(name);
+        return app->ExecuteDialog(std::move(d), &record);
+    }
+    // Replaces the whole text of the focused input line.
+    void Retype(std::string_view text) {
+        io->Key(kbHome);
+        io->Key(kbEnd, kmShift);
+        io->Type(text);
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> out;
+        for (const auto& e : dialog->List()->Listing().entries) out.push_back(e.name);
+        return out;
+    }
+    std::string ScreenText() const { return io->Shown().ToString(); }
+    const std::vector<std::string>& History() const { return app->Histories()->Items(kHistory); }
+
+    files_test::TempFolder tmp;
+    MemoryBackend* io = nullptr;
+    std::unique_ptr<Application> app;
+    FileDialog* dialog = nullptr;  // valid while the dialog runs
+};
+
+TEST_F(FileDialogTest, WildcardGivenAsDataFiltersAtOnceAndATypedNameBecomesAFullPath) {
+    io->Then([&] {
+        EXPECT_EQ(Listed(),
+                  (std::vector<std::string>{"../", "sub/", "a.inp", "B.INP", "bad\xff.inp"}));
+        EXPECT_EQ(dialog->WildCard(), "*.inp");
+        EXPECT_EQ(dialog->Current(), dialog->NameLine());
+        EXPECT_EQ(dialog->NameLine()->Text(), "*.inp");
+    });
+    Retype("a.inp");
+    io->Key(kbEnter);
+    std::string name = "*.inp";
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "a.inp");
+    EXPECT_EQ(History(), std::vector<std::string>{"a.inp"});
+}
+
+TEST_F(FileDialogTest, TypedWildcardRefiltersAndFolderNameChangesFolder) {
+    Retype("*.OUT");
+    io->Key(kbEnter);
+    io->Then([&] {
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"../", "sub/", "c.out"}));
+        EXPECT_EQ(dialog->Directory(), tmp.path());
+    });
+    Retype("sub");
+    io->Key(kbEnter);
+    io->Then([&] {
+        EXPECT_EQ(dialog->Directory(), tmp / "sub/");
+        EXPECT_EQ(dialog->NameLine()->Text(), "*.OUT");
+        EXPECT_EQ(Listed(), std::vector<std::string>{"../"});
+    });
+    Retype("../sub/./d.inp");
+    io->Key(kbEnter);
+    std::string name;
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "sub/d.inp");
+}
+
+TEST_F(FileDialogTest, BadNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
+    Retype("missing.inp");
+    io->Key(kbEnter);
+    io->Then([&] {
+        EXPECT_NE(ScreenText().find("Файл не найден:"), std::string::npos) << ScreenText();
+    });
+    io->Key(kbEnter);  // closes the message box
+    io->Then([&] {
+        EXPECT_EQ(ScreenText().find("Файл не найден:"), std::string::npos);
+        EXPECT_EQ(dialog->NameLine()->Text(), "missing.inp");
+    });
+    io->Key(kbEsc);
+    std::string name = "untouched";
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmCancel);
+    EXPECT_EQ(name, "untouched");
+    EXPECT_TRUE(History().empty());
+}
+
+TEST_F(FileDialogTest, SaveDialogIgnoresEnterAndSavesUnderANewNameWithItsButton) {
+    Retype("new.out");
+    io->Key(kbEnter);  // no default button: nothing happens
+    io->Then([&] { EXPECT_EQ(dialog->EndState(), 0); });
+    io->Click(kLeft + 38, kTop + 3);  // "Сохранить"
+    std::string name;
+    EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "new.out");
+    EXPECT_EQ(History(), std::vector<std::string>{"new.out"});
+}
+
+TEST_F(FileDialogTest, ListPutsItsNameInTheLineEntersFoldersAndDoubleClickOpens) {
+    io->Key(kbTab);  // the history button takes no focus: on to the list
+    io->Then([&] {
+        ASSERT_EQ(dialog->Current(), dialog->List());
+        EXPECT_EQ(dialog->NameLine()->Text(), "../");
+    });
+    io->Key(kbDown);
+    io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), "sub/"); });
+    io->Key(kbEnter);
+    io->Then([&] {
+        EXPECT_EQ(dialog->Directory(), tmp / "sub/");
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"../", "d.inp"}));
+    });
+    // "d.inp" is the second item of the first column.
+    io->DoubleClick(kLeft + 5, kTop + 7);
+    std::string name;
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmOK);
+    EXPECT_EQ(name, tmp / "sub/d.inp");
+    EXPECT_EQ(History(), std::vector<std::string>{"d.inp"});
+}
+
+TEST_F(FileDialogTest, NameThatIsNotValidUtf8IsShownWithASubstituteAndStillOpens) {
+    io->Key(kbTab);
+    io->Keys({kbDown, kbDown, kbDown, kbDown});  // ../ sub/ a.inp B.INP bad?.inp
+    io->Then([&] {
+        EXPECT_EQ(dialog->NameLine()->Text(), "bad\uFFFD.inp");
+        EXPECT_EQ(ScreenText().find("bad\xff"), std::string::npos);
+        EXPECT_NE(ScreenText().find("bad\uFFFD.inp"), std::string::npos);
+    });
+    io->Key(kbEnter);  // a file: the default button "Открыть"
+    std::string name = "*.inp";
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "bad\xff.inp");
+}
+
+TEST_F(FileDialogTest, InformationPaneShowsFolderFilterAndTheCurrentItem) {
+    io->Key(kbTab);
+    io->Keys({kbDown, kbDown});
+    io->Then([&] {
+        const std::string pane =
+            io->Shown().ToString(Rect(kLeft + 2, kTop + 16, kLeft + 47, kTop + 18));
+        EXPECT_NE(pane.find(tmp.path() + "*.inp"), std::string::npos) << pane;
+        EXPECT_NE(pane.find("a.inp                    5  05.03.2024  14:07"), std::string::npos)
+            << pane;
+        EXPECT_EQ(io->Shown().At(kLeft + 1, kTop + 16).attr, kAppPalette[31 + 30 - 1]);
+    });
+    io->Keys({kbUp});
+    io->Then([&] {
+        const std::string pane =
+            io->Shown().ToString(Rect(kLeft + 2, kTop + 17, kLeft + 47, kTop + 18));
+        EXPECT_NE(pane.find("sub/               <папка>  05.03.2024  14:07"), std::string::npos)
+            << pane;
+    });
+    std::string name = "*.inp";
+    Run(Make(fdOpenButton), name);
+}
+
+// A dialog of its own layout on the bare base: one column with a vertical bar, no pane, no
+// history button, the folder read by the derived constructor.
+class OwnLayoutDialog : public FileDialog {
+  public:
+    OwnLayoutDialog(const std::string& folder)
+        : FileDialog(Rect(0, 0, 40, 14), "Свой", fdOkButton) {
+        SetOptions(ofCentered);
+        wildCard = "*.out";
+        fileName = Insert(std::make_unique<InputLine>(Rect(2, 2, 24, 3), 79));
+        fileName->SetText(wildCard);
+        auto* bar = Insert(std::make_unique<ScrollBar>(Rect(24, 4, 25, 12)));
+        fileList = Insert(std::make_unique<FileList>(Rect(2, 4, 24, 12), bar));
+        Insert(std::make_unique<Button>(Rect(26, 2, 38, 4), "Сохранить", cmFileOpen, bfNormal));
+        ReadDirectory(folder);
+    }
+};
+
+TEST_F(FileDialogTest, DerivedLayoutBuildsOnTheBareBase) {
+    auto d = std::make_unique<OwnLayoutDialog>(tmp.path());
+    dialog = d.get();
+    io->Then([&] {
+        EXPECT_EQ(Listed(), (std::vector<std::string>{"../", "sub/", "c.out"}));
+        EXPECT_EQ(dialog->Mode(), FileDialogMode::save);
+    });
+    io->Key(kbTab);
+    io->Keys({kbEnd, kbEnter});  // Enter on a file in a dialog without a default button
+    io->Then([&] { EXPECT_EQ(dialog->EndState(), 0); });
+    io->Click(48, 7);  // "Сохранить": (26, 2) in the dialog, which is centred at (20, 5)
+    std::string name;
+    EXPECT_EQ(Run(std::move(d), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "c.out");
+}
+
+TEST(FileInfo, LineFitsTheWidthAndKeepsTheRightPart) {
+    DirEntry e;
+    e.display = "очень-длинное-имя-файла-с-данными.inp";
+    e.size = 1234567;
+    e.time = {2024, 12, 31, 23, 59, 0};
+    EXPECT_EQ(FileInfoLine(e, 45), "очень-длинное-имя- 1234567  31.12.2024  23:59");
+}
+
+}  // namespace
+}  // namespace tui

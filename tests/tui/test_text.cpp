@@ -1,0 +1,97 @@
+// UTF-8, code page 866, shortcut markup, keyboard layout and static text layout.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "tui/terminal/keys.h"
+#include "tui/views/static_text.h"
+#include "tui/terminal/text.h"
+
+namespace tui {
+namespace {
+
+TEST(Utf8, RoundTripsAndReplacesEveryBrokenByte) {
+    const std::string mixed = "Aж€😀";
+    EXPECT_EQ(DecodeUtf8(mixed), U"Aж€😀");
+    EXPECT_EQ(EncodeUtf8(DecodeUtf8(mixed)), mixed);
+    // A lone continuation byte, a truncated sequence, an overlong form: one U+FFFD per byte.
+    EXPECT_EQ(DecodeUtf8("a\x80"
+                         "b"),
+              U"a\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xD0"), U"\uFFFD");
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");
+    EXPECT_EQ(CharCount("Пермаллой"), 9u);
+    EXPECT_EQ(TruncateChars("Пермаллой", 4), "Перм");
+}
+
+TEST(CodePage866, TableAgreesWithGlibcIconv) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP866");
+    if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "glibc has no CP866 converter here";
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        char in[1] = {static_cast<char>(b)};
+        char32_t out = 0;
+        char* inp = in;
+        char* outp = reinterpret_cast<char*>(&out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1));
+        EXPECT_EQ(FromCodePage866(static_cast<std::uint8_t>(b)), out) << "byte " << b;
+        EXPECT_EQ(ToCodePage866(out), b);
+    }
+    iconv_close(cd);
+}
+
+TEST(CodePage866, KnowsWhichCharactersHaveAPlace) {
+    struct Case {
+        char32_t c;
+        bool in;
+    } cases[] = {{U'a', true},  {U'Ж', true},  {U'ё', true},   {U'№', true},  {U'░', true},
+                 {U'€', false}, {U'😀', false}, {U'\t', false}, {U'ß', false}, {U'\x7F', false}};
+    for (const Case& c : cases) EXPECT_EQ(InCodePage866(c.c), c.in) << static_cast<int>(c.c);
+}
+
+TEST(Shortcuts, MarkupAndLayouts) {
+    EXPECT_EQ(ShortcutOf("Па~р~аметры"), U'р');
+    EXPECT_EQ(ShortcutOf("Выход"), 0u);
+    EXPECT_EQ(StripTildes("O~K~"), "OK");
+    EXPECT_EQ(MarkedWidth("~F3~ Загрузка"), 11);
+    struct Case {
+        char32_t letter;
+        std::uint16_t alt;
+    } cases[] = {{U'з', kbAltP}, {U'З', kbAltP}, {U'p', kbAltP}, {U'X', kbAltX}, {U'ч', kbAltX},
+                 {U'ф', kbAltA}, {U'я', kbAltZ}, {U'1', kbAlt1}, {U'0', kbAlt0}, {U'!', 0}};
+    for (const Case& c : cases) EXPECT_EQ(AltCodeOf(c.letter), c.alt) << static_cast<int>(c.letter);
+}
+
+TEST(StaticTextLayout, CentresBreaksAndWraps) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int width;
+        std::vector<std::pair<int, std::u32string>> lines;
+    } cases[] = {
+        {"centred lines",
+         "\x03"
+         "ab\r\x03"
+         "abcd",
+         10,
+         {{4, U"ab"}, {3, U"abcd"}}},
+        {"break only", "one\rtwo", 10, {{0, U"one"}, {0, U"two"}}},
+        {"wrap at a blank", "alpha beta gamma", 11, {{0, U"alpha beta"}, {0, U"gamma"}}},
+        {"long word cut", "abcdefgh", 3, {{0, U"abc"}, {0, U"def"}, {0, U"gh"}}},
+        {"centred wrap",
+         "\x03"
+         "aa bb cc",
+         5,
+         {{0, U"aa bb"}, {1, U"cc"}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TextLine> got = LayoutText(c.text, c.width);
+        ASSERT_EQ(got.size(), c.lines.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].column, c.lines[i].first) << c.name << " line " << i;
+            EXPECT_EQ(got[i].text, c.lines[i].second) << c.name << " line " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tui

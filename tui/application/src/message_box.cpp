@@ -1,0 +1,88 @@
+// Message boxes: layout sized to the text, kind titles, buttons.
+#include "tui/application/message_box.h"
+
+#include <utility>
+#include <vector>
+
+#include "tui/application/application.h"
+#include "tui/views/button.h"
+#include "tui/views/static_text.h"
+#include "tui/terminal/text.h"
+#include "tui/terminal/texts.h"
+
+namespace tui {
+
+std::string FormatMessage(std::string_view format, std::string_view param) {
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            out += param;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t options) {
+    static constexpr const char* kTitles[] = {texts::kWarningTitle, texts::kErrorTitle,
+                                              texts::kInformationTitle, texts::kConfirmationTitle};
+    const char* title = kTitles[options & 0x3];
+
+    std::vector<std::pair<const char*, std::uint16_t>> buttons;
+    if (options & mfYesButton) buttons.emplace_back(texts::kYes, cmYes);
+    if (options & mfNoButton) buttons.emplace_back(texts::kNo, cmNo);
+    if (options & mfOKButton) buttons.emplace_back(texts::kOk, cmOK);
+    if (options & mfCancelButton) buttons.emplace_back(texts::kCancel, cmCancel);
+    if (buttons.empty()) buttons.emplace_back(texts::kOk, cmOK);
+
+    const Point desk = app.GetDesktop() ? app.GetDesktop()->Size() : app.Size();
+    const int maxText = std::max(10, std::min(60, desk.x - 8));
+    // The natural width: the longest line as written, within the limit.
+    int textW = 0;
+    for (const TextLine& l : LayoutText(text, 1000))
+        textW = std::max(textW, static_cast<int>(l.text.size()));
+    textW = std::min(std::max(textW, 1), maxText);
+    const std::vector<TextLine> lines = LayoutText(text, textW);
+
+    constexpr int kButtonW = 10;
+    constexpr int kGap = 2;
+    int buttonsW = 0;
+    for (const auto& b : buttons) buttonsW += std::max(kButtonW, MarkedWidth(b.first) + 4) + kGap;
+    buttonsW -= kGap;
+
+    const int n = static_cast<int>(lines.size());
+    const int w = std::max({textW + 6, buttonsW + 6, static_cast<int>(CharCount(title)) + 12});
+    const int h = std::min(n + 6, desk.y);
+    auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
+    dialog->SetOptions(ofCentered);
+    dialog->Insert(
+        std::make_unique<StaticText>(Rect{3, 2, w - 3, std::max(3, h - 4)}, std::string(text)));
+    int x = (w - buttonsW) / 2;
+    bool first = true;
+    for (const auto& b : buttons) {
+        const int bw = std::max(kButtonW, MarkedWidth(b.first) + 4);
+        dialog->Insert(std::make_unique<Button>(Rect{x, h - 3, x + bw, h - 1}, b.first, b.second,
+                                                first ? bfDefault : bfNormal));
+        first = false;
+        x += bw + kGap;
+    }
+    return app.ExecuteDialog(std::move(dialog));
+}
+
+std::uint16_t MessageBox(Application& app, std::string_view format, std::string_view param,
+                         std::uint16_t options) {
+    return MessageBox(app, FormatMessage(format, param), options);
+}
+
+std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
+    Application* app = Application::Current();
+    return app ? MessageBox(*app, text, options) : std::uint16_t{cmCancel};
+}
+
+std::uint16_t MessageBox(std::string_view format, std::string_view param, std::uint16_t options) {
+    return MessageBox(FormatMessage(format, param), options);
+}
+
+}  // namespace tui

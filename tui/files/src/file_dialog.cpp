@@ -1,0 +1,326 @@
+// The file dialog, its file list and its information pane.
+#include "tui/files/file_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "tui/views/button.h"
+#include "tui/terminal/texts.h"
+#include "tui/application/history.h"
+#include "tui/application/message_box.h"
+#include "tui/views/scroll_bar.h"
+#include "tui/views/static_text.h"
+#include "tui/terminal/text.h"
+
+namespace tui {
+
+// --- FileList -------------------------------------------------------------------------------
+
+FileList::FileList(const Rect& bounds, ScrollBar* scrollBar)
+    : ListViewer(bounds, scrollBar && !scrollBar->Vertical() ? 2 : 1,
+                 scrollBar && !scrollBar->Vertical() ? scrollBar : nullptr,
+                 scrollBar && scrollBar->Vertical() ? scrollBar : nullptr) {
+    SetOptions(ofSelectable);
+}
+
+std::string FileList::ReadDirectory(std::string_view folder, std::string_view wildcard) {
+    DirListing next = ::tui::ReadDirectory(folder, wildcard);
+    if (!next.ok()) return next.error;
+    listing_ = std::move(next);
+    wildcard_ = wildcard;
+    SetRange(static_cast<int>(listing_.entries.size()));
+    FocusItem(0);
+    return {};
+}
+
+const DirEntry* FileList::CurrentEntry() const {
+    const int i = Focused();
+    if (i < 0 || i >= static_cast<int>(listing_.entries.size())) return nullptr;
+    return &listing_.entries[static_cast<std::size_t>(i)];
+}
+
+std::string FileList::GetText(int item, int maxWidth) const {
+    if (item < 0 || item >= static_cast<int>(listing_.entries.size())) return {};
+    return TruncateChars(listing_.entries[static_cast<std::size_t>(item)].display,
+                         static_cast<std::size_t>(std::max(maxWidth, 0)));
+}
+
+void FileList::FocusItem(int item) {
+    ListViewer::FocusItem(item);
+    if (Owner()) Owner()->Broadcast(cmFileFocused, this);
+}
+
+void FileList::SelectItem(int item) {
+    if (item != Focused()) FocusItem(item);
+    if (Owner() && CurrentEntry()) Owner()->Broadcast(cmFileDoubleClicked, this);
+}
+
+void FileList::HandleEvent(Event& event) {
+    if (event.what == evKeyDown && GetState(sfFocused)) {
+        // Space marks nothing in a file list.
+        if (event.key.code == kbSpace || event.key.ch == U' ') {
+            ClearEvent(event);
+            return;
+        }
+        // Enter on a folder enters it; on a file it goes on to the dialog's default button.
+        const DirEntry* e = CurrentEntry();
+        if (event.key.code == kbEnter && e && e->is_folder) {
+            ClearEvent(event);
+            SelectItem(Focused());
+            return;
+        }
+    }
+    ListViewer::HandleEvent(event);
+}
+
+// --- FileInfoPane ---------------------------------------------------------------------------
+
+FileInfoPane::FileInfoPane(const Rect& bounds) : View(bounds) {}
+
+Palette FileInfoPane::GetPalette() const {
+    static constexpr std::array<std::uint8_t, 1> kPalette = {dc::InfoPane};
+    return kPalette;
+}
+
+namespace {
+
+// The last `width` characters of a text, "..." in front when it had to be cut.
+std::string Tail(std::string_view text, int width) {
+    const std::u32string chars = DecodeUtf8(text);
+    if (static_cast<int>(chars.size()) <= width) return std::string(text);
+    if (width <= 3) return EncodeUtf8(std::u32string_view(chars).substr(chars.size() - width));
+    return "..." + EncodeUtf8(std::u32string_view(chars).substr(chars.size() - (width - 3)));
+}
+
+}  // namespace
+
+std::string FileInfoLine(const DirEntry& entry, int width) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%02d.%02d.%04d  %02d:%02d", entry.time.day, entry.time.month,
+                  entry.time.year, entry.time.hour, entry.time.minute);
+    std::string size;
+    if (entry.is_folder) {
+        size = files_texts::kFolderMark;
+    } else {
+        char digits[24];
+        std::snprintf(digits, sizeof digits, "%ju", entry.size);
+        size = digits;
+    }
+    const std::string right = size + "  " + when;
+    const int right_width = static_cast<int>(CharCount(right));
+    const int name_width = std::max(0, width - right_width - 1);
+    std::string name = TruncateChars(entry.display, static_cast<std::size_t>(name_width));
+    const int pad = width - static_cast<int>(CharCount(name)) - right_width;
+    if (pad < 1) return TruncateChars(name + " " + right, static_cast<std::size_t>(width));
+    return name + std::string(static_cast<std::size_t>(pad), ' ') + right;
+}
+
+void FileInfoPane::Draw(Canvas& canvas) {
+    const std::uint8_t attr = GetColor(1);
+    canvas.Fill(GetExtent(), U' ', attr);
+    if (!list_) return;
+    const int width = size_.x - 2;  // a blank column at each side
+    const DirListing& listing = list_->Listing();
+    canvas.Text(1, 0, Tail(DisplayName(listing.folder + list_->Wildcard()), width), attr, width);
+    if (size_.y < 2) return;
+    if (const DirEntry* e = list_->CurrentEntry()) canvas.Text(1, 1, FileInfoLine(*e, width), attr);
+}
+
+void FileInfoPane::HandleEvent(Event& event) {
+    View::HandleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmFileFocused)
+        list_ = dynamic_cast<const FileList*>(event.message.source);
+}
+
+// --- FileDialog -----------------------------------------------------------------------------
+
+FileDialog::FileDialog(const Rect& bounds, std::string title, std::uint16_t options)
+    : Dialog(bounds, std::move(title)), fileOptions_(options) {}
+
+FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string inputName,
+                       std::uint16_t options, std::uint8_t historyId)
+    : FileDialog(Rect(15, 1, 64, 20), std::move(title), options) {
+    SetOptions(ofCentered);
+    wildCard = wildcard;
+    fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), 79));
+    fileName->SetText(wildCard);
+    Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3), std::move(inputName),
+                                   fileName));
+    Insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), fileName, historyId));
+    auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 34, 15)));
+    fileList = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 14), bar));
+    Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), files_texts::kFilesLabel, fileList));
+
+    Rect slot(35, 3, 46, 5);
+    const struct {
+        std::uint16_t option;
+        const char* title;
+        std::uint16_t command;
+        std::uint8_t flags;
+    } buttons[] = {
+        {fdOpenButton, files_texts::kOpenButton, cmFileOpen, bfDefault},
+        {fdOkButton, files_texts::kSaveButton, cmFileOpen, bfNormal},
+        {fdReplaceButton, files_texts::kReplaceButton, cmFileReplace, bfNormal},
+        {fdClearButton, files_texts::kClearButton, cmFileClear, bfNormal},
+    };
+    for (const auto& b : buttons) {
+        if (!(options & b.option)) continue;
+        Insert(std::make_unique<Button>(slot, b.title, b.command, b.flags));
+        slot = slot.Moved(0, 3);
+    }
+    Insert(std::make_unique<Button>(slot, files_texts::kCancelButton, cmCancel, bfNormal));
+    Insert(std::make_unique<FileInfoPane>(Rect(1, 16, 48, 18)));
+    fileName->Select();
+    if (!(options & fdNoLoadDir)) ReadDirectory();
+}
+
+FileDialogMode FileDialog::Mode() const {
+    return (fileOptions_ & fdOpenButton) ? FileDialogMode::open : FileDialogMode::save;
+}
+
+void FileDialog::Refuse(const std::string& message) { MessageBox(message, mfError | mfOKButton); }
+
+bool FileDialog::ChangeTo(const std::string& folder, const std::string& wildcard) {
+    if (!fileList) return false;
+    const std::string error = fileList->ReadDirectory(folder, wildcard);
+    if (!error.empty()) {
+        Refuse(error);
+        return false;
+    }
+    directory = fileList->Listing().folder;
+    wildCard = wildcard;
+    return true;
+}
+
+bool FileDialog::ReadDirectory(std::string_view folder) {
+    const std::string where = folder.empty() ? CurrentDirectory() : AsFolder(folder);
+    if (!fileList) {
+        directory = where;
+        return true;
+    }
+    const std::string error = fileList->ReadDirectory(where, wildCard);
+    if (!error.empty()) {
+        // Still the dialog's folder, so that a typed name resolves where the user expects.
+        directory = where;
+        Refuse(error);
+        return false;
+    }
+    directory = fileList->Listing().folder;
+    return true;
+}
+
+bool FileDialog::AcceptListed(const DirEntry& entry, std::uint16_t command) {
+    if (entry.is_folder) {
+        if (ChangeTo(NormalizePath(entry.name, directory), wildCard) && fileName)
+            fileName->SetText(wildCard);
+        return false;
+    }
+    const std::string path = directory + entry.name;
+    const FileDialogMode mode = command == cmFileReplace ? FileDialogMode::save : Mode();
+    if (command != cmFileClear) {
+        if (std::string problem = CheckFileName(path, mode); !problem.empty()) {
+            Refuse(problem);
+            return false;
+        }
+    }
+    chosen_ = path;
+    return true;
+}
+
+bool FileDialog::Valid(std::uint16_t command) {
+    if (command == cmCancel || !fileName) return true;
+    if (directory.empty()) directory = CurrentDirectory();
+    const std::string typed = fileName->Text();
+
+    // The name line shows a listed name with substitutes; it stands for the name on disk.
+    if (fileList) {
+        const auto shows = [&](const DirEntry& e) {
+            return typed == TruncateChars(e.display, fileName->MaxChars());
+        };
+        const DirEntry* e = fileList->CurrentEntry();
+        if (!e || !shows(*e)) {
+            e = nullptr;
+            for (const DirEntry& other : fileList->Listing().entries)
+                if (shows(other)) {
+                    e = &other;
+                    break;
+                }
+        }
+        if (e && e->name != "../") return AcceptListed(*e, command);
+    }
+
+    const FileDialogMode mode = command == cmFileReplace ? FileDialogMode::save : Mode();
+    const NameResolution r = ResolveName(typed, directory, mode);
+    switch (r.kind) {
+        case NameResolution::Kind::filter:
+            ChangeTo(r.folder, r.wildcard);
+            return false;
+        case NameResolution::Kind::change_dir:
+            if (ChangeTo(r.folder, wildCard)) fileName->SetText(wildCard);
+            return false;
+        case NameResolution::Kind::file:
+            chosen_ = r.path;
+            return true;
+        case NameResolution::Kind::refused:
+            if (command == cmFileClear) {
+                chosen_ = NormalizePath(typed, directory);
+                return true;
+            }
+            Refuse(r.message);
+            return false;
+    }
+    return false;
+}
+
+void FileDialog::HandleEvent(Event& event) {
+    if (event.what == evCommand && GetState(sfModal)) {
+        const std::uint16_t c = event.message.command;
+        if (c == cmFileOpen || c == cmFileReplace || c == cmFileClear || c == cmOK) {
+            ClearEvent(event);
+            if (Valid(c)) EndModal(c);
+            return;
+        }
+    }
+    if (event.what == evBroadcast && fileList && event.message.source == fileList) {
+        const DirEntry* e = fileList->CurrentEntry();
+        // While the user moves through the list, the name line shows where they are.
+        const bool moved =
+            event.message.command == cmFileFocused || event.message.command == cmReceivedFocus;
+        if (moved && e && fileName && Current() == fileList) fileName->SetText(e->display);
+        if (event.message.command == cmFileDoubleClicked && e) {
+            ClearEvent(event);
+            if (fileName && !e->is_folder) fileName->SetText(e->display);
+            if (AcceptListed(*e, cmOK)) EndModal(cmOK);
+            DrawNow();
+            return;
+        }
+    }
+    Dialog::HandleEvent(event);
+}
+
+void FileDialog::SetData(DataCursor& data) {
+    const std::string text = data.ReadText();
+    if (fileName) fileName->SetText(text);
+    if (!HasWildcard(text)) return;
+    if (directory.empty()) directory = CurrentDirectory();
+    const NameResolution r = ResolveName(text, directory, Mode());
+    if (r.kind == NameResolution::Kind::filter) {
+        wildCard = r.wildcard;
+        if (fileList)
+            ChangeTo(r.folder, r.wildcard);
+        else
+            directory = r.folder;
+    }
+    if (fileName) fileName->Select();
+}
+
+void FileDialog::GetData(DataCursor& data) {
+    if (chosen_.empty() && fileName) {
+        if (directory.empty()) directory = CurrentDirectory();
+        chosen_ = NormalizePath(fileName->Text(), directory);
+    }
+    data.WriteText(chosen_);
+}
+
+}  // namespace tui

@@ -1,0 +1,314 @@
+// The ncurses terminal: the only place that includes <curses.h>. Keys and mouse in, changed
+// cells out, and the terminal restored on every way out of the process.
+#include <curses.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+
+#include "tui/terminal/backend.h"
+#include "tui/terminal/keymap.h"
+#include "tui/terminal/texts.h"
+
+namespace tui {
+
+static_assert(curses_key::Down == KEY_DOWN && curses_key::Up == KEY_UP &&
+                  curses_key::Left == KEY_LEFT && curses_key::Right == KEY_RIGHT &&
+                  curses_key::Home == KEY_HOME && curses_key::Backspace == KEY_BACKSPACE &&
+                  curses_key::F0 == KEY_F0 && curses_key::DeleteChar == KEY_DC &&
+                  curses_key::InsertChar == KEY_IC && curses_key::ScrollForward == KEY_SF &&
+                  curses_key::ScrollBackward == KEY_SR && curses_key::NextPage == KEY_NPAGE &&
+                  curses_key::PreviousPage == KEY_PPAGE && curses_key::Enter == KEY_ENTER &&
+                  curses_key::BackTab == KEY_BTAB && curses_key::End == KEY_END &&
+                  curses_key::ShiftDelete == KEY_SDC && curses_key::ShiftEnd == KEY_SEND &&
+                  curses_key::ShiftHome == KEY_SHOME && curses_key::ShiftInsert == KEY_SIC &&
+                  curses_key::ShiftLeft == KEY_SLEFT && curses_key::ShiftNextPage == KEY_SNEXT &&
+                  curses_key::ShiftPreviousPage == KEY_SPREVIOUS &&
+                  curses_key::ShiftRight == KEY_SRIGHT && curses_key::Mouse == KEY_MOUSE &&
+                  curses_key::Resize == KEY_RESIZE && curses_key::Max == KEY_MAX,
+              "ncurses key numbers differ from the translation table");
+
+namespace {
+
+// Button-event mouse tracking: reports motion while a button is held (drags).
+constexpr char kMouseDragOn[] = "\033[?1002h";
+constexpr char kMouseDragOff[] = "\033[?1002l";
+
+std::atomic<bool> g_active{false};
+
+// Safe enough for a signal handler: the process is going down anyway, and leaving the terminal
+// in raw mode is the worse outcome.
+void RestoreTerminal() {
+    if (!g_active.exchange(false)) return;
+    const ssize_t ignored = write(STDOUT_FILENO, kMouseDragOff, sizeof kMouseDragOff - 1);
+    (void)ignored;
+    endwin();
+}
+
+void OnFatalSignal(int sig) {
+    RestoreTerminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+void OnTerminate() {
+    RestoreTerminal();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
+}
+
+void InstallRestorers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::atexit(RestoreTerminal);
+    g_previousTerminate = std::set_terminate(OnTerminate);
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        sigaction(sig, &sa, nullptr);
+}
+
+class CursesBackend : public Backend {
+  public:
+    CursesBackend() {
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+            throw std::runtime_error(texts::kNoTerminal);
+        std::setlocale(LC_ALL, "");
+        InstallRestorers();
+        screen_ = newterm(nullptr, stdout, stdin);
+        if (!screen_) throw std::runtime_error(texts::kNoTerminal);
+        g_active = true;
+        raw();
+        noecho();
+        nonl();
+        intrflush(stdscr, FALSE);
+        keypad(stdscr, TRUE);
+        meta(stdscr, TRUE);
+        set_escdelay(25);
+        curs_set(0);
+        if (has_colors()) {
+            start_color();
+            colours_ = COLORS >= 16 ? 16 : 8;
+        }
+        mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+        mouseinterval(0);
+        std::fputs(kMouseDragOn, stdout);
+        std::fflush(stdout);
+    }
+
+    ~CursesBackend() override {
+        RestoreTerminal();
+        if (screen_) delscreen(screen_);
+    }
+
+    Point Size() const override { return {getmaxx(stdscr), getmaxy(stdscr)}; }
+
+    void Flush(const Screen& s) override {
+        const bool full = shown_.Width() != s.Width() || shown_.Height() != s.Height();
+        if (full) {
+            shown_.Resize(s.Width(), s.Height());
+            shown_.Clear(Cell{0, 0xFF});  // matches nothing: everything goes out
+            clearok(stdscr, TRUE);
+        }
+        for (int y = 0; y < s.Height(); ++y) {
+            for (int x = 0; x < s.Width(); ++x) {
+                const Cell& c = s.At(x, y);
+                if (shown_.At(x, y) == c) continue;
+                shown_.At(x, y) = c;
+                Put(x, y, c);
+            }
+        }
+        if (s.cursorVisible) {
+            curs_set(s.cursorBlock ? 2 : 1);
+            move(s.cursor.y, s.cursor.x);
+        } else {
+            curs_set(0);
+        }
+        refresh();
+    }
+
+    bool ReadEvent(Event& e, int timeoutMs) override {
+        if (!queued_.empty()) {
+            e = queued_.front();
+            queued_.pop_front();
+            return true;
+        }
+        timeout(timeoutMs);
+        wint_t ch = 0;
+        const int r = get_wch(&ch);
+        if (r == ERR) {
+            CheckClosed();
+            return false;
+        }
+        if (r == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE) {
+                e = Event{};
+                e.what = evResize;
+                return true;
+            }
+            if (ch == KEY_MOUSE) return ReadMouse(e);
+            return MakeKey(e, TranslateCursesKey(static_cast<int>(ch), true, false, NameOf(ch)));
+        }
+        if (ch == 27) {
+            // Alt+key arrives as Esc and the key.
+            timeout(25);
+            wint_t next = 0;
+            const int r2 = get_wch(&next);
+            if (r2 == ERR) return MakeKey(e, TranslateCursesKey(27, false, false, {}));
+            if (r2 == KEY_CODE_YES) {
+                if (next == KEY_MOUSE) return ReadMouse(e);
+                if (next == KEY_RESIZE) {
+                    e = Event{};
+                    e.what = evResize;
+                    return true;
+                }
+                return MakeKey(
+                    e, TranslateCursesKey(static_cast<int>(next), true, true, NameOf(next)));
+            }
+            if (next == 27) {
+                unget_wch(27);
+                return MakeKey(e, TranslateCursesKey(27, false, false, {}));
+            }
+            return MakeKey(e, TranslateCursesKey(static_cast<int>(next), false, true, {}));
+        }
+        return MakeKey(e, TranslateCursesKey(static_cast<int>(ch), false, false, {}));
+    }
+
+    bool Closed() const override { return closed_; }
+
+    void Pause(int milliseconds) override { napms(milliseconds); }
+
+  private:
+    static std::string_view NameOf(wint_t code) {
+        if (code <= KEY_MAX) return {};
+        const char* n = keyname(static_cast<int>(code));
+        return n ? std::string_view(n) : std::string_view();
+    }
+
+    static bool MakeKey(Event& e, const KeyEvent& k) {
+        if (k.code == 0 && k.ch == 0) return false;
+        e = Event::Key(k.code, k.ch, k.mods);
+        return true;
+    }
+
+    void CheckClosed() {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) closed_ = true;
+    }
+
+    bool ReadMouse(Event& e) {
+        MEVENT me;
+        if (getmouse(&me) != OK) return false;
+        const Point where{me.x, me.y};
+        const mmask_t b = me.bstate;
+        struct ButtonBits {
+            mmask_t pressed, released, clicked;
+            std::uint8_t button;
+        };
+        static constexpr ButtonBits kButtons[] = {
+            {BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, mbLeft},
+            {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, mbRight},
+            {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, mbMiddle},
+        };
+        for (const ButtonBits& bb : kButtons) {
+            if (b & bb.pressed) {
+                held_ |= bb.button;
+                e = Event::Mouse(evMouseDown, where, bb.button, IsDoubleClick(where));
+                return true;
+            }
+            if (b & bb.released) {
+                held_ &= static_cast<std::uint8_t>(~bb.button);
+                e = Event::Mouse(evMouseUp, where, bb.button);
+                return true;
+            }
+            if (b & bb.clicked) {
+                e = Event::Mouse(evMouseDown, where, bb.button, IsDoubleClick(where));
+                queued_.push_back(Event::Mouse(evMouseUp, where, bb.button));
+                return true;
+            }
+        }
+        if ((b & REPORT_MOUSE_POSITION) && held_) {
+            e = Event::Mouse(evMouseMove, where, held_);
+            return true;
+        }
+        return false;
+    }
+
+    bool IsDoubleClick(Point where) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool dbl =
+            where == lastPress_ && now - lastPressTime_ < std::chrono::milliseconds(400);
+        lastPress_ = where;
+        // A third press starts over.
+        lastPressTime_ = dbl ? std::chrono::steady_clock::time_point{} : now;
+        return dbl;
+    }
+
+    short PairFor(int fg, int bg) {
+        const int key = bg * 16 + fg;
+        if (pairs_[key] != 0 || (fg == 7 && bg == 0 && colours_ == 8)) return pairs_[key];
+        if (nextPair_ >= COLOR_PAIRS) return 0;
+        static constexpr short kCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+        auto colour = [&](int c) {
+            return static_cast<short>(kCurses[c & 7] + ((c & 8) && colours_ == 16 ? 8 : 0));
+        };
+        init_pair(static_cast<short>(nextPair_), colour(fg), colour(bg));
+        pairs_[key] = static_cast<short>(nextPair_++);
+        return pairs_[key];
+    }
+
+    void Put(int x, int y, const Cell& c) {
+        wchar_t wc[2] = {static_cast<wchar_t>(c.ch), 0};
+        if (wcwidth(wc[0]) != 1) wc[0] = L'?';
+        int fg = c.attr & 0x0F;
+        int bg = (c.attr >> 4) & 0x0F;
+        attr_t a = A_NORMAL;
+        short pair = 0;
+        if (colours_ == 0) {
+            if (bg & 7) a |= A_REVERSE;
+            if (fg & 8) a |= A_BOLD;
+        } else {
+            if (colours_ == 8) {
+                if (fg & 8) a |= A_BOLD;
+                fg &= 7;
+                bg &= 7;
+            }
+            pair = PairFor(fg, bg);
+        }
+        cchar_t cc;
+        setcchar(&cc, wc, a, pair, nullptr);
+        mvadd_wch(y, x, &cc);
+    }
+
+    SCREEN* screen_ = nullptr;
+    Screen shown_;
+    int colours_ = 0;
+    short pairs_[256] = {};
+    int nextPair_ = 1;
+    std::uint8_t held_ = 0;
+    Point lastPress_{-1, -1};
+    std::chrono::steady_clock::time_point lastPressTime_{};
+    std::deque<Event> queued_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<CursesBackend>(); }
+
+}  // namespace tui

@@ -1,0 +1,61 @@
+// The application object: menu bar, status line, context help, and the command flows that lead
+// from the dialogs through the calculation to the results and the data files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tui/application/tui.h"
+#include "run/records.h"
+
+namespace trafo::ui {
+
+// The program's own commands.
+enum : std::uint16_t {
+    cmOpenParam = 1009,
+    cmPar = 1111,
+    cmAbout = 270,
+};
+
+class TTutorApp : public tui::Application {
+public:
+    // Without a backend the program opens the terminal.
+    explicit TTutorApp(std::unique_ptr<tui::Backend> backend = nullptr);
+
+    void GetEvent(tui::Event& event) override;
+    tui::Palette GetPalette() const override;
+    void HandleEvent(tui::Event& event) override;
+    void InitMenuBar() override;
+    void InitStatusLine() override;
+
+    void DoAboutBox();
+    void DoErrorBox();
+
+    // Command flows and the dialogs they run; each dialog's ending command comes back in km.
+    void DataEntry();
+    void ParamWindow(std::uint16_t& km);
+    void WinBound(std::uint16_t& km);
+    void WinOut(std::uint16_t& km);
+    void Winpar();
+    void OpenFile();
+    void SaveFileInput();
+    void SaveFileOut();
+
+    // The texts the user edits and reads.
+    TPar Par;
+    TMyBound MyBound;
+    TRes Res;
+
+    // Name of the help file, looked up in the current directory.
+    std::string HelpFile = "myhelp.hlp";
+
+private:
+    // Runs the file selection dialog; false when it was cancelled.
+    bool ChooseFile(const std::string& initial, const std::string& title, std::uint16_t options,
+                    std::string& FileName);
+    void ShowError(const std::string& message);
+    bool HelpInUse = false;
+};
+
+}  // namespace trafo::ui

@@ -1,0 +1,240 @@
+// The application shell. The dialogs run modally one after another inside the command handler;
+// every modal loop fetches its events through GetEvent, so F1 opens help everywhere.
+#include "ui/app.h"
+
+#include <array>
+#include <vector>
+
+#include "model/Unit1.h"
+#include "tui/help/help_file.h"
+#include "tui/help/help_window.h"
+#include "tui/terminal/palette.h"
+#include "run/calculation.h"
+#include "run/datafile.h"
+#include "run/defaults.h"
+#include "run/texts.h"
+#include "ui/MyObject.h"
+
+namespace trafo::ui {
+
+using tui::Event;
+
+namespace {
+
+// The program's colours: the framework's standard application palette, whose entries 128 to 135
+// are the help window's eight; it is used whatever the display can show.
+const auto& CNewColor = tui::kAppPalette;
+
+// A text record as the strings a dialog edits: copied out before the dialog, back after it.
+template <std::size_t N>
+struct Texts {
+    std::array<std::string, N> s;
+    tui::DataRecord record;
+
+    explicit Texts(const TextRecord<N>& from) {
+        for (std::size_t i = 0; i < N; ++i) {
+            s[i] = from.fields[i].str();
+            record.Text(s[i], from.fields[i].max_length());
+        }
+    }
+    void store(TextRecord<N>& to) const {
+        for (std::size_t i = 0; i < N; ++i) to.fields[i] = s[i];
+    }
+};
+
+}  // namespace
+
+TTutorApp::TTutorApp(std::unique_ptr<tui::Backend> backend) : tui::Application(std::move(backend)) {
+    Init();
+}
+
+tui::Palette TTutorApp::GetPalette() const { return CNewColor; }
+
+void TTutorApp::InitMenuBar() {
+    tui::Rect r = GetExtent();
+    r.b.y = r.a.y + 1;
+    std::vector<tui::Menu> menus = {
+        {"Работа с данными",
+         1000,
+         {{"Считать данные из файла", "F3", tui::kbF3, tui::cmOpen, 1001},
+          {"Записать данные в файл", "F2", tui::kbF2, tui::cmSave, 1002},
+          {"Ввод данных с клавиатуры", "", tui::kbNoKey, cmOpenParam, 1003}}},
+        {"Настройки", 1004, {{"Па~р~аметры", "", tui::kbAltP, cmPar, 1004}}},
+        {"Помощь",
+         0,
+         {{"О программе", "", tui::kbNoKey, cmAbout, 0},
+          {"Правила работы", "F1", tui::kbF1, tui::cmHelp, 0}}},
+        {"Выход", 1005, {{"Выход ", "Alt+X", tui::kbAltX, tui::cmQuit, 1005}}},
+    };
+    SetMenuBar(std::make_unique<tui::MenuBar>(r, std::move(menus)));
+}
+
+void TTutorApp::InitStatusLine() {
+    tui::Rect r = GetExtent();
+    r.a.y = r.b.y - 1;
+    tui::StatusDef def{0,
+                       0xEFFF,
+                       {{"~F3~ Загрузка данных из файла", tui::kbF3, tui::cmOpen},
+                        {"~F1~ Помощь", tui::kbF1, tui::cmHelp},
+                        {"~ALT-X~ Выход", tui::kbAltX, tui::cmQuit}}};
+    for (tui::StatusItem& k : tui::StdStatusKeys()) def.items.push_back(std::move(k));
+    SetStatusLine(
+        std::make_unique<tui::StatusLine>(r, std::vector<tui::StatusDef>{std::move(def)}));
+}
+
+void TTutorApp::GetEvent(Event& event) {
+    tui::Application::GetEvent(event);
+    if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpInUse) return;
+    HelpInUse = true;
+    const std::uint16_t context = GetHelpCtx();
+    auto file = std::make_unique<tui::HelpFile>(HelpFile);
+    if (file->status() == tui::HelpFile::Status::cannot_open) {
+        tui::MessageBox(*this, "Невозможно открыть файл помощи %s", HelpFile,
+                        tui::mfError | tui::mfOKButton);
+    } else if (!file->ok()) {
+        // A file that opens but cannot be read as help: say what is wrong with it.
+        tui::MessageBox(*this, "%s", file->message(), tui::mfError | tui::mfOKButton);
+        ClearEvent(event);
+    } else {
+        tui::ExecuteHelpWindow(*this, std::make_unique<tui::HelpWindow>(std::move(file), context));
+        ClearEvent(event);
+    }
+    HelpInUse = false;
+}
+
+void TTutorApp::HandleEvent(Event& event) {
+    tui::Application::HandleEvent(event);
+    if (event.what != tui::evCommand) return;
+    switch (event.message.command) {
+        case tui::cmOpen:
+            OpenFile();
+            DataEntry();
+            break;
+        case cmOpenParam:
+            DataEntry();
+            break;
+        case tui::cmSave:
+            SaveFileOut();
+            break;
+        case cmPar:
+            Winpar();
+            break;
+        case cmAbout:
+            DoAboutBox();
+            break;
+        default:
+            return;
+    }
+    ClearEvent(event);
+}
+
+void TTutorApp::DoAboutBox() {
+    tui::MessageBox(*this,
+                    "\x03Программа оптимизации  параметров трансформатора\x0d"
+                    "\x03Броневые и тороидальные сердечники\x0d"
+                    "\x03Версия для терминалов Linux",
+                    tui::mfInformation | tui::mfOKButton);
+}
+
+void TTutorApp::DoErrorBox() {
+    std::string text;
+    for (const char* line : kInductionErrorLines) {
+        if (!text.empty()) text += '\x0d';
+        text += '\x03';
+        text += line;
+    }
+    tui::MessageBox(*this, text, tui::mfError | tui::mfOKButton);
+}
+
+void TTutorApp::ShowError(const std::string& message) {
+    tui::MessageBox(*this, "%s", message, tui::mfError | tui::mfOKButton);
+}
+
+void TTutorApp::DataEntry() {
+    std::uint16_t km = tui::cmCancel;
+    for (;;) {
+        ParamWindow(km);
+        if (km != tui::cmOK) return;
+        for (;;) {
+            WinBound(km);
+            if (km == tui::cmYes) {
+                SaveFileInput();
+                continue;
+            }
+            if (km != tui::cmOK) return;
+            if (Test(MyBound)) {
+                DoErrorBox();
+                continue;
+            }
+            break;
+        }
+        const Status st = Equals(Par, MyBound, Res);
+        if (st) break;
+        // A field the calculation cannot use: say which, and let the user mend it.
+        ShowError(st.message());
+    }
+    WinOut(km);
+    if (km == tui::cmYes) SaveFileOut();
+}
+
+void TTutorApp::ParamWindow(std::uint16_t& km) {
+    fill_default_params(Par);
+    Texts<18> texts(Par);
+    km = ExecuteDialog(std::make_unique<tParamDialog>(), &texts.record);
+    texts.store(Par);
+}
+
+void TTutorApp::WinBound(std::uint16_t& km) {
+    fill_default_bounds(MyBound);
+    Texts<10> texts(MyBound);
+    km = ExecuteDialog(std::make_unique<tParamBDialog>(), &texts.record);
+    texts.store(MyBound);
+}
+
+void TTutorApp::WinOut(std::uint16_t& km) {
+    const std::string S1 = kCriterionText[Unit1::F2 == 1];
+    const std::string S2 = kResultTitle[Unit1::F1 == 1];
+    Texts<18> texts(Res);
+    km = ExecuteDialog(std::make_unique<tOutDialog>(S1, S2), &texts.record);
+}
+
+void TTutorApp::Winpar() {
+    std::uint16_t Zap1 = Unit1::F1, Zap2 = Unit1::F2, Zap3 = Unit1::F3;
+    tui::DataRecord record;
+    record.Word(Zap1).Word(Zap2).Word(Zap3);
+    if (ExecuteDialog(std::make_unique<tParDialog>(), &record) == tui::cmOK) {
+        Unit1::F1 = static_cast<std::uint8_t>(Zap1);
+        Unit1::F2 = static_cast<std::uint8_t>(Zap2);
+        Unit1::F3 = static_cast<std::uint8_t>(Zap3);
+    }
+}
+
+bool TTutorApp::ChooseFile(const std::string& initial, const std::string& title,
+                           std::uint16_t options, std::string& FileName) {
+    FileName = initial;
+    tui::DataRecord record;
+    record.Text(FileName);
+    const std::uint16_t km =
+        ExecuteDialog(std::make_unique<TMyFileDialog>("*.*", title, "Имя", options, 100), &record);
+    return km != tui::cmCancel;
+}
+
+void TTutorApp::OpenFile() {
+    std::string FileName;
+    if (!ChooseFile("*.inp", "Открыть файл", tui::fdOpenButton, FileName)) return;
+    if (const Status st = read_input_file(FileName, Par, MyBound); !st) ShowError(st.message());
+}
+
+void TTutorApp::SaveFileInput() {
+    std::string FileName;
+    if (!ChooseFile("*.inp", "Сохранить в файл", tui::fdOkButton, FileName)) return;
+    if (const Status st = write_input_file(FileName, Par, MyBound); !st) ShowError(st.message());
+}
+
+void TTutorApp::SaveFileOut() {
+    std::string FileName;
+    if (!ChooseFile("*.out", "Сохранить в файл", tui::fdOkButton, FileName)) return;
+    if (const Status st = write_results_file(FileName, Res); !st) ShowError(st.message());
+}
+
+}  // namespace trafo::ui
