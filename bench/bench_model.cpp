@@ -13,19 +13,19 @@ void load_defaults() {
     Unit1::reset_state();
     const long double p[18] = {0.25, 0.65, 1.11, 1,    1270, 0.5,      2,   11000, 13000,
                                1.4,  1.4,  8.6,  1000, 0.85, 0.001167, 8.8, 54.4,  12000};
-    for (int i = 1; i <= 18; ++i) Unit1::pr[i] = p[i - 1];
+    for (int i = 1; i <= 18; ++i) Unit1::state.pr[i] = p[i - 1];
     const long double lo[5] = {0.1, 0.1, 1, 1, 1}, hi[5] = {0.5, 7, 3, 4, 3};
     for (int i = 1; i <= 5; ++i) {
-        Unit1::xl[i] = lo[i - 1];
-        Unit1::xp[i] = hi[i - 1];
+        Unit1::state.xl[i] = lo[i - 1];
+        Unit1::state.xp[i] = hi[i - 1];
     }
-    Unit1::gm = Unit1::pr[10] + (Unit1::pr[18] - Unit1::pr[8]) * (Unit1::pr[11] - Unit1::pr[10]) /
-                                    (Unit1::pr[9] - Unit1::pr[8]);
+    Unit1::state.gm = Unit1::state.pr[10] + (Unit1::state.pr[18] - Unit1::state.pr[8]) * (Unit1::state.pr[11] - Unit1::state.pr[10]) /
+                                    (Unit1::state.pr[9] - Unit1::state.pr[8]);
 }
 
 Unit1::a1 start_point() {
     Unit1::a1 v;
-    for (int i = 1; i <= 5; ++i) v[i] = Unit1::xl[i] + 0.1 * (Unit1::xp[i] - Unit1::xl[i]);
+    for (int i = 1; i <= 5; ++i) v[i] = Unit1::state.xl[i] + 0.1 * (Unit1::state.xp[i] - Unit1::state.xl[i]);
     return v;
 }
 
@@ -111,14 +111,14 @@ void BM_Model(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(v);
         if (toroidal)
-            Unit1::ett(v, Unit1::gm, Unit1::am, Unit1::bm, Unit1::cok, Unit1::kpd, Unit1::s,
-                       Unit1::pc, Unit1::pk, Unit1::lw, Unit1::gk, Unit1::gc, Unit1::Ves, Unit1::t,
-                       Unit1::Vf);
+            Unit1::ett(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok, Unit1::state.kpd, Unit1::state.s,
+                       Unit1::state.pc, Unit1::state.pk, Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t,
+                       Unit1::state.Vf);
         else
-            Unit1::etb(v, Unit1::gm, Unit1::am, Unit1::bm, Unit1::cok, Unit1::kpd, Unit1::s,
-                       Unit1::pc, Unit1::pk, Unit1::lw, Unit1::gk, Unit1::gc, Unit1::Ves, Unit1::t,
-                       Unit1::Vf);
-        benchmark::DoNotOptimize(Unit1::t);
+            Unit1::etb(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok, Unit1::state.kpd, Unit1::state.s,
+                       Unit1::state.pc, Unit1::state.pk, Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t,
+                       Unit1::state.Vf);
+        benchmark::DoNotOptimize(Unit1::state.t);
     }
     state.counters["evals/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -132,14 +132,14 @@ void BM_ModelFloor(benchmark::State& state) {
     Unit1::ext x[6], pr[19];
     const Unit1::a1 v = start_point();
     for (int i = 1; i <= 5; ++i) x[i] = v[i];
-    for (int i = 1; i <= 18; ++i) pr[i] = Unit1::pr[i];
+    for (int i = 1; i <= 18; ++i) pr[i] = Unit1::state.pr[i];
     Plain o;
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
         if (toroidal)
-            ett_plain(x, pr, Unit1::gm, o);
+            ett_plain(x, pr, Unit1::state.gm, o);
         else
-            etb_plain(x, pr, Unit1::gm, o);
+            etb_plain(x, pr, Unit1::state.gm, o);
         benchmark::DoNotOptimize(o);
     }
     state.counters["evals/s"] =
@@ -150,7 +150,7 @@ BENCHMARK(BM_ModelFloor<true>)->Name("ett_floor_unrounded");
 
 void BM_Fc(benchmark::State& state) {
     load_defaults();
-    Unit1::F1 = static_cast<std::uint8_t>(state.range(0));
+    Unit1::state.F1 = static_cast<std::uint8_t>(state.range(0));
     Unit1::a1 v = start_point();
     for (auto _ : state) {
         benchmark::DoNotOptimize(v);
@@ -163,13 +163,13 @@ BENCHMARK(BM_Fc)->Name("fc")->ArgName("F1")->Arg(0)->Arg(1);
 
 void BM_Opth(benchmark::State& state) {
     load_defaults();
-    Unit1::F1 = static_cast<std::uint8_t>(state.range(0));
+    Unit1::state.F1 = static_cast<std::uint8_t>(state.range(0));
     long evaluations = 0;
     for (auto _ : state) {
         Unit1::a1 v = start_point();
-        Unit1::fc_count = 0;
-        Unit1::opth(v, Unit1::xl, Unit1::xp, Unit1::fop);
-        evaluations = Unit1::fc_count;
+        Unit1::state.fc_count = 0;
+        Unit1::opth(v, Unit1::state.xl, Unit1::state.xp, Unit1::state.fop);
+        evaluations = Unit1::state.fc_count;
         benchmark::DoNotOptimize(v);
     }
     state.counters["evaluations"] = static_cast<double>(evaluations);

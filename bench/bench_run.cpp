@@ -22,7 +22,7 @@ struct DefaultTexts {
     trafo::TRes res;
     explicit DefaultTexts(std::int64_t core) {
         Unit1::reset_state();
-        Unit1::F1 = static_cast<std::uint8_t>(core);
+        Unit1::state.F1 = static_cast<std::uint8_t>(core);
         trafo::fill_default_params(par);
         trafo::fill_default_bounds(bound);
     }
@@ -44,25 +44,26 @@ void BM_NineSearches(benchmark::State& state) {
     DefaultTexts d(state.range(0));
     trafo::Equals(d.par, d.bound, d.res);  // leaves pr, xl, xp, gm set from the texts
     using namespace Unit1;
+    State& m = Unit1::state;
     long evaluations = 0;
     for (auto _ : state) {
-        const long before = fc_count;
-        Ves1 = 100000;
-        al = 0;
-        for (ial = 1; ial <= 9; ++ial) {
-            al = al + 0.1_x;
-            for (int i = 1; i <= n; ++i) x[i] = xl[i] + al * (xp[i] - xl[i]);
-            opth(x, xl, xp, fop);
-            evaluate_model(x);
-            if (Ves < Ves1) {
-                Ves1 = Ves;
-                x1 = x;
+        const long before = m.fc_count;
+        m.Ves1 = 100000;
+        m.al = 0;
+        for (m.ial = 1; m.ial <= 9; ++m.ial) {
+            m.al = m.al + 0.1_x;
+            for (int i = 1; i <= n; ++i) m.x[i] = m.xl[i] + m.al * (m.xp[i] - m.xl[i]);
+            opth(m.x, m.xl, m.xp, m.fop);
+            evaluate_model(m.x);
+            if (m.Ves < m.Ves1) {
+                m.Ves1 = m.Ves;
+                m.x1 = m.x;
             }
         }
-        x = x1;
-        evaluate_model(x);
-        evaluations = fc_count - before;
-        benchmark::DoNotOptimize(x);
+        m.x = m.x1;
+        evaluate_model(m.x);
+        evaluations = m.fc_count - before;
+        benchmark::DoNotOptimize(m.x);
     }
     state.counters["evaluations"] = static_cast<double>(evaluations);
 }
@@ -80,7 +81,7 @@ void BM_TextWork(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 1; i <= 18; ++i) trafo::read_field("", d.par[i].str(), v);
         for (int k = 1; k <= 10; ++k) trafo::read_field("", d.bound[k].str(), v);
-        for (int k = 1; k <= 18; ++k) d.res[k] = MyProc2::PStr(Unit1::pr[k]);
+        for (int k = 1; k <= 18; ++k) d.res[k] = MyProc2::PStr(Unit1::state.pr[k]);
         benchmark::DoNotOptimize(d.res);
     }
 }

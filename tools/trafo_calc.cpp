@@ -28,20 +28,21 @@ enum ExitCode { kDone = 0, kRefused = 1, kUsage = 2, kInductionRange = 3 };
 
 // Where the optimum stands in its search range: "lower", "upper" or "" (inside).
 std::string bound_position(int k) {
-    if (Unit1::x1[k] == Unit1::xl[k]) return "lower";
-    if (Unit1::x1[k] == Unit1::xp[k]) return "upper";
+    if (Unit1::state.x1[k] == Unit1::state.xl[k]) return "lower";
+    if (Unit1::state.x1[k] == Unit1::state.xp[k]) return "upper";
     return "";
 }
 
 // The temperature limit is active when the rise at the optimum is within 0.1 % of the allowed
 // one, or above it.
-bool temperature_limit_active() { return Unit1::t >= Unit1::pr[17] * 0.999_x; }
+bool temperature_limit_active() { return Unit1::state.t >= Unit1::state.pr[17] * 0.999_x; }
 
 // The module-level value behind result k, at full precision.
 double result_value(int k) {
-    using namespace Unit1;
-    const Real* v[18] = {&x[1], &x[2], &x[3], &x[4], &x[5], &t,  &Ves, &Vf, &am,
-                         &bm,   &cok,  &kpd,  &s,    &pc,   &pk, &lw,  &gk, &gc};
+    const Unit1::State& m = Unit1::state;
+    const Unit1::Real* v[18] = {&m.x[1], &m.x[2], &m.x[3], &m.x[4], &m.x[5], &m.t,
+                                &m.Ves,  &m.Vf,   &m.am,   &m.bm,   &m.cok,  &m.kpd,
+                                &m.s,    &m.pc,   &m.pk,   &m.lw,   &m.gk,   &m.gc};
     return v[k - 1]->value();
 }
 
@@ -51,8 +52,8 @@ std::string pad(const std::string& s, std::size_t width) {
 }
 
 void print_table(const trafo::TRes& res) {
-    std::cout << trafo::kResultTitle[Unit1::F1] << '\n'
-              << trafo::kCriterionPrefix << trafo::kCriterionText[Unit1::F2] << "\n\n";
+    std::cout << trafo::kResultTitle[Unit1::state.F1] << '\n'
+              << trafo::kCriterionPrefix << trafo::kCriterionText[Unit1::state.F2] << "\n\n";
     std::size_t width = 0;
     for (const auto& r : kResults) width = std::max(width, trafo::utf8_length(r.label));
     static const char* const position_text[] = {"на нижней границе диапазона поиска",
@@ -69,7 +70,7 @@ void print_table(const trafo::TRes& res) {
             if (!pos.empty()) line += position_text[pos == "upper"];
         }
         if (k == 6 && temperature_limit_active())
-            line += Unit1::t > Unit1::pr[17] ? "выше допустимого перегрева"
+            line += Unit1::state.t > Unit1::state.pr[17] ? "выше допустимого перегрева"
                                              : "ограничение по перегреву активно";
         while (!line.empty() && line.back() == ' ') line.pop_back();
         std::cout << line << '\n';
@@ -87,15 +88,15 @@ nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, con
         inputs.push_back({{"label", kParams[i - 1].label},
                           {"unit", kParams[i - 1].unit},
                           {"text", par[i].str()},
-                          {"value", Unit1::pr[i].value()}});
+                          {"value", Unit1::state.pr[i].value()}});
     j["inputs"] = inputs;
     json bounds = json::array();
     for (int k = 1; k <= 5; ++k)
         bounds.push_back({{"variable", kBounds[k - 1].symbol},
                           {"lower_text", bound.Boundl(k).str()},
                           {"upper_text", bound.Boundr(k).str()},
-                          {"lower", Unit1::xl[k].value()},
-                          {"upper", Unit1::xp[k].value()}});
+                          {"lower", Unit1::state.xl[k].value()},
+                          {"upper", Unit1::state.xp[k].value()}});
     j["bounds"] = bounds;
     json results = json::array();
     for (int k = 1; k <= 18; ++k)
@@ -111,10 +112,10 @@ nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, con
         at_bound[kBounds[k - 1].symbol] = pos.empty() ? json(nullptr) : json(pos);
     }
     j["at_bound"] = at_bound;
-    j["temperature"] = {{"allowed", Unit1::pr[17].value()},
-                        {"at_optimum", Unit1::t.value()},
+    j["temperature"] = {{"allowed", Unit1::state.pr[17].value()},
+                        {"at_optimum", Unit1::state.t.value()},
                         {"limit_active", temperature_limit_active()},
-                        {"exceeded", Unit1::t > Unit1::pr[17]}};
+                        {"exceeded", Unit1::state.t > Unit1::state.pr[17]}};
     json runs = json::array();
     for (const trafo::RunInfo& r : report.runs) {
         json optimum = json::array();
@@ -159,9 +160,9 @@ static int run_calc(int argc, char** argv) {
         return code == 0 ? kDone : kUsage;
     }
 
-    Unit1::F1 = core == "toroidal";
-    Unit1::F2 = criterion == "volume";
-    Unit1::F3 = material == "ferrite" ? 0 : material == "permalloy" ? 1 : 2;
+    Unit1::state.F1 = core == "toroidal";
+    Unit1::state.F2 = criterion == "volume";
+    Unit1::state.F3 = material == "ferrite" ? 0 : material == "permalloy" ? 1 : 2;
 
     trafo::TPar par;
     trafo::TMyBound bound;

@@ -20,21 +20,23 @@ void ett(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real&
 }
 
 void evaluate_model(const a1& v) {
-    if (F1 == 1)
-        ett(v, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf);
+    State& m = state;
+    if (m.F1 == 1)
+        ett(v, m.gm, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc, m.Ves, m.t, m.Vf);
     else
-        etb(v, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf);
+        etb(v, m.gm, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc, m.Ves, m.t, m.Vf);
 }
 
 #pragma GCC diagnostic pop
 
 Real fc(a1 v) {
-    ++fc_count;
+    State& m = state;
+    ++m.fc_count;
     evaluate_model(v);
-    const Real c = (F2 == 0) ? Ves : Vf;
+    const Real c = (m.F2 == 0) ? m.Ves : m.Vf;
     // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
-    const ext a = (t > pr[17]) ? 100000 : 0;
-    return c + a * (t - pr[17]);
+    const ext a = (m.t > m.pr[17]) ? 100000 : 0;
+    return c + a * (m.t - m.pr[17]);
 }
 
 void opth(a1& v, a1 lo, a1 hi, Real& f) {
@@ -57,46 +59,8 @@ DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std
 }
 
 void reset_state() {
-    pr = a2{};
-    xl = xp = x = x1 = a1{};
-    F1 = F2 = F3 = 0;
-    gm = am = bm = cok = kpd = s = pc = pk = lw = gk = gc = Ves = t = Vf = Real{};
-    al = Ves1 = Vf1 = fop = Real{};
-    ial = 0;
-    fc_count = 0;
+    state = State{};
     real_faults = 0;
-}
-
-State save_state() {
-    return State{pr, xl, xp, x,  x1,  gm, am, bm, cok,  kpd, s,   pc,
-                 pk, lw, gk, gc, Ves, t,  Vf, al, Ves1, Vf1, fop, ial};
-}
-
-void restore_state(const State& st) {
-    pr = st.pr;
-    xl = st.xl;
-    xp = st.xp;
-    x = st.x;
-    x1 = st.x1;
-    gm = st.gm;
-    am = st.am;
-    bm = st.bm;
-    cok = st.cok;
-    kpd = st.kpd;
-    s = st.s;
-    pc = st.pc;
-    pk = st.pk;
-    lw = st.lw;
-    gk = st.gk;
-    gc = st.gc;
-    Ves = st.Ves;
-    t = st.t;
-    Vf = st.Vf;
-    al = st.al;
-    Ves1 = st.Ves1;
-    Vf1 = st.Vf1;
-    fop = st.fop;
-    ial = st.ial;
 }
 
 }  // namespace Unit1

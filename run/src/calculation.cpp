@@ -17,14 +17,14 @@ const long double kInductionLimit[3] = {0.5L, 1.2L, 0.3L};
 bool Test(const TMyBound& bound) {
     const MyProc2::NumberRead upper = MyProc2::read_number(bound.Boundr(1).str());
     if (!upper.ok()) return false;
-    return upper.value > Real::nearest(kInductionLimit[Unit1::F3]);
+    return upper.value > Real::nearest(kInductionLimit[Unit1::state.F3]);
 }
 
 namespace {
 
 Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi) {
     using What = Unit1::DomainCheck::What;
-    const Unit1::DomainCheck c = Unit1::check_domain(p, lo, hi, Unit1::F1);
+    const Unit1::DomainCheck c = Unit1::check_domain(p, lo, hi, Unit1::state.F1);
     switch (c.what) {
         case What::ok:
             return Status::Ok();
@@ -52,26 +52,26 @@ Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi
 }
 
 void fill_results(TRes& res) {
-    using namespace Unit1;
-    res[1] = MyProc2::PStr(x[1]);
-    res[2] = MyProc2::PStr(x[2]);
-    res[3] = MyProc2::PStr(x[3]);
-    res[4] = MyProc2::PStr(x[4]);
-    res[5] = MyProc2::PStr(x[5]);
-    res[6] = MyProc2::PStr(t);
-    res[7] = MyProc2::PStr(Ves);
-    res[8] = MyProc2::PStr(Vf);
-    res[9] = MyProc2::PStr(am);
-    res[10] = MyProc2::PStr(bm);
-    res[11] = MyProc2::PStr(cok);
-    kpd = kpd * 100;
-    res[12] = MyProc2::PStr(kpd);
-    res[13] = MyProc2::PStr(s);
-    res[14] = MyProc2::PStr(pc);
-    res[15] = MyProc2::PStr(pk);
-    res[16] = MyProc2::PStr(lw);
-    res[17] = MyProc2::PStr(gk);
-    res[18] = MyProc2::PStr(gc);
+    Unit1::State& m = Unit1::state;
+    res[1] = MyProc2::PStr(m.x[1]);
+    res[2] = MyProc2::PStr(m.x[2]);
+    res[3] = MyProc2::PStr(m.x[3]);
+    res[4] = MyProc2::PStr(m.x[4]);
+    res[5] = MyProc2::PStr(m.x[5]);
+    res[6] = MyProc2::PStr(m.t);
+    res[7] = MyProc2::PStr(m.Ves);
+    res[8] = MyProc2::PStr(m.Vf);
+    res[9] = MyProc2::PStr(m.am);
+    res[10] = MyProc2::PStr(m.bm);
+    res[11] = MyProc2::PStr(m.cok);
+    m.kpd = m.kpd * 100;
+    res[12] = MyProc2::PStr(m.kpd);
+    res[13] = MyProc2::PStr(m.s);
+    res[14] = MyProc2::PStr(m.pc);
+    res[15] = MyProc2::PStr(m.pk);
+    res[16] = MyProc2::PStr(m.lw);
+    res[17] = MyProc2::PStr(m.gk);
+    res[18] = MyProc2::PStr(m.gc);
 }
 
 }  // namespace
@@ -92,48 +92,50 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     }
     if (Status st = check_domain(p, lo, hi); !st) return st;
 
-    const State before = save_state();
+    State& m = state;
+    const State before = m;
     real_faults = 0;
-    pr = p;
-    xl = lo;
-    xp = hi;
-    Ves1 = 100000;
-    Vf1 = 100000;
-    al = 0;
+    m.pr = p;
+    m.xl = lo;
+    m.xp = hi;
+    m.Ves1 = 100000;
+    m.Vf1 = 100000;
+    m.al = 0;
     bool chosen = false;
-    const long count_before = fc_count;
-    for (ial = 1; ial <= 9; ++ial) {
-        const long run_start = fc_count;
-        al = al + 0.1_x;
-        for (int i = 1; i <= n; ++i) x[i] = xl[i] + al * (xp[i] - xl[i]);
-        gm = pr[10] + (pr[18] - pr[8]) * (pr[11] - pr[10]) / (pr[9] - pr[8]);
-        opth(x, xl, xp, fop);
-        evaluate_model(x);
+    const long count_before = m.fc_count;
+    for (m.ial = 1; m.ial <= 9; ++m.ial) {
+        const long run_start = m.fc_count;
+        m.al = m.al + 0.1_x;
+        for (int i = 1; i <= n; ++i) m.x[i] = m.xl[i] + m.al * (m.xp[i] - m.xl[i]);
+        m.gm = m.pr[10] + (m.pr[18] - m.pr[8]) * (m.pr[11] - m.pr[10]) / (m.pr[9] - m.pr[8]);
+        opth(m.x, m.xl, m.xp, m.fop);
+        evaluate_model(m.x);
         // The runs are compared by the plain criterion; the earlier of two equal runs stays.
-        Real& best = F2 == 0 ? Ves1 : Vf1;
-        if (const Real c = F2 == 0 ? Ves : Vf; c < best) {
+        Real& best = m.F2 == 0 ? m.Ves1 : m.Vf1;
+        if (const Real c = m.F2 == 0 ? m.Ves : m.Vf; c < best) {
             best = c;
-            x1 = x;
+            m.x1 = m.x;
             chosen = true;
-            if (report) report->chosen_run = ial;
+            if (report) report->chosen_run = m.ial;
         }
         if (report)
-            report->runs[ial - 1] = RunInfo{al, x, F2 == 0 ? Ves : Vf, t, fc_count - run_start};
+            report->runs[m.ial - 1] =
+                RunInfo{m.al, m.x, m.F2 == 0 ? m.Ves : m.Vf, m.t, m.fc_count - run_start};
     }
-    if (report) report->evaluations = fc_count - count_before;
+    if (report) report->evaluations = m.fc_count - count_before;
 
     if (!chosen) {
-        restore_state(before);
+        m = before;
         real_faults = 0;
         return Status::Error(
             "В заданных диапазонах поиска не найдено допустимого варианта трансформатора: "
             "ни один из девяти поисков не дал значения критерия меньше 100000. "
             "Проверьте исходные данные и границы.");
     }
-    x = x1;
-    evaluate_model(x);
-    if (take_real_faults() != 0 || !std::isfinite(static_cast<double>(fop))) {
-        restore_state(before);
+    m.x = m.x1;
+    evaluate_model(m.x);
+    if (take_real_faults() != 0 || !std::isfinite(static_cast<double>(m.fop))) {
+        m = before;
         return Status::Error(
             "Расчет прерван: при этих исходных данных и границах модель выходит за пределы "
             "представимых чисел (переполнение или недопустимая операция). "

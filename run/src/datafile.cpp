@@ -320,9 +320,9 @@ Status read_input_file(const std::string& path, TPar& par, TMyBound& bound) {
     if (Status st = read_whole_file(path, bytes); !st) return st;
     InputNumbers in;
     if (Status st = parse_input_data(bytes, path, in); !st) return st;
-    Unit1::pr = in.pr;
-    Unit1::xl = in.xl;
-    Unit1::xp = in.xp;
+    Unit1::state.pr = in.pr;
+    Unit1::state.xl = in.xl;
+    Unit1::state.xp = in.xp;
     for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
     for (int i = 1; i <= Unit1::n; ++i) {
         bound.Boundl(i) = MyProc2::PStr(in.xl[i]);

@@ -15,8 +15,8 @@ namespace trafo_test {
 inline void load_sample_inputs() {
     const long double p[18] = {0.25L, 0.65L, 1.11L, 1,    1270,  0.5L,      2,    11000, 13000,
                                1.4L,  1.4L,  8.6L,  1000, 0.85L, 0.001167L, 8.8L, 54.4L, 12000};
-    for (int i = 1; i <= 18; ++i) Unit1::pr[i] = p[i - 1];
-    Unit1::gm = 1.4L;
+    for (int i = 1; i <= 18; ++i) Unit1::state.pr[i] = p[i - 1];
+    Unit1::state.gm = 1.4L;
 }
 
 inline Unit1::a1 sample_point() {

@@ -33,10 +33,10 @@ Values run_model(const Unit1::a1& v) {
     Values all;
     Outputs o;
     if constexpr (toroidal)
-        Unit1::ett_traced(v, Unit1::gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
+        Unit1::ett_traced(v, Unit1::state.gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
                           o.Ves, o.t, o.Vf, Recorder{&all});
     else
-        Unit1::etb_traced(v, Unit1::gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
+        Unit1::etb_traced(v, Unit1::state.gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
                           o.Ves, o.t, o.Vf, Recorder{&all});
     const std::pair<const char*, Real> outs[] = {
         {"am", o.am},   {"bm", o.bm}, {"cok", o.cok}, {"kpd", o.kpd}, {"s", o.s},
@@ -101,14 +101,14 @@ TEST_F(Models, CoreLossFactorsBecomeOne) {
     // loss law are 1, so pc is the specific loss times the core mass.
     Unit1::a1 v = trafo_test::sample_point();
     v[1] = 0.5L;
-    Unit1::pr[18] = 1000;
+    Unit1::state.pr[18] = 1000;
     for (bool toroidal : {false, true}) {
         const Values r = toroidal ? run_model<true>(v) : run_model<false>(v);
         const long double expected = Real(r.at("gc") * 0.85L);
         EXPECT_NEAR(r.at("pc") / expected, 1.0L, 1e-11L) << (toroidal ? "ett" : "etb");
     }
-    Unit1::gm = 0;  // gm = 0 cancels the frequency law whatever the frequencies
-    Unit1::pr[18] = 12000;
+    Unit1::state.gm = 0;  // gm = 0 cancels the frequency law whatever the frequencies
+    Unit1::state.pr[18] = 12000;
     const Values r = run_model<false>(v);
     EXPECT_NEAR(r.at("pc") / Real(r.at("gc") * 0.85L), 1.0L, 1e-11L);
 }
@@ -122,8 +122,8 @@ TEST_F(Models, ToroidalIgnoresZAndDensitiesOnlyScaleMasses) {
     for (bool toroidal : {false, true}) {
         trafo_test::load_sample_inputs();
         const Values before = toroidal ? run_model<true>(v) : run_model<false>(v);
-        Unit1::pr[12] = 17.2L;  // twice the core density
-        Unit1::pr[16] = 4.4L;   // half the winding density
+        Unit1::state.pr[12] = 17.2L;  // twice the core density
+        Unit1::state.pr[16] = 4.4L;   // half the winding density
         const Values after = toroidal ? run_model<true>(v) : run_model<false>(v);
         EXPECT_NEAR(after.at("gc") / before.at("gc"), 2.0L, 1e-11L);
         EXPECT_NEAR(after.at("gk") / before.at("gk"), 0.5L, 1e-11L);
@@ -137,12 +137,12 @@ TEST_F(Models, NoFaultInsideTheDomainAndAFlaggedOneOutside) {
     run_model<true>(trafo_test::sample_point());
     EXPECT_EQ(Unit1::take_real_faults(), 0u);
 
-    Unit1::pr[4] = 0;  // divides by zero in the winding split
+    Unit1::state.pr[4] = 0;  // divides by zero in the winding split
     run_model<false>(trafo_test::sample_point());
     EXPECT_NE(Unit1::take_real_faults(), 0u);
 
     trafo_test::load_sample_inputs();
-    Unit1::pr[1] = 1.5L;  // windings larger than the hole: square root of a negative number
+    Unit1::state.pr[1] = 1.5L;  // windings larger than the hole: square root of a negative number
     run_model<true>(trafo_test::sample_point());
     EXPECT_NE(Unit1::take_real_faults() & Unit1::kRealInvalid, 0u);
 }

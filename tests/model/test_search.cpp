@@ -26,8 +26,8 @@ TEST_F(Objective, ScoresTheSelectedCriterionOfTheSelectedModel) {
     } cases[] = {
         {0, 0, "5.59872e-5"}, {0, 1, "1.94550e-4"}, {1, 0, "3.58600e-5"}, {1, 1, "8.03528e-5"}};
     for (const auto& c : cases) {
-        Unit1::F1 = c.f1;
-        Unit1::F2 = c.f2;
+        Unit1::state.F1 = c.f1;
+        Unit1::state.F2 = c.f2;
         EXPECT_TRUE(
             trafo_test::AgreesToShownDigits(Unit1::fc(trafo_test::sample_point()), c.expected))
             << int(c.f1) << int(c.f2);
@@ -37,15 +37,15 @@ TEST_F(Objective, ScoresTheSelectedCriterionOfTheSelectedModel) {
 TEST_F(Objective, PenaltyStartsAtTheLimitAndRisesPerDegree) {
     const Unit1::a1 v = trafo_test::sample_point();
     Unit1::fc(v);
-    const Real t = Unit1::t, ves = Unit1::Ves;
+    const Real t = Unit1::state.t, ves = Unit1::state.Ves;
 
-    Unit1::pr[17] = t;  // exactly at the limit: criterion alone
+    Unit1::state.pr[17] = t;  // exactly at the limit: criterion alone
     EXPECT_EQ(Unit1::fc(v).value(), ves.value());
 
-    Unit1::pr[17] = t + 5;  // below the limit earns nothing
+    Unit1::state.pr[17] = t + 5;  // below the limit earns nothing
     EXPECT_EQ(Unit1::fc(v).value(), ves.value());
 
-    Unit1::pr[17] = t - 0.01L;  // 0.01 degree above: plus 1000
+    Unit1::state.pr[17] = t - 0.01L;  // 0.01 degree above: plus 1000
     EXPECT_NEAR(Unit1::fc(v) - ves, 1000.0L, 1e-6L);
 }
 
@@ -53,12 +53,12 @@ TEST_F(Objective, LeavesTheOutputsOfTheLastPoint) {
     Unit1::a1 other = trafo_test::sample_point();
     other[1] = 0.2L;
     Unit1::fc(trafo_test::sample_point());
-    const Real first_s = Unit1::s;
+    const Real first_s = Unit1::state.s;
     Unit1::fc(other);
-    const Real second_s = Unit1::s;
-    Unit1::etb(other, Unit1::gm, Unit1::am, Unit1::bm, Unit1::cok, Unit1::kpd, Unit1::s, Unit1::pc,
-               Unit1::pk, Unit1::lw, Unit1::gk, Unit1::gc, Unit1::Ves, Unit1::t, Unit1::Vf);
-    EXPECT_EQ(second_s.value(), Unit1::s.value());
+    const Real second_s = Unit1::state.s;
+    Unit1::etb(other, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok, Unit1::state.kpd, Unit1::state.s, Unit1::state.pc,
+               Unit1::state.pk, Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t, Unit1::state.Vf);
+    EXPECT_EQ(second_s.value(), Unit1::state.s.value());
     EXPECT_NE(first_s.value(), second_s.value());
 }
 
@@ -201,9 +201,9 @@ TEST(DomainCheck, NamesTheFirstInputOrBoundOutsideTheDomain) {
         trafo_test::load_sample_inputs();
         Unit1::a1 lo, hi;
         for (int k = 1; k <= 5; ++k) lo[k] = 0.1L, hi[k] = 3;
-        if (c.input) Unit1::pr[c.input] = c.input_value;
+        if (c.input) Unit1::state.pr[c.input] = c.input_value;
         if (c.bound) (c.bound <= 5 ? lo[c.bound] : hi[c.bound - 5]) = c.bound_value;
-        const Unit1::DomainCheck r = Unit1::check_domain(Unit1::pr, lo, hi, c.core);
+        const Unit1::DomainCheck r = Unit1::check_domain(Unit1::state.pr, lo, hi, c.core);
         EXPECT_EQ(r.what, c.what) << c.name;
         EXPECT_EQ(r.index, c.index) << c.name;
     }

@@ -64,13 +64,13 @@ TEST(InductionTest, MaterialLimitsPassAndJustAboveFails) {
                  {2, "0.300", false}, {0, "abc", false}};  // not a number: left for the calculation
                                                            // to refuse
     for (const auto& c : cases) {
-        Unit1::F3 = c.material;
+        Unit1::state.F3 = c.material;
         TMyBound b;
         b.Boundl(1) = "9";  // the lower bound plays no part
         b.Boundr(1) = c.upper;
         EXPECT_EQ(trafo::Test(b), c.refused) << int(c.material) << " " << c.upper;
     }
-    Unit1::F3 = 0;
+    Unit1::state.F3 = 0;
 }
 
 struct Reference {
@@ -85,8 +85,8 @@ class EqualsReference : public testing::TestWithParam<Reference> {};
 TEST_P(EqualsReference, DefaultsGiveTheReferenceResults) {
     const Reference& r = GetParam();
     Unit1::reset_state();
-    Unit1::F1 = r.f1;
-    Unit1::F2 = r.f2;
+    Unit1::state.F1 = r.f1;
+    Unit1::state.F2 = r.f2;
     Defaults d;
     trafo::CalcReport report;
     const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &report);
@@ -95,7 +95,7 @@ TEST_P(EqualsReference, DefaultsGiveTheReferenceResults) {
     EXPECT_EQ(report.chosen_run, r.chosen_run);
     EXPECT_EQ(report.evaluations, r.evaluations);
     // The efficiency is left in percent in the module as well.
-    EXPECT_GT(Unit1::kpd, 99);
+    EXPECT_GT(Unit1::state.kpd, 99);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
     Unit1::reset_state();
-    Unit1::F1 = 1;
+    Unit1::state.F1 = 1;
     Defaults a, b;
     b.bound.Boundl(5) = "1.5";
     b.bound.Boundr(5) = "2.5";
@@ -134,7 +134,7 @@ TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
             EXPECT_EQ(a.res[k].str(), b.res[k].str()) << "Res" << k;
         }
     }
-    Unit1::F1 = 0;
+    Unit1::state.F1 = 0;
 }
 
 struct Refusal {
@@ -155,19 +155,16 @@ TEST_P(EqualsRefuses, NamesTheFieldAndChangesNothing) {
     Defaults d;
     ASSERT_TRUE(trafo::Equals(d.par, d.bound, d.res).ok());
     const TRes before = d.res;
-    const Unit1::State state = Unit1::save_state();
+    const Unit1::State saved = Unit1::state;
 
-    Unit1::F1 = r.f1;
+    Unit1::state.F1 = r.f1;
     (r.bound ? d.bound[r.field] : d.par[r.field]) = r.text;
     const trafo::Status st = trafo::Equals(d.par, d.bound, d.res);
-    Unit1::F1 = 0;
+    Unit1::state.F1 = 0;
     ASSERT_FALSE(st.ok());
     EXPECT_NE(st.message().find(r.message_part), std::string::npos) << st.message();
     EXPECT_EQ(d.res, before);
-    const Unit1::State after = Unit1::save_state();
-    EXPECT_EQ(after.x1[2].value(), state.x1[2].value());
-    EXPECT_EQ(after.pr[r.bound ? 1 : r.field].value(), state.pr[r.bound ? 1 : r.field].value());
-    EXPECT_EQ(after.pk.value(), state.pk.value());
+    EXPECT_TRUE(Unit1::state == saved) << "the module's numbers changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -119,10 +119,10 @@ TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
     ASSERT_TRUE(trafo::read_input_file(path("a.inp"), par, bound));
     EXPECT_EQ(par, default_par());
     EXPECT_EQ(bound, default_bound());
-    for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
+    for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::state.pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(Unit1::xl[i], number(kDefaultBound[2 * i - 2])) << "xl " << i;
-        EXPECT_EQ(Unit1::xp[i], number(kDefaultBound[2 * i - 1])) << "xp " << i;
+        EXPECT_EQ(Unit1::state.xl[i], number(kDefaultBound[2 * i - 2])) << "xl " << i;
+        EXPECT_EQ(Unit1::state.xp[i], number(kDefaultBound[2 * i - 1])) << "xp " << i;
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
     const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000",
                                 "-3",    "1",    "5",       "0"};
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
-    EXPECT_EQ(Unit1::pr[4], number("123456.789"));  // the number is kept whole, the text cut
+    EXPECT_EQ(Unit1::state.pr[4], number("123456.789"));  // the number is kept whole, the text cut
 }
 
 TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
@@ -233,8 +233,8 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
         TPar par = default_par();
         TMyBound bound = default_bound();
         par[7] = "keep";
-        for (int i = 1; i <= 18; ++i) Unit1::pr[i] = 100 + i;
-        for (int i = 1; i <= 5; ++i) Unit1::xl[i] = -i, Unit1::xp[i] = i;
+        for (int i = 1; i <= 18; ++i) Unit1::state.pr[i] = 100 + i;
+        for (int i = 1; i <= 5; ++i) Unit1::state.xl[i] = -i, Unit1::state.xp[i] = i;
         const Status st = load(c.bytes, par, bound);
         ASSERT_FALSE(st.ok()) << c.what;
         EXPECT_TRUE(contains(st.message(), "«" + path("in.inp") + "»")) << st.message();
@@ -243,9 +243,9 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
         EXPECT_EQ(par[7].str(), "keep") << c.what;
         EXPECT_EQ(par[1].str(), "0.250") << c.what;
         EXPECT_EQ(bound, default_bound()) << c.what;
-        for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::pr[i], 100 + i) << c.what;
+        for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::state.pr[i], 100 + i) << c.what;
         for (int i = 1; i <= 5; ++i)
-            EXPECT_TRUE(Unit1::xl[i] == -i && Unit1::xp[i] == i) << c.what << " bound " << i;
+            EXPECT_TRUE(Unit1::state.xl[i] == -i && Unit1::state.xp[i] == i) << c.what << " bound " << i;
     }
 }
 

@@ -83,20 +83,20 @@ TEST_F(App, OptionsChooseTheModelAndTheResultsTitle) {
     term->Keys({tui::kbDown, tui::kbTab, tui::kbDown, tui::kbTab, tui::kbDown, tui::kbDown});
     term->Key(tui::kbEnter);  // "Применить"
     term->Then([] {
-        EXPECT_EQ(Unit1::F1, 1);
-        EXPECT_EQ(Unit1::F2, 1);
-        EXPECT_EQ(Unit1::F3, 2);
+        EXPECT_EQ(Unit1::state.F1, 1);
+        EXPECT_EQ(Unit1::state.F2, 1);
+        EXPECT_EQ(Unit1::state.F3, 2);
     });
     // Cancelled changes keep the flags.
     Command(trafo::ui::cmPar);
     Expect("(•) тороидальный");
     term->Keys({tui::kbUp, tui::kbEsc});
-    term->Then([] { EXPECT_EQ(Unit1::F1, 1); });
+    term->Then([] { EXPECT_EQ(Unit1::state.F1, 1); });
     app->Run();
 }
 
 TEST_F(App, InductionAboveTheMaterialLimitShowsTheErrorAndTheBoundsAgain) {
-    Unit1::F3 = 2;  // electrical steel: 0.3 T at most, the default range goes to 0.5
+    Unit1::state.F3 = 2;  // electrical steel: 0.3 T at most, the default range goes to 0.5
     Command(trafo::ui::cmOpenParam);
     term->Key(tui::kbEnter);
     term->Key(tui::kbEnter);

@@ -192,20 +192,20 @@ void TTutorApp::WinBound(std::uint16_t& km) {
 }
 
 void TTutorApp::WinOut(std::uint16_t& km) {
-    const std::string S1 = kCriterionText[Unit1::F2 == 1];
-    const std::string S2 = kResultTitle[Unit1::F1 == 1];
+    const std::string S1 = kCriterionText[Unit1::state.F2 == 1];
+    const std::string S2 = kResultTitle[Unit1::state.F1 == 1];
     Texts<18> texts(Res);
     km = ExecuteDialog(std::make_unique<tOutDialog>(S1, S2), &texts.record);
 }
 
 void TTutorApp::Winpar() {
-    std::uint16_t Zap1 = Unit1::F1, Zap2 = Unit1::F2, Zap3 = Unit1::F3;
+    std::uint16_t Zap1 = Unit1::state.F1, Zap2 = Unit1::state.F2, Zap3 = Unit1::state.F3;
     tui::DataRecord record;
     record.Word(Zap1).Word(Zap2).Word(Zap3);
     if (ExecuteDialog(std::make_unique<tParDialog>(), &record) == tui::cmOK) {
-        Unit1::F1 = static_cast<std::uint8_t>(Zap1);
-        Unit1::F2 = static_cast<std::uint8_t>(Zap2);
-        Unit1::F3 = static_cast<std::uint8_t>(Zap3);
+        Unit1::state.F1 = static_cast<std::uint8_t>(Zap1);
+        Unit1::state.F2 = static_cast<std::uint8_t>(Zap2);
+        Unit1::state.F3 = static_cast<std::uint8_t>(Zap3);
     }
 }
 

@@ -33,7 +33,7 @@ enum RealFault : unsigned {
     kRealOverflow = 1u,  // a magnitude of 2^127 or more (infinity included)
     kRealInvalid = 2u,   // not a number (square root or logarithm of a negative value, 0/0, ...)
 };
-inline unsigned real_faults = 0;
+inline constinit thread_local unsigned real_faults = 0;  // per thread, as the module state
 
 inline unsigned take_real_faults() {
     unsigned f = real_faults;
@@ -138,6 +138,11 @@ struct RealArray {
     Real& operator[](int i) { return v[i - 1]; }
     const Real& operator[](int i) const { return v[i - 1]; }
     static constexpr int size() { return N; }
+    bool operator==(const RealArray& o) const {
+        for (int i = 0; i < N; ++i)
+            if (v[i].value() != o.v[i].value()) return false;
+        return true;
+    }
 };
 
 }  // namespace Unit1

@@ -17,28 +17,35 @@ constexpr ext eps = 0.0001_x;  // smallest step size of the optimiser
 using a1 = RealArray<n>;   // design vector: B [T], j [A/mm^2], X, Y, Z
 using a2 = RealArray<np>;  // input vector
 
-// Input parameters, search bounds, design vector.
-inline a2 pr;
-inline a1 xl, xp, x;
-// Options: F1 core type (0 shell-type, 1 toroidal), F2 criterion (0 mass, 1 volume),
-// F3 core material (0 ferrite, 1 permalloy, 2 electrical steel).
-inline std::uint8_t F1 = 0, F2 = 0, F3 = 0;
-// Frequency exponent of the core-loss law, derived from pr[8..11] and pr[18].
-inline Real gm;
+// Every number and flag of the module. Each thread has its own instance, `state`, so that
+// calculations may run side by side; the interactive program uses the one of its only thread.
+// Reset, save and restore are plain assignments of the whole.
+struct State {
+    // Input parameters, search bounds, design vector.
+    a2 pr;
+    a1 xl, xp, x;
+    // Options: F1 core type (0 shell-type, 1 toroidal), F2 criterion (0 mass, 1 volume),
+    // F3 core material (0 ferrite, 1 permalloy, 2 electrical steel).
+    std::uint8_t F1 = 0, F2 = 0, F3 = 0;
+    // Frequency exponent of the core-loss law, derived from pr[8..11] and pr[18].
+    Real gm;
+    // Outputs of the latest model evaluation (SI units, t in degrees, kpd as a fraction, or in
+    // percent after a calculation run).
+    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+    // Bookkeeping of a calculation run.
+    Real al;
+    int ial = 0;
+    a1 x1;
+    Real Ves1, Vf1, fop;
+    // Number of objective evaluations since it was last cleared; not part of the model, read by
+    // the callers that report how much work a search took.
+    long fc_count = 0;
 
-// Outputs of the latest model evaluation (SI units, t in degrees, kpd as a fraction, or in
-// percent after a calculation run).
-inline Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+    bool operator==(const State&) const = default;
+};
 
-// Bookkeeping of a calculation run.
-inline Real al;
-inline int ial = 0;
-inline a1 x1;
-inline Real Ves1, Vf1, fop;
-
-// Number of objective evaluations since it was last cleared; not part of the model, read by the
-// callers that report how much work a search took.
-inline long fc_count = 0;
+// constinit: no per-thread initialisation code, so every access is a plain thread-local load.
+inline constinit thread_local State state{};
 
 // Shell-type core model.
 void etb(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc, Real& pk,
@@ -75,19 +82,8 @@ struct DomainCheck {
 };
 DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core);
 
-// Resets every number and flag of the module to its start value.
+// Resets every number and flag of the module, and its fault flags, to their start values.
 void reset_state();
-
-// Every number of the module, so that a calculation that has to be abandoned can put back what
-// the module held before it.
-struct State {
-    a2 pr;
-    a1 xl, xp, x, x1;
-    Real gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, al, Ves1, Vf1, fop;
-    int ial;
-};
-State save_state();
-void restore_state(const State& st);
 
 }  // namespace Unit1
 

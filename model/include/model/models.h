@@ -26,6 +26,7 @@ template <class Trace>
 void etb_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc,
                 Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf,
                 Trace&& trace) {
+    const a2& pr = state.pr;
     // Window split between the windings and window-to-core area factor.
     const Real k2 = 1 / (1.05_x * pr[4]) + 1;
     trace("k2", k2);
@@ -80,6 +81,7 @@ template <class Trace>
 void ett_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc,
                 Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf,
                 Trace&& trace) {
+    const a2& pr = state.pr;
     // Hole area over core cross-section, winding area ratio, first winding's share.
     const Real ks = x[3] * pi * x[3] / (x[4] * 4);
     trace("ks", ks);

@@ -14,7 +14,7 @@ namespace trafo {
 extern const long double kInductionLimit[3];
 
 // True when the upper induction bound typed in MyBound exceeds the limit of the material chosen
-// by Unit1::F3, so that the calculation must not run. A bound that is not a number passes here;
+// by Unit1::state.F3, so that the calculation must not run. A bound that is not a number passes here;
 // the calculation itself refuses it.
 bool Test(const TMyBound& bound);
 
@@ -22,7 +22,7 @@ bool Test(const TMyBound& bound);
 struct RunInfo {
     Unit1::Real start_fraction;
     Unit1::a1 optimum;
-    Unit1::Real criterion;    // Ves or Vf at the run's optimum, by Unit1::F2
+    Unit1::Real criterion;    // Ves or Vf at the run's optimum, by Unit1::state.F2
     Unit1::Real temperature;  // t at the run's optimum
     long evaluations = 0;     // objective evaluations, the starting point included
 };

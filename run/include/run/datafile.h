@@ -32,7 +32,7 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
 // The bytes of the results report. Refuses a text that code page 866 cannot hold.
 Status format_results(const TRes& res, std::string& bytes);
 
-// Loads an input data file into Unit1::pr, xl, xp and, as their display texts cut to 8
+// Loads an input data file into Unit1::state.pr, xl, xp and, as their display texts cut to 8
 // characters, into par and bound. On failure nothing of them changes.
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound);
 
