@@ -7,7 +7,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DTRAFO_WERROR=ON
 endif
 
-.PHONY: all deps build debug test bench run calc gallery clean
+.PHONY: all deps build debug test bench run calc gallery install clean
 
 all: build
 
@@ -42,6 +42,11 @@ calc: build
 
 gallery: build
 	build/release/examples/gallery
+
+# Installs trafo, trafo-calc, the help file and the manual pages under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build/release --prefix $(PREFIX)
 
 clean:
 	rm -rf build

@@ -32,6 +32,8 @@ protected:
             GTEST_SKIP() << "tmux is not installed";
         session_ = std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
                    "_e2e_" + std::to_string(::getpid());
+        for (char& c : session_)
+            if (c == '/') c = '_';  // parameterised suites are named "Prefix/Suite"
     }
     void TearDown() override {
         if (!session_.empty())

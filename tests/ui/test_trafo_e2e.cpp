@@ -1,5 +1,5 @@
-// The interactive program in a real terminal: tmux at 80 x 25 in a folder holding its help file,
-// keys sent, the screen read back, from the main screen through a calculation to the exit.
+// The interactive program in a real terminal: tmux at 80 x 25, keys sent, the screen read back:
+// from the main screen through a calculation to the exit, in the C locale, and installed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,8 +21,11 @@ protected:
         if (IsSkipped()) return;
         dir_ = fs::temp_directory_path() / session_;
         fs::create_directories(dir_);
+    }
+    // Starts the program in a folder holding its help file.
+    void StartWithHelp(const std::string& environment) {
         fs::copy_file(TRAFO_HELP_FILE, dir_ / "myhelp.hlp");
-        Start("env LANG=C.UTF-8 LC_ALL=C.UTF-8 " TRAFO_PATH, dir_.string());
+        Start(environment + " " TRAFO_PATH, dir_.string());
     }
     void TearDown() override {
         TmuxTest::TearDown();
@@ -32,6 +35,7 @@ protected:
 };
 
 TEST_F(Trafo, FromTheMainScreenThroughACalculationToTheExit) {
+    StartWithHelp("env LANG=C.UTF-8 LC_ALL=C.UTF-8");
     std::string screen = WaitFor("F3 Загрузка данных из файла");
     EXPECT_NE(screen.find("  Работа с данными  Настройки  Помощь  Выход"), std::string::npos)
         << screen;
@@ -63,6 +67,39 @@ TEST_F(Trafo, FromTheMainScreenThroughACalculationToTheExit) {
     Send("M-x");
     WaitForExit();
     EXPECT_FALSE(Alive()) << Capture();
+}
+
+// Without a locale (cron, env -i, many containers) the texts and frames still reach the terminal.
+class TrafoInLocale : public Trafo, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TrafoInLocale, ShowsItsTextsAndFrames) {
+    StartWithHelp(GetParam());
+    std::string screen = WaitFor("Работа с данными");
+    EXPECT_NE(screen.find("F3 Загрузка данных из файла"), std::string::npos) << screen;
+    Send("F1");
+    screen = WaitFor("Программа находит оптимальную");
+    EXPECT_NE(screen.find("═"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('?'), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plain, TrafoInLocale,
+                         testing::Values("env -i TERM=screen", "env -i TERM=screen LANG=C",
+                                         "env -i TERM=screen LC_ALL=POSIX"));
+
+// An installed tree, moved anywhere: bin/trafo finds share/trafo/myhelp.hlp from any folder.
+TEST_F(Trafo, InstalledProgramFindsItsHelpFromAnyFolder) {
+    const fs::path prefix = dir_ / "prefix", elsewhere = dir_ / "home";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "trafo");
+    fs::create_directories(elsewhere);
+    fs::copy_file(TRAFO_PATH, prefix / "bin" / "trafo");
+    fs::copy_file(TRAFO_HELP_FILE, prefix / "share" / "trafo" / "myhelp.hlp");
+    Start("env LANG=C.UTF-8 " + (prefix / "bin" / "trafo").string(), elsewhere.string());
+    WaitFor("Работа с данными");
+    Send("F1");
+    const std::string screen = WaitFor("Программа находит оптимальную");
+    EXPECT_NE(screen.find("Программа находит оптимальную"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Невозможно открыть файл помощи"), std::string::npos) << screen;
 }
 
 }  // namespace

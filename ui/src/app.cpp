@@ -14,6 +14,7 @@
 #include "run/defaults.h"
 #include "run/texts.h"
 #include "ui/MyObject.h"
+#include "ui/help_location.h"
 
 namespace trafo::ui {
 
@@ -87,7 +88,7 @@ void TTutorApp::GetEvent(Event& event) {
     if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpInUse) return;
     HelpInUse = true;
     const std::uint16_t context = GetHelpCtx();
-    auto file = std::make_unique<tui::HelpFile>(HelpFile);
+    auto file = std::make_unique<tui::HelpFile>(locate_help_file(HelpFile, executable_folder()));
     if (file->status() == tui::HelpFile::Status::cannot_open) {
         tui::MessageBox(*this, "Невозможно открыть файл помощи %s", HelpFile,
                         tui::mfError | tui::mfOKButton);

@@ -1,6 +1,7 @@
 // The ncurses terminal: the only place that includes <curses.h>. Keys and mouse in, changed
 // cells out, and the terminal restored on every way out of the process.
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -88,6 +89,12 @@ class CursesBackend : public Backend {
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
             throw std::runtime_error(texts::kNoTerminal);
         std::setlocale(LC_ALL, "");
+        // A locale of plain ASCII (LANG unset, C, POSIX: cron, env -i, many containers) would
+        // turn every non-ASCII character into "?". Terminals speak UTF-8 in practice, so the
+        // character type becomes C.UTF-8 then, as current language runtimes coerce the C locale;
+        // any other locale is kept as it is.
+        if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
+            std::setlocale(LC_CTYPE, "C.UTF-8");
         InstallRestorers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) throw std::runtime_error(texts::kNoTerminal);
