@@ -1,0 +1,66 @@
+// Sweeps: a grid of calculations over inputs, bounds and options, each point an ordinary
+// calculation of the texts a user could have typed. The grid's axes, their point texts, the
+// order of the points, shards of the grid and the CSV form of its rows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "run/status.h"
+
+namespace trafo::sweep {
+
+// What an axis varies.
+enum class Target { par, bound, core, criterion, material };
+
+struct Axis {
+    std::string name;  // as given on the command line; the column's heading
+    Target target = Target::par;
+    int index = 0;                   // Par1..Par18 or MyBound field 1..10 (Boundl1, Boundr1, ...)
+    std::vector<std::string> texts;  // per point: the field's text, or the option's word
+    bool log = false;                // geometric spacing: the plot's axis is logarithmic
+};
+
+// Parses "NAME=FROM:TO:COUNT[:log]" or "NAME=V1,V2,..." (numbers for an input or a bound, words
+// for an option). A fault is refused with a message naming it.
+Status parse_axis(std::string_view spec, Axis& out);
+
+// The text a field of 8 characters holds for v: of all decimal texts of at most 8 characters
+// the one nearest to v; of equally near ones a plain decimal before an exponent form, then the
+// shortest.
+std::string field_text(long double v);
+
+// The grid of all combinations of the axes' points, the first axis varying slowest.
+class Grid {
+public:
+    static constexpr std::size_t kMaxPoints = 1'000'000;
+    // Refuses a grid of more than kMaxPoints points.
+    static Status Make(std::vector<Axis> axes, Grid& out);
+
+    const std::vector<Axis>& axes() const { return axes_; }
+    std::size_t size() const { return size_; }
+    // The point number of each axis (0-based) at grid position i.
+    std::vector<std::size_t> coordinates(std::size_t i) const;
+
+private:
+    std::vector<Axis> axes_;
+    std::size_t size_ = 0;
+};
+
+// Shard K of N: a contiguous slice of the grid, so that the slices' rows put one after the
+// other in the order K = 1..N are the whole grid's rows.
+struct Shard {
+    std::size_t k = 1, n = 1;
+    // Grid positions [first, second) of this shard in a grid of `total` points.
+    std::pair<std::size_t, std::size_t> range(std::size_t total) const;
+};
+// Parses "K/N" with 1 <= K <= N.
+Status parse_shard(std::string_view text, Shard& out);
+
+// A field of a CSV row, quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
+std::string csv_field(std::string_view text);
+
+}  // namespace trafo::sweep
