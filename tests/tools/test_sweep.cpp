@@ -1,10 +1,13 @@
 // Sweep axes, the texts of their points, grid order, shards and CSV quoting.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "tools/runner.h"
 #include "tools/sweep.h"
 
 namespace {
@@ -162,6 +165,32 @@ TEST(SweepCsv, QuotesOnlyWhereNeeded) {
     EXPECT_EQ(trafo::sweep::csv_field("a, b"), "\"a, b\"");
     EXPECT_EQ(trafo::sweep::csv_field("say \"no\""), "\"say \"\"no\"\"\"");
     EXPECT_EQ(trafo::sweep::csv_field("two\nlines"), "\"two\nlines\"");
+}
+
+// Rows that take uneven times still come out in grid order, every one once, for any number of
+// workers, and each worker's thread-local state is its own.
+TEST(SweepRunner, HandsRowsOnInGridOrderForAnyNumberOfWorkers) {
+    const auto rows = [](unsigned jobs, std::size_t first, std::size_t last) {
+        std::string out;
+        std::size_t progressed = 0;
+        trafo::sweep::RunOptions o{first, last, jobs, [&](std::size_t done) { progressed = done; }};
+        trafo::sweep::run_points(
+            o,
+            [](std::size_t i) {
+                thread_local std::size_t mine = 0;
+                mine = i;
+                std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 300));
+                return std::to_string(mine) + "\n";
+            },
+            [&](const std::string& row) { out += row; });
+        EXPECT_EQ(progressed, last - first);
+        return out;
+    };
+    std::string expected;
+    for (std::size_t i = 5; i < 205; ++i) expected += std::to_string(i) + "\n";
+    EXPECT_EQ(rows(1, 5, 205), expected);
+    EXPECT_EQ(rows(8, 5, 205), expected);
+    EXPECT_EQ(rows(3, 5, 5), "");
 }
 
 }  // namespace

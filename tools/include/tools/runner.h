@@ -1,0 +1,25 @@
+// Runs the points of a sweep on many cores and hands their rows on in grid order, so that the
+// output is the same bytes whatever the number of workers.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace trafo::sweep {
+
+struct RunOptions {
+    std::size_t first = 0, last = 0;  // grid positions [first, last)
+    unsigned jobs = 1;                // worker threads; at least 1
+    // Called after each row was handed on, with the rows done so far (as emit is called).
+    std::function<void(std::size_t done)> progress;
+};
+
+// compute(i) makes the row of grid position i; it runs on any worker, several at once, each
+// with its thread's own numeric module state. emit(row) gets the rows strictly in the order of
+// i and never two at once, on whichever thread finished the row. At most a few rows per worker
+// wait to be handed on, so memory stays bounded however large the grid.
+void run_points(const RunOptions& options, const std::function<std::string(std::size_t)>& compute,
+                const std::function<void(const std::string&)>& emit);
+
+}  // namespace trafo::sweep
