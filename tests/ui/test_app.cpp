@@ -130,11 +130,11 @@ TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
     term->Key(tui::kbTab);  // row 2
     term->Key(tui::kbF1);
     Expect("Помощь");
-    Expect("Восемнадцать физических параметров");
+    Expect("Кс - коэффициент заполнения сердечника");
     term->Key(tui::kbF1);  // a second request while help is open opens nothing more
     term->Key(tui::kbEsc);
     Expect("Входные параметры");
-    Expect("Восемнадцать", false);
+    Expect("Кс - коэффициент", false);
     term->Key(tui::kbEsc);
     app->Run();
 }
