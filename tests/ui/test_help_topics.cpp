@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/Unit1.h"
-#include "platform/button.h"
-#include "platform/help_file.h"
-#include "platform/help_window.h"
-#include "platform/memory_backend.h"
-#include "platform/radio_buttons.h"
-#include "platform/static_text.h"
+#include "tui/views/button.h"
+#include "tui/help/help_file.h"
+#include "tui/help/help_window.h"
+#include "tui/terminal/memory_backend.h"
+#include "tui/views/radio_buttons.h"
+#include "tui/views/static_text.h"
 #include "ui/app.h"
 
 namespace {
