@@ -29,7 +29,7 @@ Application::~Application() {
     Done();
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Running() { return g_current; }
 
 void Application::Done() {
     pending_.clear();

@@ -71,7 +71,7 @@ class Application : public Group {
     static constexpr int kMinHeight = 25;
 
     // The running application (observing), for free functions such as MessageBox.
-    static Application* Current();
+    static Application* Running();
 
     void SetBounds(const Rect& bounds) override;
     void Draw(Canvas& canvas) override;
