@@ -101,7 +101,7 @@ std::string FileInfoLine(const DirEntry& entry, int width) {
                   entry.time.year, entry.time.hour, entry.time.minute);
     std::string size;
     if (entry.is_folder) {
-        size = files_texts::kFolderMark;
+        size = texts::kFolderMark;
     } else {
         char digits[24];
         std::snprintf(digits, sizeof digits, "%ju", entry.size);
@@ -150,7 +150,7 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
     Insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), fileName, historyId));
     auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 34, 15)));
     fileList = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 14), bar));
-    Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), files_texts::kFilesLabel, fileList));
+    Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), texts::kFilesLabel, fileList));
 
     Rect slot(35, 3, 46, 5);
     const struct {
@@ -159,17 +159,17 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
         std::uint16_t command;
         std::uint8_t flags;
     } buttons[] = {
-        {fdOpenButton, files_texts::kOpenButton, cmFileOpen, bfDefault},
-        {fdOkButton, files_texts::kSaveButton, cmFileOpen, bfNormal},
-        {fdReplaceButton, files_texts::kReplaceButton, cmFileReplace, bfNormal},
-        {fdClearButton, files_texts::kClearButton, cmFileClear, bfNormal},
+        {fdOpenButton, texts::kOpenButton, cmFileOpen, bfDefault},
+        {fdOkButton, texts::kSaveButton, cmFileOpen, bfNormal},
+        {fdReplaceButton, texts::kReplaceButton, cmFileReplace, bfNormal},
+        {fdClearButton, texts::kClearButton, cmFileClear, bfNormal},
     };
     for (const auto& b : buttons) {
         if (!(options & b.option)) continue;
         Insert(std::make_unique<Button>(slot, b.title, b.command, b.flags));
         slot = slot.Moved(0, 3);
     }
-    Insert(std::make_unique<Button>(slot, files_texts::kCancelButton, cmCancel, bfNormal));
+    Insert(std::make_unique<Button>(slot, texts::kCancel, cmCancel, bfNormal));
     Insert(std::make_unique<FileInfoPane>(Rect(1, 16, 48, 18)));
     fileName->Select();
     if (!(options & fdNoLoadDir)) ReadDirectory();

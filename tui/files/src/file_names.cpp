@@ -242,19 +242,19 @@ std::string FolderProblem(const std::string& folder) {
     const fs::file_status st = fs::status(bare, ec);
     if (st.type() == fs::file_type::directory) return {};
     const std::string shown = DisplayName(folder);
-    if (st.type() == fs::file_type::not_found) return FillIn(files_texts::kNoSuchFolder, {shown});
-    if (ec) return FillIn(files_texts::kNoAccess, {shown});
-    return FillIn(files_texts::kNotAFolder, {shown});
+    if (st.type() == fs::file_type::not_found) return FillIn(texts::kNoSuchFolder, {shown});
+    if (ec) return FillIn(texts::kNoAccess, {shown});
+    return FillIn(texts::kNotAFolder, {shown});
 }
 
 std::string LengthProblem(const std::string& full) {
-    if (full.size() >= PATH_MAX) return FillIn(files_texts::kPathTooLong, {DisplayName(full)});
+    if (full.size() >= PATH_MAX) return FillIn(texts::kPathTooLong, {DisplayName(full)});
     std::string_view rest = full;
     while (!rest.empty()) {
         const std::size_t cut = rest.find('/');
         const std::string_view part = rest.substr(0, cut);
         if (part.size() > NAME_MAX)
-            return FillIn(files_texts::kNameTooLong, {DisplayName(std::string(part))});
+            return FillIn(texts::kNameTooLong, {DisplayName(std::string(part))});
         if (cut == std::string_view::npos) break;
         rest = rest.substr(cut + 1);
     }
@@ -270,16 +270,15 @@ std::string CheckFileName(std::string_view path, FileDialogMode mode) {
     std::error_code ec;
     const fs::file_status st = fs::status(full, ec);
     if (mode == FileDialogMode::open) {
-        if (st.type() == fs::file_type::not_found) return FillIn(files_texts::kNoSuchFile, {shown});
-        if (ec) return FillIn(files_texts::kNoAccess, {shown});
-        if (st.type() != fs::file_type::regular)
-            return FillIn(files_texts::kNotARegularFile, {shown});
+        if (st.type() == fs::file_type::not_found) return FillIn(texts::kNoSuchFile, {shown});
+        if (ec) return FillIn(texts::kNoAccess, {shown});
+        if (st.type() != fs::file_type::regular) return FillIn(texts::kNotARegularFile, {shown});
         return {};
     }
     if (std::string problem = FolderProblem(DirectoryOf(full)); !problem.empty()) return problem;
     if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
-        if (ec) return FillIn(files_texts::kNoAccess, {shown});
-        return FillIn(files_texts::kNotARegularFile, {shown});
+        if (ec) return FillIn(texts::kNoAccess, {shown});
+        return FillIn(texts::kNotARegularFile, {shown});
     }
     return {};
 }
@@ -287,13 +286,13 @@ std::string CheckFileName(std::string_view path, FileDialogMode mode) {
 NameResolution ResolveName(std::string_view typed, std::string_view folder, FileDialogMode mode) {
     while (!typed.empty() && IsBlank(typed.front())) typed.remove_prefix(1);
     while (!typed.empty() && IsBlank(typed.back())) typed.remove_suffix(1);
-    if (typed.empty()) return Refuse(files_texts::kNoName);
-    if (typed.find('\0') != std::string_view::npos) return Refuse(files_texts::kBadCharacter);
+    if (typed.empty()) return Refuse(texts::kNoName);
+    if (typed.find('\0') != std::string_view::npos) return Refuse(texts::kBadCharacter);
 
     const std::string full = NormalizePath(typed, folder);
     const std::string dir = DirectoryOf(full);
     const std::string last = LastComponent(full);
-    if (HasWildcard(dir)) return Refuse(FillIn(files_texts::kWildcardInFolder, {DisplayName(dir)}));
+    if (HasWildcard(dir)) return Refuse(FillIn(texts::kWildcardInFolder, {DisplayName(dir)}));
     if (std::string problem = LengthProblem(full); !problem.empty()) return Refuse(problem);
 
     NameResolution r;

@@ -30,11 +30,11 @@ void HelpViewer::ShowContext(std::uint16_t context) {
     topic_ = file_ ? file_->Topic(context) : nullptr;
     if (!topic_) {
         notice_ = HelpTopic{};
-        notice_.title = files_texts::kNoHelpTopicTitle;
+        notice_.title = texts::kNoHelpTopicTitle;
         HelpBlock text;
         text.text = (file_ && !file_->ok())
                         ? file_->message()
-                        : FillIn(files_texts::kNoHelpTopic, {std::to_string(context)});
+                        : FillIn(texts::kNoHelpTopic, {std::to_string(context)});
         notice_.blocks.push_back(std::move(text));
     }
     top_ = 0;
@@ -208,7 +208,7 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpFile> file, std::uint16_t context)
 }
 
 HelpWindow::HelpWindow(const Rect& bounds, std::unique_ptr<HelpFile> file, std::uint16_t context)
-    : Window(bounds, files_texts::kHelpTitle), file_(std::move(file)) {
+    : Window(bounds, texts::kHelpTitle), file_(std::move(file)) {
     SetFlags(wfMove | wfClose);
     const Rect inside = GetExtent().Grown(-1, -1);
     auto* bar = Insert(
