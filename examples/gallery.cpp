@@ -92,7 +92,9 @@ std::unique_ptr<Dialog> MakeControlsDialog() {
 
 class GalleryApp : public Application {
   public:
-    GalleryApp() { Init(); }
+    explicit GalleryApp(std::unique_ptr<Backend> terminal) : Application(std::move(terminal)) {
+        Init();
+    }
 
     void InitMenuBar() override {
         Rect r = GetExtent();
@@ -194,8 +196,13 @@ class GalleryApp : public Application {
 }  // namespace
 
 int main() {
+    std::unique_ptr<Backend> terminal;
+    if (const Status opened = OpenTerminal(terminal); !opened) {
+        std::fprintf(stderr, "gallery: %s\n", opened.message().c_str());
+        return 1;
+    }
     try {
-        GalleryApp app;
+        GalleryApp app(std::move(terminal));
         app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gallery: %s\n", e.what());

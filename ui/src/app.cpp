@@ -88,7 +88,7 @@ void TTutorApp::GetEvent(Event& event) {
     HelpInUse = true;
     const std::uint16_t context = GetHelpCtx();
     auto file = std::make_unique<tui::HelpFile>(HelpFile);
-    if (file->status() == tui::HelpFile::Status::cannot_open) {
+    if (!file->opened()) {
         tui::MessageBox(*this, "Невозможно открыть файл помощи %s", HelpFile,
                         tui::mfError | tui::mfOKButton);
     } else if (!file->ok()) {

@@ -255,12 +255,12 @@ HelpParse ParseHelp(std::string_view text) { return Parser().Run(text); }
 HelpFile::HelpFile(const std::string& path) : name_(path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        message_ = FillIn(texts::kHelpIsFolder, {DisplayName(path)});
+        status_ = Status::Error(FillIn(texts::kHelpIsFolder, {DisplayName(path)}));
         return;
     }
     auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        message_ = FillIn(texts::kHelpCannotOpen, {DisplayName(path)});
+        status_ = Status::Error(FillIn(texts::kHelpCannotOpen, {DisplayName(path)}));
         return;
     }
     stream_ = std::move(file);
@@ -270,7 +270,7 @@ HelpFile::HelpFile(const std::string& path) : name_(path) {
 HelpFile::HelpFile(std::unique_ptr<std::istream> stream, std::string name)
     : stream_(std::move(stream)), name_(std::move(name)) {
     if (!stream_ || !*stream_) {
-        message_ = FillIn(texts::kHelpCannotOpen, {DisplayName(name_)});
+        status_ = Status::Error(FillIn(texts::kHelpCannotOpen, {DisplayName(name_)}));
         return;
     }
     Read(*stream_);
@@ -282,20 +282,20 @@ void HelpFile::Read(std::istream& in) {
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
-        status_ = Status::cannot_open;
-        message_ = FillIn(texts::kHelpReadError, {DisplayName(name_)});
+        status_ = Status::Error(FillIn(texts::kHelpReadError, {DisplayName(name_)}));
         return;
     }
+    opened_ = true;
     HelpParse parse = ParseHelp(text);
     if (!parse.ok()) {
-        status_ = Status::malformed;
         errors_ = std::move(parse.errors);
-        message_ = FillIn(texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
+        std::string message =
+            FillIn(texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
         if (errors_.size() > 1)
-            message_ += FillIn(texts::kHelpMoreErrors, {std::to_string(errors_.size() - 1)});
+            message += FillIn(texts::kHelpMoreErrors, {std::to_string(errors_.size() - 1)});
+        status_ = Status::Error(std::move(message));
         return;
     }
-    status_ = Status::ok;
     document_ = std::move(parse.document);
 }
 

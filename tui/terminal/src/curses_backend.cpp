@@ -13,7 +13,6 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
-#include <stdexcept>
 
 #include "tui/terminal/backend.h"
 #include "tui/terminal/keymap.h"
@@ -84,13 +83,8 @@ void InstallRestorers() {
 
 class CursesBackend : public Backend {
   public:
-    CursesBackend() {
-        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-            throw std::runtime_error(texts::kNoTerminal);
-        std::setlocale(LC_ALL, "");
-        InstallRestorers();
-        screen_ = newterm(nullptr, stdout, stdin);
-        if (!screen_) throw std::runtime_error(texts::kNoTerminal);
+    // On a terminal that newterm has just set up.
+    explicit CursesBackend(SCREEN* screen) : screen_(screen) {
         g_active = true;
         raw();
         noecho();
@@ -309,6 +303,14 @@ class CursesBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<CursesBackend>(); }
+Status OpenTerminal(std::unique_ptr<Backend>& terminal) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return Status::Error(texts::kNoTerminal);
+    std::setlocale(LC_ALL, "");
+    InstallRestorers();
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) return Status::Error(texts::kNoTerminal);
+    terminal = std::make_unique<CursesBackend>(screen);
+    return Status::Ok();
+}
 
 }  // namespace tui

@@ -37,8 +37,8 @@ class FileList : public ListViewer {
     FileList(const Rect& bounds, ScrollBar* scrollBar);
 
     // Lists `folder` with `wildcard`. When the folder cannot be read, the list is left as it was
-    // and the reason is returned; an empty result means success.
-    std::string ReadDirectory(std::string_view folder, std::string_view wildcard);
+    // and the status says why.
+    Status ReadDirectory(std::string_view folder, std::string_view wildcard);
     const DirListing& Listing() const { return listing_; }
     const std::string& Wildcard() const { return wildcard_; }
     // The focused item, or nullptr when the list is empty.
@@ -123,7 +123,7 @@ class FileDialog : public Dialog {
   private:
     bool ChangeTo(const std::string& folder, const std::string& wildcard);
     bool AcceptListed(const DirEntry& entry, std::uint16_t command);
-    void Refuse(const std::string& message);
+    void Refuse(const Status& why);
     std::uint16_t fileOptions_;
     std::string chosen_;
 };
