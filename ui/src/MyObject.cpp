@@ -176,32 +176,7 @@ tParDialog::tParDialog() : tui::Dialog(Rect{0, 0, 47, 13}, "Параметры �
 TMyFileDialog::TMyFileDialog(const std::string& AWildCard, const std::string& ATitle,
                              const std::string& InputName, std::uint16_t Aoptions,
                              std::uint8_t historyiD)
-    : tui::FileDialog(Rect{15, 1, 64, 20}, ATitle, Aoptions) {
-    SetFlags(tui::wfMove | tui::wfClose);
-    SetOptions(tui::ofCentered);
-    wildCard = tui::TruncateChars(AWildCard, 79);
-    fileName = Insert(std::make_unique<tui::InputLine>(Rect{3, 3, 31, 4}, 79));
-    fileName->SetText(wildCard);
-    label(*this, {2, 2, 6, 3}, InputName, fileName);
-    Insert(std::make_unique<tui::HistoryButton>(Rect{31, 3, 34, 4}, fileName, historyiD));
-    auto* bar = Insert(std::make_unique<tui::ScrollBar>(Rect{3, 14, 34, 15}));
-    fileList = Insert(std::make_unique<tui::FileList>(Rect{3, 6, 34, 14}, bar));
-    label(*this, {2, 5, 8, 6}, "Файлы", fileList);
-    Rect slot{35, 3, 46, 5};
-    auto add = [&](const char* title, std::uint16_t cmd, std::uint8_t flags) {
-        button(*this, slot, title, cmd, flags);
-        slot.a.y += 3;
-        slot.b.y += 3;
-    };
-    if (Aoptions & tui::fdOpenButton) add("Открыть", tui::cmFileOpen, tui::bfDefault);
-    if (Aoptions & tui::fdOkButton) add("Сохранить", tui::cmFileOpen, tui::bfNormal);
-    if (Aoptions & tui::fdReplaceButton) add("Замена", tui::cmFileReplace, tui::bfNormal);
-    if (Aoptions & tui::fdClearButton) add("Удал.", tui::cmFileClear, tui::bfNormal);
-    add("Отмена", tui::cmCancel, tui::bfNormal);
-    Insert(std::make_unique<tui::FileInfoPane>(Rect{1, 16, 48, 18}));
-    fileName->Select();
-    if (!(Aoptions & tui::fdNoLoadDir)) ReadDirectory(GetCurDir());
-}
+    : tui::FileDialog(AWildCard, ATitle, InputName, Aoptions, historyiD) {}
 
 std::string GetCurDir() { return tui::CurrentDirectory(); }
 

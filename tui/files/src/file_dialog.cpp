@@ -142,8 +142,8 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
                        std::uint16_t options, std::uint8_t historyId)
     : FileDialog(Rect(15, 1, 64, 20), std::move(title), options) {
     SetOptions(ofCentered);
-    wildCard = wildcard;
-    fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), 79));
+    wildCard = TruncateChars(wildcard, kNameLength);
+    fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kNameLength));
     fileName->SetText(wildCard);
     Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3), std::move(inputName),
                                    fileName));

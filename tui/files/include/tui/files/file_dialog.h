@@ -85,9 +85,15 @@ std::string FileInfoLine(const DirEntry& entry, int width);
 // ReadDirectory unless fdNoLoadDir is among its options.
 class FileDialog : public Dialog {
   public:
+    // How many characters the name line of the standard layout holds.
+    static constexpr std::size_t kNameLength = 79;
+
     // A dialog without controls.
     FileDialog(const Rect& bounds, std::string title, std::uint16_t options);
-    // The standard layout, 49 x 19, centred, with the buttons that `options` asks for.
+    // The standard layout, 49 x 19, centred: the name line (showing `wildcard`, cut to
+    // kNameLength, which is also the filter) with the label `inputName` and history list
+    // `historyId`, the file list, the buttons that `options` asks for, then "Отмена", and the
+    // information pane. A program's own file dialog is this with its own arguments.
     FileDialog(std::string_view wildcard, std::string title, std::string inputName,
                std::uint16_t options, std::uint8_t historyId);
 
