@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "model/Unit1.h"
-#include "tui/help/help_file.h"
-#include "tui/help/help_window.h"
-#include "tui/terminal/palette.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/texts.h"
+#include "tui/help/help_window.h"
+#include "tui/terminal/palette.h"
 #include "ui/MyObject.h"
 
 namespace trafo::ui {
@@ -84,22 +83,7 @@ void TTutorApp::InitStatusLine() {
 
 void TTutorApp::GetEvent(Event& event) {
     tui::Application::GetEvent(event);
-    if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpInUse) return;
-    HelpInUse = true;
-    const std::uint16_t context = GetHelpCtx();
-    auto file = std::make_unique<tui::HelpFile>(HelpFile);
-    if (!file->opened()) {
-        tui::MessageBox(*this, "Невозможно открыть файл помощи %s", HelpFile,
-                        tui::mfError | tui::mfOKButton);
-    } else if (!file->ok()) {
-        // A file that opens but cannot be read as help: say what is wrong with it.
-        tui::MessageBox(*this, "%s", file->message(), tui::mfError | tui::mfOKButton);
-        ClearEvent(event);
-    } else {
-        tui::ExecuteHelpWindow(*this, std::make_unique<tui::HelpWindow>(std::move(file), context));
-        ClearEvent(event);
-    }
-    HelpInUse = false;
+    tui::ServeHelpRequest(*this, event, HelpFile, HelpInUse);
 }
 
 void TTutorApp::HandleEvent(Event& event) {

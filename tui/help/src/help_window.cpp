@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tui/application/application.h"
+#include "tui/application/message_box.h"
 #include "tui/files/file_names.h"
 #include "tui/terminal/texts.h"
 #include "tui/terminal/text.h"
@@ -239,6 +240,23 @@ std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> wi
     const std::uint16_t result = app.ExecView(w);
     app.Remove(w);
     return result;
+}
+
+void ServeHelpRequest(Application& app, Event& event, const std::string& path, bool& inUse) {
+    if (event.what != evCommand || event.message.command != cmHelp || inUse) return;
+    inUse = true;
+    const std::uint16_t context = app.GetHelpCtx();
+    auto file = std::make_unique<HelpFile>(path);
+    if (!file->opened()) {
+        MessageBox(app, texts::kHelpCannotOpen, DisplayName(path), mfError | mfOKButton);
+    } else if (!file->ok()) {
+        MessageBox(app, "%s", file->message(), mfError | mfOKButton);
+        app.ClearEvent(event);
+    } else {
+        ExecuteHelpWindow(app, std::make_unique<HelpWindow>(std::move(file), context));
+        app.ClearEvent(event);
+    }
+    inUse = false;
 }
 
 }  // namespace tui
