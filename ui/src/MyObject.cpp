@@ -64,7 +64,7 @@ tParamDialog::tParamDialog() : tui::Dialog(Rect{0, 0, 80, 23}, "Входные �
         if (!row.unit.Empty()) label(*this, row.unit, kParams[i].unit, line);
     }
     button(*this, {10, 20, 20, 22}, "Далее", tui::cmOK, tui::bfDefault);
-    button(*this, {50, 20, 65, 22}, "Отмена", tui::cmCancel, tui::bfNormal);
+    button(*this, {50, 20, 65, 22}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
 tParamBDialog::tParamBDialog() : tui::Dialog(Rect{0, 0, 60, 20}, "Границы варьируемых параметров") {
@@ -96,7 +96,7 @@ tParamBDialog::tParamBDialog() : tui::Dialog(Rect{0, 0, 60, 20}, "Границы
     }
     button(*this, {10, 16, 20, 18}, "Расчет", tui::cmOK, tui::bfDefault);
     button(*this, {24, 16, 42, 18}, "Запись в файл", tui::cmYes, tui::bfNormal, 1034);
-    button(*this, {45, 16, 55, 18}, "Отмена", tui::cmCancel, tui::bfNormal);
+    button(*this, {45, 16, 55, 18}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
 namespace {
@@ -170,7 +170,7 @@ tParDialog::tParDialog() : tui::Dialog(Rect{0, 0, 47, 13}, "Параметры �
         group({2, 6, 33, 9}, {kMaterialText[0], kMaterialText[1], kMaterialText[2]}, 1039);
     label(*this, {2, 5, 22, 6}, "Материал сердечника", material);
     button(*this, {6, 10, 19, 12}, "Применить", tui::cmOK, tui::bfDefault, 1040);
-    button(*this, {30, 10, 40, 12}, "Отмена", tui::cmCancel, tui::bfNormal);
+    button(*this, {30, 10, 40, 12}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
 TMyFileDialog::TMyFileDialog(const std::string& AWildCard, const std::string& ATitle,
