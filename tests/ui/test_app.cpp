@@ -16,6 +16,7 @@
 #include "tui/terminal/memory_backend.h"
 #include "ui/MyObject.h"
 #include "ui/app.h"
+#include "ui/help_contexts.h"
 
 namespace {
 
@@ -335,8 +336,8 @@ TEST_F(App, DialogScreensMatchTheirPictures) {
 TEST(HelpFile, HasATopicForEveryContextOfTheProgram) {
     tui::HelpFile help(TRAFO_HELP_FILE);
     ASSERT_TRUE(help.ok()) << help.message();
-    EXPECT_NE(help.document().Find(0), nullptr);
-    for (std::uint16_t c = 1000; c <= 1041; ++c)
+    EXPECT_NE(help.document().Find(trafo::ui::hcMainScreen), nullptr);
+    for (std::uint16_t c = trafo::ui::hcFirstContext; c <= trafo::ui::hcLastContext; ++c)
         EXPECT_NE(help.document().Find(c), nullptr) << "context " << c;
 }
 

@@ -13,6 +13,7 @@
 #include "tui/help/help_window.h"
 #include "tui/terminal/palette.h"
 #include "ui/MyObject.h"
+#include "ui/help_contexts.h"
 
 namespace trafo::ui {
 
@@ -54,16 +55,16 @@ void TTutorApp::InitMenuBar() {
     r.b.y = r.a.y + 1;
     std::vector<tui::Menu> menus = {
         {"Работа с данными",
-         1000,
-         {{"Считать данные из файла", "F3", tui::kbF3, tui::cmOpen, 1001},
-          {"Записать данные в файл", "F2", tui::kbF2, tui::cmSave, 1002},
-          {"Ввод данных с клавиатуры", "", tui::kbNoKey, cmOpenParam, 1003}}},
-        {"Настройки", 1004, {{"Па~р~аметры", "", tui::kbAltP, cmPar, 1004}}},
+         hcDataMenu,
+         {{"Считать данные из файла", "F3", tui::kbF3, tui::cmOpen, hcOpenFile},
+          {"Записать данные в файл", "F2", tui::kbF2, tui::cmSave, hcSaveFile},
+          {"Ввод данных с клавиатуры", "", tui::kbNoKey, cmOpenParam, hcEnterData}}},
+        {"Настройки", hcSettings, {{"Па~р~аметры", "", tui::kbAltP, cmPar, hcSettings}}},
         {"Помощь",
-         0,
-         {{"О программе", "", tui::kbNoKey, cmAbout, 0},
-          {"Правила работы", "F1", tui::kbF1, tui::cmHelp, 0}}},
-        {"Выход", 1005, {{"Выход ", "Alt+X", tui::kbAltX, tui::cmQuit, 1005}}},
+         hcMainScreen,
+         {{"О программе", "", tui::kbNoKey, cmAbout, hcMainScreen},
+          {"Правила работы", "F1", tui::kbF1, tui::cmHelp, hcMainScreen}}},
+        {"Выход", hcExit, {{"Выход ", "Alt+X", tui::kbAltX, tui::cmQuit, hcExit}}},
     };
     SetMenuBar(std::make_unique<tui::MenuBar>(r, std::move(menus)));
 }
