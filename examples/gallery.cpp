@@ -82,7 +82,7 @@ std::unique_ptr<Dialog> MakeControlsDialog() {
     d->Insert(std::make_unique<Label>(Rect{39, 11, 70, 12}, "Полоса прокрутки:"));
 
     d->Insert(std::make_unique<Button>(Rect{40, 15, 52, 17}, "~O~K", cmOK, bfDefault));
-    d->Insert(std::make_unique<Button>(Rect{55, 15, 68, 17}, "Отмена", cmCancel, bfNormal));
+    d->Insert(std::make_unique<Button>(Rect{55, 15, 68, 17}, texts::kCancel, cmCancel, bfNormal));
     auto* off =
         d->Insert(std::make_unique<Button>(Rect{40, 18, 56, 20}, "Недоступна", cmYes, bfNormal));
     off->SetState(sfDisabled, true);
@@ -92,7 +92,9 @@ std::unique_ptr<Dialog> MakeControlsDialog() {
 
 class GalleryApp : public Application {
   public:
-    GalleryApp() { Init(); }
+    explicit GalleryApp(std::unique_ptr<Backend> terminal) : Application(std::move(terminal)) {
+        Init();
+    }
 
     void InitMenuBar() override {
         Rect r = GetExtent();
@@ -121,7 +123,7 @@ class GalleryApp : public Application {
                       0xFFFF,
                       {{"~F2~ Элементы", kbF2, cmControls},
                        {"~F10~ Меню", kbF10, cmMenu},
-                       {"~Alt+X~ Выход", kbAltX, cmQuit}}};
+                       {texts::kStatusExit, kbAltX, cmQuit}}};
         def.items.insert(def.items.begin(), gallery_files::HelpStatusItem());
         for (StatusItem& k : StdStatusKeys()) def.items.push_back(std::move(k));
         SetStatusLine(std::make_unique<StatusLine>(r, std::vector<StatusDef>{std::move(def)}));
@@ -194,8 +196,13 @@ class GalleryApp : public Application {
 }  // namespace
 
 int main() {
+    std::unique_ptr<Backend> terminal;
+    if (const Status opened = OpenTerminal(terminal); !opened) {
+        std::fprintf(stderr, "gallery: %s\n", opened.message().c_str());
+        return 1;
+    }
     try {
-        GalleryApp app;
+        GalleryApp app(std::move(terminal));
         app.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gallery: %s\n", e.what());

@@ -65,16 +65,7 @@ bool HandleCommand(Application& app, Event& event) {
 }
 
 void ServeHelp(Application& app, Event& event) {
-    if (event.what != evCommand || event.message.command != cmHelp || help_in_use) return;
-    help_in_use = true;
-    auto file = std::make_unique<HelpFile>(kHelpPath);
-    if (!file->ok()) {
-        MessageBox(app, file->message(), mfError | mfOKButton);
-    } else {
-        ExecuteHelpWindow(app, std::make_unique<HelpWindow>(std::move(file), app.GetHelpCtx()));
-    }
-    event.what = evNothing;
-    help_in_use = false;
+    ServeHelpRequest(app, event, kHelpPath, help_in_use);
 }
 
 }  // namespace gallery_files

@@ -27,8 +27,8 @@ tui::StatusItem HelpStatusItem();
 // Runs the file dialogs for the menu's commands; true (event cleared) when it served one.
 bool HandleCommand(tui::Application& app, tui::Event& event);
 
-// For the application's GetEvent: turns cmHelp into a help window at the current help context,
-// so that help also works while a dialog is open. A second request while help is shown passes.
+// For the application's GetEvent: the framework's context help (ServeHelpRequest) on the
+// gallery's sample help file.
 void ServeHelp(tui::Application& app, tui::Event& event);
 
 }  // namespace gallery_files

@@ -186,7 +186,11 @@ TEST_F(AppTest, DesktopWindowsCycleZoomAndClose) {
 
 TEST(TerminalBackend, RefusesToStartWithoutATerminal) {
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "running in a terminal";
-    EXPECT_THROW(MakeTerminalBackend(), std::runtime_error);
+    std::unique_ptr<Backend> terminal;
+    const Status opened = OpenTerminal(terminal);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.message(), texts::kNoTerminal);
+    EXPECT_EQ(terminal, nullptr);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(ListingTest, ParentThenFoldersThenMatchingFilesEachSortedByName) {
     };
     for (const auto& c : cases) {
         const DirListing l = ReadDirectory(tmp.path(), c.wildcard);
-        ASSERT_TRUE(l.ok()) << l.error;
+        ASSERT_TRUE(l.status) << l.status.message();
         EXPECT_EQ(Names(l), c.names) << c.wildcard;
     }
 }
@@ -84,7 +84,7 @@ TEST_F(ListingTest, FolderWithoutTrailingSlashIsTakenAsAFolder) {
 
 TEST(Listing, RootHasNoParentEntry) {
     const DirListing l = ReadDirectory("/", "*");
-    ASSERT_TRUE(l.ok()) << l.error;
+    ASSERT_TRUE(l.status) << l.status.message();
     ASSERT_FALSE(l.entries.empty());
     for (const auto& e : l.entries) EXPECT_NE(e.name, "../");
 }
@@ -92,9 +92,9 @@ TEST(Listing, RootHasNoParentEntry) {
 TEST(Listing, UnreadableFolderIsAnErrorNamingIt) {
     files_test::TempFolder tmp;
     const DirListing l = ReadDirectory(tmp / "missing/", "*");
-    EXPECT_FALSE(l.ok());
+    EXPECT_FALSE(l.status);
     EXPECT_TRUE(l.entries.empty());
-    EXPECT_EQ(l.error, "Невозможно прочитать папку " + tmp / "missing/");
+    EXPECT_EQ(l.status.message(), "Невозможно прочитать папку " + tmp / "missing/");
 }
 
 TEST(Listing, RawNamesKeptAndShownWithASubstitute) {

@@ -146,7 +146,8 @@ TEST_F(ResolveNameTest, WildcardsFolderChangesAndFullPaths) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const NameResolution r = ResolveName(c.typed, tmp.path(), c.mode);
-        ASSERT_EQ(r.kind, c.kind) << r.message;
+        ASSERT_TRUE(r.status) << r.status.message();
+        ASSERT_EQ(r.kind, c.kind);
         if (c.kind == Kind::file) {
             EXPECT_EQ(r.path, c.path);
         } else {
@@ -188,8 +189,8 @@ TEST_F(ResolveNameTest, BadNamesAreRefusedWithAReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const NameResolution r = ResolveName(c.typed, tmp.path(), c.mode);
-        EXPECT_EQ(r.kind, Kind::refused);
-        EXPECT_EQ(r.message, c.message);
+        EXPECT_FALSE(r.status);
+        EXPECT_EQ(r.status.message(), c.message);
     }
 }
 
@@ -199,7 +200,8 @@ TEST_F(ResolveNameTest, PathsLongerThanTheClassic79CharactersAreKept) {
     tmp.Folder(rel);
     tmp.File(rel + "file.inp", "x");
     const NameResolution r = ResolveName(rel + "file.inp", tmp.path(), FileDialogMode::open);
-    ASSERT_EQ(r.kind, Kind::file) << r.message;
+    ASSERT_TRUE(r.status) << r.status.message();
+    ASSERT_EQ(r.kind, Kind::file);
     EXPECT_GT(r.path.size(), 200u);
     EXPECT_EQ(r.path, tmp / (rel + "file.inp"));
 }

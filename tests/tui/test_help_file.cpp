@@ -121,22 +121,26 @@ TEST(HelpFileObject, GoodMissingFolderAndMalformedFiles) {
     tmp.File("bad.hlp", ".topic 1 T\n\nсм. {другое:42}\n.topic 2 U\n}\n");
 
     const HelpFile good(tmp / "good.hlp");
-    EXPECT_EQ(good.status(), HelpFile::Status::ok);
+    EXPECT_TRUE(good.status());
+    EXPECT_TRUE(good.opened());
     EXPECT_EQ(good.message(), "");
     ASSERT_NE(good.Topic(2000), nullptr);
     EXPECT_EQ(good.Topic(2000)->title, "Ввод данных");
 
     const HelpFile missing(tmp / "myhelp.hlp");
-    EXPECT_EQ(missing.status(), HelpFile::Status::cannot_open);
+    EXPECT_FALSE(missing.status());
+    EXPECT_FALSE(missing.opened());
     EXPECT_EQ(missing.message(), "Невозможно открыть файл помощи " + tmp / "myhelp.hlp");
     EXPECT_EQ(missing.Topic(0), nullptr);
 
     const HelpFile folder(tmp.path());
-    EXPECT_EQ(folder.status(), HelpFile::Status::cannot_open);
+    EXPECT_FALSE(folder.status());
+    EXPECT_FALSE(folder.opened());
     EXPECT_EQ(folder.message(), "Файл помощи " + tmp.path() + " является папкой");
 
     const HelpFile bad(tmp / "bad.hlp");
-    EXPECT_EQ(bad.status(), HelpFile::Status::malformed);
+    EXPECT_FALSE(bad.status());
+    EXPECT_TRUE(bad.opened());  // read, but not a help file
     EXPECT_EQ(bad.message(), "Файл помощи " + tmp / "bad.hlp" +
                                  " испорчен: строка 3: ссылка на контекст 42, для которого нет "
                                  "темы (и ещё ошибок: 1)");
@@ -150,12 +154,15 @@ TEST(HelpFileObject, OwnsTheStreamItReads) {
     EXPECT_NE(from_stream.Topic(1006), nullptr);
 
     const HelpFile none(nullptr, "нет.hlp");
-    EXPECT_EQ(none.status(), HelpFile::Status::cannot_open);
+    EXPECT_FALSE(none.status());
+    EXPECT_FALSE(none.opened());
     EXPECT_EQ(none.message(), "Невозможно открыть файл помощи нет.hlp");
 
     auto failed = std::make_unique<std::istringstream>(kGood);
     failed->setstate(std::ios::failbit);
-    EXPECT_EQ(HelpFile(std::move(failed), "x").status(), HelpFile::Status::cannot_open);
+    const HelpFile broken(std::move(failed), "x");
+    EXPECT_FALSE(broken.status());
+    EXPECT_FALSE(broken.opened());
 }
 
 std::vector<std::string> Texts(const WrappedTopic& w) {

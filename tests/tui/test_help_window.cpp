@@ -7,6 +7,7 @@
 #include "tui/application/application.h"
 #include "tui/help/help_window.h"
 #include "tui/terminal/memory_backend.h"
+#include "file_test_folder.h"
 
 namespace tui {
 namespace {
@@ -129,6 +130,49 @@ TEST_F(HelpWindowTest, DrawsWithTheHelpColoursOfTheApplicationPalette) {
     });
     io->Key(kbEsc);
     Run(0);
+}
+
+// The help service of an application's GetEvent: what each request shows, and whether the
+// event goes on.
+TEST_F(HelpWindowTest, ServedRequestsShowHelpOrSayWhyNot) {
+    files_test::TempFolder tmp;
+    tmp.File("good.hlp", kHelp);
+    tmp.File("bad.hlp", ".topic 1 T\n}\n");
+    const struct {
+        const char* label;
+        std::string path;
+        std::uint16_t command;
+        bool inUse;
+        const char* shows;  // nullptr: nothing opens
+        bool cleared;
+    } cases[] = {
+        {"a help file", tmp / "good.hlp", cmHelp, false, " Главная ", true},
+        {"no file", tmp / "none.hlp", cmHelp, false, "Невозможно открыть файл помощи ", false},
+        {"not a help file", tmp / "bad.hlp", cmHelp, false, "испорчен", true},
+        {"help already shown", tmp / "good.hlp", cmHelp, true, nullptr, false},
+        {"another command", tmp / "good.hlp", cmOK, false, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string shown;
+        bool inUseMeanwhile = false;
+        bool inUse = c.inUse;
+        if (c.shows) {
+            io->Then([&] {
+                shown = io->Shown().ToString();
+                inUseMeanwhile = inUse;
+            });
+            io->Key(kbEsc);  // closes the help window or the message box
+        }
+        Event e = Event::Command(c.command);
+        ServeHelpRequest(*app, e, c.path, inUse);
+        EXPECT_EQ(e.what == evNothing, c.cleared);
+        EXPECT_EQ(inUse, c.inUse);
+        if (!c.shows) continue;
+        EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+        EXPECT_TRUE(inUseMeanwhile);
+        EXPECT_FALSE(io->Pending());
+    }
 }
 
 TEST(HelpViewerScrolling, KeysScrollAndTheChosenReferenceComesIntoView) {

@@ -14,7 +14,9 @@
 #include "model/Unit1.h"
 #include "tui/help/help_file.h"
 #include "tui/terminal/memory_backend.h"
+#include "ui/MyObject.h"
 #include "ui/app.h"
+#include "ui/help_contexts.h"
 
 namespace {
 
@@ -239,6 +241,65 @@ TEST_F(App, SavingTheInputDataReopensTheBoundsDialog) {
     fs::remove_all(dir);
 }
 
+// The file dialog: every control at its place, in insertion order, with the button that each of
+// the program's two option words asks for.
+TEST(FileDialog, ControlsStandAtTheirPlacesWithTheButtonsOfTheOptions) {
+    // A control as its type and text; a button with its command, and whether it is the default.
+    auto describe = [](const tui::View& v) -> std::string {
+        if (auto* b = dynamic_cast<const tui::Button*>(&v))
+            return "button " + b->Title() + " " + std::to_string(b->Command()) +
+                   (b->Flags() & tui::bfDefault ? " default" : "");
+        if (auto* l = dynamic_cast<const tui::Label*>(&v)) return "label " + l->Text();
+        if (dynamic_cast<const tui::InputLine*>(&v)) return "name line";
+        if (dynamic_cast<const tui::HistoryButton*>(&v)) return "history";
+        if (dynamic_cast<const tui::FileList*>(&v)) return "file list";
+        if (dynamic_cast<const tui::ScrollBar*>(&v)) return "scroll bar";
+        if (dynamic_cast<const tui::FileInfoPane*>(&v)) return "information pane";
+        return "?";
+    };
+    auto place = [](const tui::Rect& r) {
+        return std::to_string(r.a.x) + "," + std::to_string(r.a.y) + " - " + std::to_string(r.b.x) +
+               "," + std::to_string(r.b.y);
+    };
+    using Control = std::pair<std::string, tui::Rect>;
+    const struct {
+        std::uint16_t options;
+        std::string button;  // the first one, above "Отмена"
+    } cases[] = {
+        {tui::fdOpenButton, "button Открыть 800 default"},
+        {tui::fdOkButton, "button Сохранить 800"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::vector<Control> expected = {
+            {"name line", {3, 3, 31, 4}},
+            {"label Имя", {2, 2, 6, 3}},
+            {"history", {31, 3, 34, 4}},
+            {"scroll bar", {3, 14, 34, 15}},
+            {"file list", {3, 6, 34, 14}},
+            {"label Файлы", {2, 5, 8, 6}},
+            {c.button, {35, 3, 46, 5}},
+            {"button Отмена 11", {35, 6, 46, 8}},
+            {"information pane", {1, 16, 48, 18}},
+        };
+        const trafo::ui::TMyFileDialog d("*.*", "Открыть файл", "Имя", c.options | tui::fdNoLoadDir,
+                                         100);
+        EXPECT_EQ(d.GetBounds(), (tui::Rect{15, 1, 64, 20}));
+        EXPECT_EQ(d.Title(), "Открыть файл");
+        EXPECT_EQ(d.Current(), d.NameLine());
+        EXPECT_EQ(d.NameLine()->Text(), "*.*");
+        ASSERT_EQ(d.ChildCount(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(describe(*d.ChildAt(i)), expected[i].first) << "control " << i;
+            EXPECT_EQ(place(d.ChildAt(i)->GetBounds()), place(expected[i].second))
+                << expected[i].first;
+        }
+    }
+    // A longer wildcard is cut to the 79 characters of the name line.
+    const trafo::ui::TMyFileDialog longer(std::string(90, '?'), "", "Имя", tui::fdNoLoadDir, 100);
+    EXPECT_EQ(longer.WildCard(), std::string(79, '?'));
+}
+
 // The screen of each dialog, cell by cell, against a picture kept in tests/ui/data.
 std::string ReadPicture(const std::string& name) {
     std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + name, std::ios::binary);
@@ -275,8 +336,8 @@ TEST_F(App, DialogScreensMatchTheirPictures) {
 TEST(HelpFile, HasATopicForEveryContextOfTheProgram) {
     tui::HelpFile help(TRAFO_HELP_FILE);
     ASSERT_TRUE(help.ok()) << help.message();
-    EXPECT_NE(help.document().Find(0), nullptr);
-    for (std::uint16_t c = 1000; c <= 1041; ++c)
+    EXPECT_NE(help.document().Find(trafo::ui::hcMainScreen), nullptr);
+    for (std::uint16_t c = trafo::ui::hcFirstContext; c <= trafo::ui::hcLastContext; ++c)
         EXPECT_NE(help.document().Find(c), nullptr) << "context " << c;
 }
 

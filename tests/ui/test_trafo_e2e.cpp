@@ -102,4 +102,11 @@ TEST_F(Trafo, InstalledProgramFindsItsHelpFromAnyFolder) {
     EXPECT_EQ(screen.find("Невозможно открыть файл помощи"), std::string::npos) << screen;
 }
 
+// Without a terminal the program starts nothing: one line on standard error, exit code 1.
+TEST(TrafoWithoutATerminal, SaysSoOnStandardErrorAndFails) {
+    const std::string said =
+        trafo_test::Shell(std::string(TRAFO_PATH) + " </dev/null 2>&1 >/dev/null; echo \"rc=$?\"");
+    EXPECT_EQ(said, "trafo: Нет терминала для полноэкранной работы\nrc=1\n");
+}
+
 }  // namespace

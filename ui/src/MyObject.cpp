@@ -3,6 +3,7 @@
 #include "ui/MyObject.h"
 
 #include "run/texts.h"
+#include "ui/help_contexts.h"
 
 namespace trafo::ui {
 
@@ -59,12 +60,12 @@ tParamDialog::tParamDialog() : tui::Dialog(Rect{0, 0, 80, 23}, "Входные �
     SetFlags(tui::wfMove | tui::wfClose);
     for (int i = 0; i < 18; ++i) {
         const ParamRow& row = kParamRows[i];
-        auto* line = input(*this, row.line, 8, static_cast<std::uint16_t>(1006 + i));
+        auto* line = input(*this, row.line, 8, static_cast<std::uint16_t>(hcParamLine + i));
         label(*this, row.label, kParams[i].label, line);
         if (!row.unit.Empty()) label(*this, row.unit, kParams[i].unit, line);
     }
     button(*this, {10, 20, 20, 22}, "Далее", tui::cmOK, tui::bfDefault);
-    button(*this, {50, 20, 65, 22}, "Отмена", tui::cmCancel, tui::bfNormal);
+    button(*this, {50, 20, 65, 22}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
 tParamBDialog::tParamBDialog() : tui::Dialog(Rect{0, 0, 60, 20}, "Границы варьируемых параметров") {
@@ -87,7 +88,7 @@ tParamBDialog::tParamBDialog() : tui::Dialog(Rect{0, 0, 60, 20}, "Границы
         if (k == 3) label(*this, {1, 9, 45, 10}, kBounds[3].heading);
         if (k == 4) label(*this, {1, 11, 45, 12}, kBounds[4].heading);
         const int y = pairs[k].row;
-        const auto ctx = static_cast<std::uint16_t>(1024 + 2 * k);
+        const auto ctx = static_cast<std::uint16_t>(hcBoundLine + 2 * k);
         auto* lower = input(*this, {4, y, 15, y + 1}, 8, ctx);
         label(*this, {1, y, 4, y + 1}, "от ", lower);
         auto* upper = input(*this, {18, y, 29, y + 1}, 8, static_cast<std::uint16_t>(ctx + 1));
@@ -95,8 +96,8 @@ tParamBDialog::tParamBDialog() : tui::Dialog(Rect{0, 0, 60, 20}, "Границы
         if (*pairs[k].unit) label(*this, {29, y, 39, y + 1}, pairs[k].unit, upper);
     }
     button(*this, {10, 16, 20, 18}, "Расчет", tui::cmOK, tui::bfDefault);
-    button(*this, {24, 16, 42, 18}, "Запись в файл", tui::cmYes, tui::bfNormal, 1034);
-    button(*this, {45, 16, 55, 18}, "Отмена", tui::cmCancel, tui::bfNormal);
+    button(*this, {24, 16, 42, 18}, "Запись в файл", tui::cmYes, tui::bfNormal, hcBoundsSave);
+    button(*this, {45, 16, 55, 18}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
 namespace {
@@ -150,8 +151,8 @@ tOutDialog::tOutDialog(const std::string& S, const std::string& MTitle)
         label(*this, row.label, kResults[k - 1].label, shown);
         if (!row.unit.Empty()) label(*this, row.unit, kResults[k - 1].unit, shown);
     }
-    button(*this, {15, 19, 25, 21}, "Выход", tui::cmOK, tui::bfDefault, 1035);
-    button(*this, {35, 19, 55, 21}, "Записать в файл", tui::cmYes, tui::bfNormal, 1036);
+    button(*this, {15, 19, 25, 21}, "Выход", tui::cmOK, tui::bfDefault, hcResultsExit);
+    button(*this, {35, 19, 55, 21}, "Записать в файл", tui::cmYes, tui::bfNormal, hcResultsSave);
 }
 
 tParDialog::tParDialog() : tui::Dialog(Rect{0, 0, 47, 13}, "Параметры расчета") {
@@ -162,46 +163,21 @@ tParDialog::tParDialog() : tui::Dialog(Rect{0, 0, 47, 13}, "Параметры �
         g->SetHelpCtx(ctx);
         return g;
     };
-    auto* core = group({2, 3, 22, 5}, {kCoreTypeText[0], kCoreTypeText[1]}, 1037);
+    auto* core = group({2, 3, 22, 5}, {kCoreTypeText[0], kCoreTypeText[1]}, hcCoreType);
     label(*this, {2, 2, 22, 3}, "Тип сердечника", core);
-    auto* criterion = group({25, 3, 45, 5}, {kCriterionText[0], kCriterionText[1]}, 1038);
+    auto* criterion = group({25, 3, 45, 5}, {kCriterionText[0], kCriterionText[1]}, hcCriterion);
     label(*this, {24, 2, 45, 3}, "Параметр оптимизации ", criterion);
     auto* material =
-        group({2, 6, 33, 9}, {kMaterialText[0], kMaterialText[1], kMaterialText[2]}, 1039);
+        group({2, 6, 33, 9}, {kMaterialText[0], kMaterialText[1], kMaterialText[2]}, hcMaterial);
     label(*this, {2, 5, 22, 6}, "Материал сердечника", material);
-    button(*this, {6, 10, 19, 12}, "Применить", tui::cmOK, tui::bfDefault, 1040);
-    button(*this, {30, 10, 40, 12}, "Отмена", tui::cmCancel, tui::bfNormal);
+    button(*this, {6, 10, 19, 12}, "Применить", tui::cmOK, tui::bfDefault, hcApply);
+    button(*this, {30, 10, 40, 12}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
 TMyFileDialog::TMyFileDialog(const std::string& AWildCard, const std::string& ATitle,
                              const std::string& InputName, std::uint16_t Aoptions,
                              std::uint8_t historyiD)
-    : tui::FileDialog(Rect{15, 1, 64, 20}, ATitle, Aoptions) {
-    SetFlags(tui::wfMove | tui::wfClose);
-    SetOptions(tui::ofCentered);
-    wildCard = tui::TruncateChars(AWildCard, 79);
-    fileName = Insert(std::make_unique<tui::InputLine>(Rect{3, 3, 31, 4}, 79));
-    fileName->SetText(wildCard);
-    label(*this, {2, 2, 6, 3}, InputName, fileName);
-    Insert(std::make_unique<tui::HistoryButton>(Rect{31, 3, 34, 4}, fileName, historyiD));
-    auto* bar = Insert(std::make_unique<tui::ScrollBar>(Rect{3, 14, 34, 15}));
-    fileList = Insert(std::make_unique<tui::FileList>(Rect{3, 6, 34, 14}, bar));
-    label(*this, {2, 5, 8, 6}, "Файлы", fileList);
-    Rect slot{35, 3, 46, 5};
-    auto add = [&](const char* title, std::uint16_t cmd, std::uint8_t flags) {
-        button(*this, slot, title, cmd, flags);
-        slot.a.y += 3;
-        slot.b.y += 3;
-    };
-    if (Aoptions & tui::fdOpenButton) add("Открыть", tui::cmFileOpen, tui::bfDefault);
-    if (Aoptions & tui::fdOkButton) add("Сохранить", tui::cmFileOpen, tui::bfNormal);
-    if (Aoptions & tui::fdReplaceButton) add("Замена", tui::cmFileReplace, tui::bfNormal);
-    if (Aoptions & tui::fdClearButton) add("Удал.", tui::cmFileClear, tui::bfNormal);
-    add("Отмена", tui::cmCancel, tui::bfNormal);
-    Insert(std::make_unique<tui::FileInfoPane>(Rect{1, 16, 48, 18}));
-    fileName->Select();
-    if (!(Aoptions & tui::fdNoLoadDir)) ReadDirectory(GetCurDir());
-}
+    : tui::FileDialog(AWildCard, ATitle, InputName, Aoptions, historyiD) {}
 
 std::string GetCurDir() { return tui::CurrentDirectory(); }
 

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "model/Unit1.h"
-#include "tui/help/help_file.h"
-#include "tui/help/help_window.h"
-#include "tui/terminal/palette.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/texts.h"
+#include "tui/help/help_window.h"
+#include "tui/terminal/palette.h"
 #include "ui/MyObject.h"
+#include "ui/help_contexts.h"
 #include "ui/help_location.h"
 
 namespace trafo::ui {
@@ -56,16 +56,16 @@ void TTutorApp::InitMenuBar() {
     r.b.y = r.a.y + 1;
     std::vector<tui::Menu> menus = {
         {"Работа с данными",
-         1000,
-         {{"Считать данные из файла", "F3", tui::kbF3, tui::cmOpen, 1001},
-          {"Записать данные в файл", "F2", tui::kbF2, tui::cmSave, 1002},
-          {"Ввод данных с клавиатуры", "", tui::kbNoKey, cmOpenParam, 1003}}},
-        {"Настройки", 1004, {{"Па~р~аметры", "", tui::kbAltP, cmPar, 1004}}},
+         hcDataMenu,
+         {{"Считать данные из файла", "F3", tui::kbF3, tui::cmOpen, hcOpenFile},
+          {"Записать данные в файл", "F2", tui::kbF2, tui::cmSave, hcSaveFile},
+          {"Ввод данных с клавиатуры", "", tui::kbNoKey, cmOpenParam, hcEnterData}}},
+        {"Настройки", hcSettings, {{"Па~р~аметры", "", tui::kbAltP, cmPar, hcSettings}}},
         {"Помощь",
-         0,
-         {{"О программе", "", tui::kbNoKey, cmAbout, 0},
-          {"Правила работы", "F1", tui::kbF1, tui::cmHelp, 0}}},
-        {"Выход", 1005, {{"Выход ", "Alt+X", tui::kbAltX, tui::cmQuit, 1005}}},
+         hcMainScreen,
+         {{"О программе", "", tui::kbNoKey, cmAbout, hcMainScreen},
+          {"Правила работы", "F1", tui::kbF1, tui::cmHelp, hcMainScreen}}},
+        {"Выход", hcExit, {{"Выход ", "Alt+X", tui::kbAltX, tui::cmQuit, hcExit}}},
     };
     SetMenuBar(std::make_unique<tui::MenuBar>(r, std::move(menus)));
 }
@@ -85,22 +85,7 @@ void TTutorApp::InitStatusLine() {
 
 void TTutorApp::GetEvent(Event& event) {
     tui::Application::GetEvent(event);
-    if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpInUse) return;
-    HelpInUse = true;
-    const std::uint16_t context = GetHelpCtx();
-    auto file = std::make_unique<tui::HelpFile>(locate_help_file(HelpFile, executable_folder()));
-    if (file->status() == tui::HelpFile::Status::cannot_open) {
-        tui::MessageBox(*this, "Невозможно открыть файл помощи %s", HelpFile,
-                        tui::mfError | tui::mfOKButton);
-    } else if (!file->ok()) {
-        // A file that opens but cannot be read as help: say what is wrong with it.
-        tui::MessageBox(*this, "%s", file->message(), tui::mfError | tui::mfOKButton);
-        ClearEvent(event);
-    } else {
-        tui::ExecuteHelpWindow(*this, std::make_unique<tui::HelpWindow>(std::move(file), context));
-        ClearEvent(event);
-    }
-    HelpInUse = false;
+    tui::ServeHelpRequest(*this, event, locate_help_file(HelpFile, executable_folder()), HelpInUse);
 }
 
 void TTutorApp::HandleEvent(Event& event) {

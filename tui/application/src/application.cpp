@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "tui/views/static_text.h"
 #include "tui/terminal/text.h"
@@ -16,7 +17,8 @@ Application* g_current = nullptr;
 
 Application::Application(std::unique_ptr<Backend> backend)
     : Group(Rect{}), backend_(std::move(backend)) {
-    if (!backend_) backend_ = MakeTerminalBackend();
+    // A programming error, not a failure to report: the program opens its terminal first.
+    if (!backend_) throw std::invalid_argument("an application needs a backend");
     const Point s = backend_->Size();
     screen_.Resize(s.x, s.y);
     View::SetBounds({0, 0, s.x, s.y});
@@ -29,7 +31,7 @@ Application::~Application() {
     Done();
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Running() { return g_current; }
 
 void Application::Done() {
     pending_.clear();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "tui/views/group.h"
 #include "tui/terminal/text.h"
 
 namespace tui {

@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "tui/views/group.h"
 #include "tui/terminal/text.h"
 
 namespace tui {

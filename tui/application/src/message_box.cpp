@@ -77,7 +77,7 @@ std::uint16_t MessageBox(Application& app, std::string_view format, std::string_
 }
 
 std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
-    Application* app = Application::Current();
+    Application* app = Application::Running();
     return app ? MessageBox(*app, text, options) : std::uint16_t{cmCancel};
 }
 

@@ -42,7 +42,7 @@ DirListing ReadDirectory(std::string_view folder, std::string_view wildcard) {
     std::error_code ec;
     fs::directory_iterator it(out.folder, ec);
     if (ec) {
-        out.error = FillIn(files_texts::kCannotReadFolder, {DisplayName(out.folder)});
+        out.status = Status::Error(FillIn(texts::kCannotReadFolder, {DisplayName(out.folder)}));
         return out;
     }
     std::vector<DirEntry> folders, files;
@@ -67,7 +67,7 @@ DirListing ReadDirectory(std::string_view folder, std::string_view wildcard) {
         }
     }
     if (ec) {
-        out.error = FillIn(files_texts::kCannotReadFolder, {DisplayName(out.folder)});
+        out.status = Status::Error(FillIn(texts::kCannotReadFolder, {DisplayName(out.folder)}));
         return out;
     }
     std::sort(folders.begin(), folders.end(), ByName);

@@ -24,14 +24,14 @@ FileList::FileList(const Rect& bounds, ScrollBar* scrollBar)
     SetOptions(ofSelectable);
 }
 
-std::string FileList::ReadDirectory(std::string_view folder, std::string_view wildcard) {
+Status FileList::ReadDirectory(std::string_view folder, std::string_view wildcard) {
     DirListing next = ::tui::ReadDirectory(folder, wildcard);
-    if (!next.ok()) return next.error;
+    if (!next.status) return next.status;
     listing_ = std::move(next);
     wildcard_ = wildcard;
     SetRange(static_cast<int>(listing_.entries.size()));
     FocusItem(0);
-    return {};
+    return Status::Ok();
 }
 
 const DirEntry* FileList::CurrentEntry() const {
@@ -101,7 +101,7 @@ std::string FileInfoLine(const DirEntry& entry, int width) {
                   entry.time.year, entry.time.hour, entry.time.minute);
     std::string size;
     if (entry.is_folder) {
-        size = files_texts::kFolderMark;
+        size = texts::kFolderMark;
     } else {
         char digits[24];
         std::snprintf(digits, sizeof digits, "%ju", entry.size);
@@ -142,15 +142,15 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
                        std::uint16_t options, std::uint8_t historyId)
     : FileDialog(Rect(15, 1, 64, 20), std::move(title), options) {
     SetOptions(ofCentered);
-    wildCard = wildcard;
-    fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), 79));
+    wildCard = TruncateChars(wildcard, kNameLength);
+    fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kNameLength));
     fileName->SetText(wildCard);
     Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3), std::move(inputName),
                                    fileName));
     Insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), fileName, historyId));
     auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 34, 15)));
     fileList = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 14), bar));
-    Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), files_texts::kFilesLabel, fileList));
+    Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), texts::kFilesLabel, fileList));
 
     Rect slot(35, 3, 46, 5);
     const struct {
@@ -159,17 +159,17 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
         std::uint16_t command;
         std::uint8_t flags;
     } buttons[] = {
-        {fdOpenButton, files_texts::kOpenButton, cmFileOpen, bfDefault},
-        {fdOkButton, files_texts::kSaveButton, cmFileOpen, bfNormal},
-        {fdReplaceButton, files_texts::kReplaceButton, cmFileReplace, bfNormal},
-        {fdClearButton, files_texts::kClearButton, cmFileClear, bfNormal},
+        {fdOpenButton, texts::kOpenButton, cmFileOpen, bfDefault},
+        {fdOkButton, texts::kSaveButton, cmFileOpen, bfNormal},
+        {fdReplaceButton, texts::kReplaceButton, cmFileReplace, bfNormal},
+        {fdClearButton, texts::kClearButton, cmFileClear, bfNormal},
     };
     for (const auto& b : buttons) {
         if (!(options & b.option)) continue;
         Insert(std::make_unique<Button>(slot, b.title, b.command, b.flags));
         slot = slot.Moved(0, 3);
     }
-    Insert(std::make_unique<Button>(slot, files_texts::kCancelButton, cmCancel, bfNormal));
+    Insert(std::make_unique<Button>(slot, texts::kCancel, cmCancel, bfNormal));
     Insert(std::make_unique<FileInfoPane>(Rect(1, 16, 48, 18)));
     fileName->Select();
     if (!(options & fdNoLoadDir)) ReadDirectory();
@@ -179,13 +179,12 @@ FileDialogMode FileDialog::Mode() const {
     return (fileOptions_ & fdOpenButton) ? FileDialogMode::open : FileDialogMode::save;
 }
 
-void FileDialog::Refuse(const std::string& message) { MessageBox(message, mfError | mfOKButton); }
+void FileDialog::Refuse(const Status& why) { MessageBox(why.message(), mfError | mfOKButton); }
 
 bool FileDialog::ChangeTo(const std::string& folder, const std::string& wildcard) {
     if (!fileList) return false;
-    const std::string error = fileList->ReadDirectory(folder, wildcard);
-    if (!error.empty()) {
-        Refuse(error);
+    if (const Status read = fileList->ReadDirectory(folder, wildcard); !read) {
+        Refuse(read);
         return false;
     }
     directory = fileList->Listing().folder;
@@ -199,11 +198,10 @@ bool FileDialog::ReadDirectory(std::string_view folder) {
         directory = where;
         return true;
     }
-    const std::string error = fileList->ReadDirectory(where, wildCard);
-    if (!error.empty()) {
+    if (const Status read = fileList->ReadDirectory(where, wildCard); !read) {
         // Still the dialog's folder, so that a typed name resolves where the user expects.
         directory = where;
-        Refuse(error);
+        Refuse(read);
         return false;
     }
     directory = fileList->Listing().folder;
@@ -219,7 +217,7 @@ bool FileDialog::AcceptListed(const DirEntry& entry, std::uint16_t command) {
     const std::string path = directory + entry.name;
     const FileDialogMode mode = command == cmFileReplace ? FileDialogMode::save : Mode();
     if (command != cmFileClear) {
-        if (std::string problem = CheckFileName(path, mode); !problem.empty()) {
+        if (const Status problem = CheckFileName(path, mode); !problem) {
             Refuse(problem);
             return false;
         }
@@ -252,6 +250,14 @@ bool FileDialog::Valid(std::uint16_t command) {
 
     const FileDialogMode mode = command == cmFileReplace ? FileDialogMode::save : Mode();
     const NameResolution r = ResolveName(typed, directory, mode);
+    if (!r.status) {
+        if (command == cmFileClear) {
+            chosen_ = NormalizePath(typed, directory);
+            return true;
+        }
+        Refuse(r.status);
+        return false;
+    }
     switch (r.kind) {
         case NameResolution::Kind::filter:
             ChangeTo(r.folder, r.wildcard);
@@ -262,13 +268,6 @@ bool FileDialog::Valid(std::uint16_t command) {
         case NameResolution::Kind::file:
             chosen_ = r.path;
             return true;
-        case NameResolution::Kind::refused:
-            if (command == cmFileClear) {
-                chosen_ = NormalizePath(typed, directory);
-                return true;
-            }
-            Refuse(r.message);
-            return false;
     }
     return false;
 }
@@ -305,7 +304,7 @@ void FileDialog::SetData(DataCursor& data) {
     if (!HasWildcard(text)) return;
     if (directory.empty()) directory = CurrentDirectory();
     const NameResolution r = ResolveName(text, directory, Mode());
-    if (r.kind == NameResolution::Kind::filter) {
+    if (r.status && r.kind == NameResolution::Kind::filter) {
         wildCard = r.wildcard;
         if (fileList)
             ChangeTo(r.folder, r.wildcard);

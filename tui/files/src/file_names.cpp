@@ -226,92 +226,98 @@ std::string CurrentDirectory() {
 
 namespace {
 
-NameResolution Refuse(std::string message) {
+NameResolution Refuse(Status why) {
     NameResolution r;
-    r.kind = NameResolution::Kind::refused;
-    r.message = std::move(message);
+    r.status = std::move(why);
     return r;
 }
 
-// Which folder-level reason applies to a folder that cannot be listed into.
-std::string FolderProblem(const std::string& folder) {
+Status Problem(const char* text, const std::string& shown) {
+    return Status::Error(FillIn(text, {shown}));
+}
+
+// Ok for a folder that can be listed into, else which folder-level reason applies.
+Status FolderProblem(const std::string& folder) {
     // Without the trailing '/', a file in the folder's place shows as a file, not as missing.
     std::string bare = folder;
     while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
     std::error_code ec;
     const fs::file_status st = fs::status(bare, ec);
-    if (st.type() == fs::file_type::directory) return {};
+    if (st.type() == fs::file_type::directory) return Status::Ok();
     const std::string shown = DisplayName(folder);
-    if (st.type() == fs::file_type::not_found) return FillIn(files_texts::kNoSuchFolder, {shown});
-    if (ec) return FillIn(files_texts::kNoAccess, {shown});
-    return FillIn(files_texts::kNotAFolder, {shown});
+    if (st.type() == fs::file_type::not_found) return Problem(texts::kNoSuchFolder, shown);
+    if (ec) return Problem(texts::kNoAccess, shown);
+    return Problem(texts::kNotAFolder, shown);
 }
 
-std::string LengthProblem(const std::string& full) {
-    if (full.size() >= PATH_MAX) return FillIn(files_texts::kPathTooLong, {DisplayName(full)});
+Status LengthProblem(const std::string& full) {
+    if (full.size() >= PATH_MAX) return Problem(texts::kPathTooLong, DisplayName(full));
     std::string_view rest = full;
     while (!rest.empty()) {
         const std::size_t cut = rest.find('/');
         const std::string_view part = rest.substr(0, cut);
         if (part.size() > NAME_MAX)
-            return FillIn(files_texts::kNameTooLong, {DisplayName(std::string(part))});
+            return Problem(texts::kNameTooLong, DisplayName(std::string(part)));
         if (cut == std::string_view::npos) break;
         rest = rest.substr(cut + 1);
     }
-    return {};
+    return Status::Ok();
 }
 
 }  // namespace
 
-std::string CheckFileName(std::string_view path, FileDialogMode mode) {
+Status CheckFileName(std::string_view path, FileDialogMode mode) {
     const std::string full(path);
     const std::string shown = DisplayName(full);
-    if (std::string problem = LengthProblem(full); !problem.empty()) return problem;
+    if (Status problem = LengthProblem(full); !problem) return problem;
     std::error_code ec;
     const fs::file_status st = fs::status(full, ec);
     if (mode == FileDialogMode::open) {
-        if (st.type() == fs::file_type::not_found) return FillIn(files_texts::kNoSuchFile, {shown});
-        if (ec) return FillIn(files_texts::kNoAccess, {shown});
-        if (st.type() != fs::file_type::regular)
-            return FillIn(files_texts::kNotARegularFile, {shown});
-        return {};
+        if (st.type() == fs::file_type::not_found) return Problem(texts::kNoSuchFile, shown);
+        if (ec) return Problem(texts::kNoAccess, shown);
+        if (st.type() != fs::file_type::regular) return Problem(texts::kNotARegularFile, shown);
+        return Status::Ok();
     }
-    if (std::string problem = FolderProblem(DirectoryOf(full)); !problem.empty()) return problem;
+    if (Status problem = FolderProblem(DirectoryOf(full)); !problem) return problem;
     if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
-        if (ec) return FillIn(files_texts::kNoAccess, {shown});
-        return FillIn(files_texts::kNotARegularFile, {shown});
+        if (ec) return Problem(texts::kNoAccess, shown);
+        return Problem(texts::kNotARegularFile, shown);
     }
-    return {};
+    return Status::Ok();
 }
 
 NameResolution ResolveName(std::string_view typed, std::string_view folder, FileDialogMode mode) {
     while (!typed.empty() && IsBlank(typed.front())) typed.remove_prefix(1);
     while (!typed.empty() && IsBlank(typed.back())) typed.remove_suffix(1);
-    if (typed.empty()) return Refuse(files_texts::kNoName);
-    if (typed.find('\0') != std::string_view::npos) return Refuse(files_texts::kBadCharacter);
+    if (typed.empty()) return Refuse(Status::Error(texts::kNoName));
+    if (typed.find('\0') != std::string_view::npos)
+        return Refuse(Status::Error(texts::kBadCharacter));
 
     const std::string full = NormalizePath(typed, folder);
     const std::string dir = DirectoryOf(full);
     const std::string last = LastComponent(full);
-    if (HasWildcard(dir)) return Refuse(FillIn(files_texts::kWildcardInFolder, {DisplayName(dir)}));
-    if (std::string problem = LengthProblem(full); !problem.empty()) return Refuse(problem);
+    if (HasWildcard(dir)) return Refuse(Problem(texts::kWildcardInFolder, DisplayName(dir)));
+    if (Status problem = LengthProblem(full); !problem) return Refuse(std::move(problem));
 
     NameResolution r;
     if (HasWildcard(last)) {
-        if (std::string problem = FolderProblem(dir); !problem.empty()) return Refuse(problem);
+        if (Status problem = FolderProblem(dir); !problem) return Refuse(std::move(problem));
         r.kind = NameResolution::Kind::filter;
         r.folder = dir;
         r.wildcard = last;
         return r;
     }
+    // A name ending in '/' has to be a folder.
+    if (last.empty()) {
+        if (Status problem = FolderProblem(full); !problem) return Refuse(std::move(problem));
+    }
     std::error_code ec;
-    if (fs::is_directory(full, ec)) {
+    if (last.empty() || fs::is_directory(full, ec)) {
         r.kind = NameResolution::Kind::change_dir;
         r.folder = AsFolder(full);
         return r;
     }
-    if (last.empty()) return Refuse(FolderProblem(full));
-    if (std::string problem = CheckFileName(full, mode); !problem.empty()) return Refuse(problem);
+    if (Status problem = CheckFileName(full, mode); !problem) return Refuse(std::move(problem));
     r.kind = NameResolution::Kind::file;
     r.folder = dir;
     r.path = full;

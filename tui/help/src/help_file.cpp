@@ -68,10 +68,10 @@ class Parser {
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             Line(++number, line);
         }
-        if (out_.document.topics.empty()) Error(0, files_texts::kHelpNoTopics);
+        if (out_.document.topics.empty()) Error(0, texts::kHelpNoTopics);
         for (const PendingRef& r : refs_)
             if (context_line_[r.target] == 0)
-                Error(r.line, FillIn(files_texts::kHelpUnknownTarget, {std::to_string(r.target)}));
+                Error(r.line, FillIn(texts::kHelpUnknownTarget, {std::to_string(r.target)}));
         std::stable_sort(out_.errors.begin(), out_.errors.end(),
                          [](const HelpError& a, const HelpError& b) { return a.line < b.line; });
         return std::move(out_);
@@ -81,9 +81,9 @@ class Parser {
     void Error(int line, std::string message) { out_.errors.push_back({line, std::move(message)}); }
 
     void Line(int number, std::string_view raw) {
-        if (!IsValidUtf8(raw)) return Error(number, files_texts::kHelpBadUtf8);
+        if (!IsValidUtf8(raw)) return Error(number, texts::kHelpBadUtf8);
         std::string line;
-        if (!ExpandTabs(raw, line)) return Error(number, files_texts::kHelpControlChar);
+        if (!ExpandTabs(raw, line)) return Error(number, texts::kHelpControlChar);
         std::string_view text = line;
         if (!text.empty() && text.front() == ';') return;
         if (!text.empty() && text.front() == '.') {
@@ -91,7 +91,7 @@ class Parser {
                 return Header(number, text.substr(6));
             if (text.size() < 2 || (text[1] != '.' && text[1] != ';')) {
                 const std::string word(text.substr(0, text.find(' ')));
-                return Error(number, FillIn(files_texts::kHelpUnknownCommand, {word}));
+                return Error(number, FillIn(texts::kHelpUnknownCommand, {word}));
             }
             text.remove_prefix(1);
         }
@@ -101,7 +101,7 @@ class Parser {
             return;
         }
         if (topic() == nullptr) {
-            if (!outside_reported_) Error(number, files_texts::kHelpTextOutsideTopic);
+            if (!outside_reported_) Error(number, texts::kHelpTextOutsideTopic);
             outside_reported_ = true;
             return;
         }
@@ -145,7 +145,7 @@ class Parser {
         while (!title.empty() && title.back() == ' ') title.remove_suffix(1);
         t.title = title;
 
-        if (list.empty()) Error(number, files_texts::kHelpNoContexts);
+        if (list.empty()) Error(number, texts::kHelpNoContexts);
         while (!list.empty()) {
             const std::size_t comma = list.find(',');
             const std::string_view item = list.substr(0, comma);
@@ -154,17 +154,17 @@ class Parser {
             std::uint16_t first = 0, last = 0;
             if (!ParseNumber(item.substr(0, dash), first) ||
                 (dash != std::string_view::npos && !ParseNumber(item.substr(dash + 1), last))) {
-                Error(number, FillIn(files_texts::kHelpBadContext, {std::string(item)}));
+                Error(number, FillIn(texts::kHelpBadContext, {std::string(item)}));
                 continue;
             }
             if (dash == std::string_view::npos) last = first;
             if (last < first) {
-                Error(number, FillIn(files_texts::kHelpBadRange, {std::string(item)}));
+                Error(number, FillIn(texts::kHelpBadRange, {std::string(item)}));
                 continue;
             }
             for (unsigned c = first; c <= last; ++c) {
                 if (context_line_[c] != 0) {
-                    Error(number, FillIn(files_texts::kHelpDuplicateContext,
+                    Error(number, FillIn(texts::kHelpDuplicateContext,
                                          {std::to_string(c), std::to_string(context_line_[c])}));
                     continue;
                 }
@@ -172,7 +172,7 @@ class Parser {
                 t.contexts.push_back(static_cast<std::uint16_t>(c));
             }
         }
-        if (t.title.empty()) Error(number, files_texts::kHelpNoTitle);
+        if (t.title.empty()) Error(number, texts::kHelpNoTitle);
     }
 
     // Braces into cross-references; false (with an error) when the line is malformed.
@@ -185,7 +185,7 @@ class Parser {
                     ++i;
                     continue;
                 }
-                Error(number, files_texts::kHelpStrayBrace);
+                Error(number, texts::kHelpStrayBrace);
                 return false;
             }
             if (c != '{') {
@@ -199,8 +199,8 @@ class Parser {
             }
             const std::size_t close = text.find_first_of("{}", i + 1);
             if (close == std::string_view::npos || text[close] == '{') {
-                Error(number, close == std::string_view::npos ? files_texts::kHelpUnclosedRef
-                                                              : files_texts::kHelpNestedRef);
+                Error(number, close == std::string_view::npos ? texts::kHelpUnclosedRef
+                                                              : texts::kHelpNestedRef);
                 return false;
             }
             const std::string_view inner = text.substr(i + 1, close - i - 1);
@@ -208,11 +208,11 @@ class Parser {
             HelpRef ref;
             if (colon == std::string_view::npos ||
                 !ParseNumber(inner.substr(colon + 1), ref.target)) {
-                Error(number, FillIn(files_texts::kHelpBadRef, {std::string(inner)}));
+                Error(number, FillIn(texts::kHelpBadRef, {std::string(inner)}));
                 return false;
             }
             if (colon == 0) {
-                Error(number, files_texts::kHelpEmptyRef);
+                Error(number, texts::kHelpEmptyRef);
                 return false;
             }
             ref.begin = out.text.size();
@@ -247,7 +247,7 @@ const HelpTopic* HelpDocument::Find(std::uint16_t context) const {
 
 std::string HelpError::Text() const {
     if (line <= 0) return message;
-    return FillIn(files_texts::kHelpLine, {std::to_string(line), message});
+    return FillIn(texts::kHelpLine, {std::to_string(line), message});
 }
 
 HelpParse ParseHelp(std::string_view text) { return Parser().Run(text); }
@@ -255,12 +255,12 @@ HelpParse ParseHelp(std::string_view text) { return Parser().Run(text); }
 HelpFile::HelpFile(const std::string& path) : name_(path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        message_ = FillIn(files_texts::kHelpIsFolder, {DisplayName(path)});
+        status_ = Status::Error(FillIn(texts::kHelpIsFolder, {DisplayName(path)}));
         return;
     }
     auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!*file) {
-        message_ = FillIn(files_texts::kHelpCannotOpen, {DisplayName(path)});
+        status_ = Status::Error(FillIn(texts::kHelpCannotOpen, {DisplayName(path)}));
         return;
     }
     stream_ = std::move(file);
@@ -270,7 +270,7 @@ HelpFile::HelpFile(const std::string& path) : name_(path) {
 HelpFile::HelpFile(std::unique_ptr<std::istream> stream, std::string name)
     : stream_(std::move(stream)), name_(std::move(name)) {
     if (!stream_ || !*stream_) {
-        message_ = FillIn(files_texts::kHelpCannotOpen, {DisplayName(name_)});
+        status_ = Status::Error(FillIn(texts::kHelpCannotOpen, {DisplayName(name_)}));
         return;
     }
     Read(*stream_);
@@ -282,21 +282,20 @@ void HelpFile::Read(std::istream& in) {
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
-        status_ = Status::cannot_open;
-        message_ = FillIn(files_texts::kHelpReadError, {DisplayName(name_)});
+        status_ = Status::Error(FillIn(texts::kHelpReadError, {DisplayName(name_)}));
         return;
     }
+    opened_ = true;
     HelpParse parse = ParseHelp(text);
     if (!parse.ok()) {
-        status_ = Status::malformed;
         errors_ = std::move(parse.errors);
-        message_ =
-            FillIn(files_texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
+        std::string message =
+            FillIn(texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
         if (errors_.size() > 1)
-            message_ += FillIn(files_texts::kHelpMoreErrors, {std::to_string(errors_.size() - 1)});
+            message += FillIn(texts::kHelpMoreErrors, {std::to_string(errors_.size() - 1)});
+        status_ = Status::Error(std::move(message));
         return;
     }
-    status_ = Status::ok;
     document_ = std::move(parse.document);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "tui/application/application.h"
+#include "tui/application/message_box.h"
 #include "tui/files/file_names.h"
 #include "tui/terminal/texts.h"
 #include "tui/terminal/text.h"
@@ -30,11 +31,11 @@ void HelpViewer::ShowContext(std::uint16_t context) {
     topic_ = file_ ? file_->Topic(context) : nullptr;
     if (!topic_) {
         notice_ = HelpTopic{};
-        notice_.title = files_texts::kNoHelpTopicTitle;
+        notice_.title = texts::kNoHelpTopicTitle;
         HelpBlock text;
         text.text = (file_ && !file_->ok())
                         ? file_->message()
-                        : FillIn(files_texts::kNoHelpTopic, {std::to_string(context)});
+                        : FillIn(texts::kNoHelpTopic, {std::to_string(context)});
         notice_.blocks.push_back(std::move(text));
     }
     top_ = 0;
@@ -208,7 +209,7 @@ HelpWindow::HelpWindow(std::unique_ptr<HelpFile> file, std::uint16_t context)
 }
 
 HelpWindow::HelpWindow(const Rect& bounds, std::unique_ptr<HelpFile> file, std::uint16_t context)
-    : Window(bounds, files_texts::kHelpTitle), file_(std::move(file)) {
+    : Window(bounds, texts::kHelpTitle), file_(std::move(file)) {
     SetFlags(wfMove | wfClose);
     const Rect inside = GetExtent().Grown(-1, -1);
     auto* bar = Insert(
@@ -239,6 +240,23 @@ std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> wi
     const std::uint16_t result = app.ExecView(w);
     app.Remove(w);
     return result;
+}
+
+void ServeHelpRequest(Application& app, Event& event, const std::string& path, bool& inUse) {
+    if (event.what != evCommand || event.message.command != cmHelp || inUse) return;
+    inUse = true;
+    const std::uint16_t context = app.GetHelpCtx();
+    auto file = std::make_unique<HelpFile>(path);
+    if (!file->opened()) {
+        MessageBox(app, texts::kHelpCannotOpen, DisplayName(path), mfError | mfOKButton);
+    } else if (!file->ok()) {
+        MessageBox(app, "%s", file->message(), mfError | mfOKButton);
+        app.ClearEvent(event);
+    } else {
+        ExecuteHelpWindow(app, std::make_unique<HelpWindow>(std::move(file), context));
+        app.ClearEvent(event);
+    }
+    inUse = false;
 }
 
 }  // namespace tui

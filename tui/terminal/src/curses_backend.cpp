@@ -14,7 +14,6 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
-#include <stdexcept>
 
 #include "tui/terminal/backend.h"
 #include "tui/terminal/keymap.h"
@@ -85,19 +84,8 @@ void InstallRestorers() {
 
 class CursesBackend : public Backend {
   public:
-    CursesBackend() {
-        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-            throw std::runtime_error(texts::kNoTerminal);
-        std::setlocale(LC_ALL, "");
-        // A locale of plain ASCII (LANG unset, C, POSIX: cron, env -i, many containers) would
-        // turn every non-ASCII character into "?". Terminals speak UTF-8 in practice, so the
-        // character type becomes C.UTF-8 then, as current language runtimes coerce the C locale;
-        // any other locale is kept as it is.
-        if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
-            std::setlocale(LC_CTYPE, "C.UTF-8");
-        InstallRestorers();
-        screen_ = newterm(nullptr, stdout, stdin);
-        if (!screen_) throw std::runtime_error(texts::kNoTerminal);
+    // On a terminal that newterm has just set up.
+    explicit CursesBackend(SCREEN* screen) : screen_(screen) {
         g_active = true;
         raw();
         noecho();
@@ -316,6 +304,19 @@ class CursesBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeTerminalBackend() { return std::make_unique<CursesBackend>(); }
+Status OpenTerminal(std::unique_ptr<Backend>& terminal) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return Status::Error(texts::kNoTerminal);
+    std::setlocale(LC_ALL, "");
+    // A locale of plain ASCII (LANG unset, C, POSIX: cron, env -i, many containers) would turn
+    // every non-ASCII character into "?". Terminals speak UTF-8 in practice, so the character
+    // type becomes C.UTF-8 then, as current language runtimes coerce the C locale; any other
+    // locale is kept as it is.
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    InstallRestorers();
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) return Status::Error(texts::kNoTerminal);
+    terminal = std::make_unique<CursesBackend>(screen);
+    return Status::Ok();
+}
 
 }  // namespace tui

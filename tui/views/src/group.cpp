@@ -5,7 +5,7 @@
 
 namespace tui {
 
-Group::Group(const Rect& bounds) : View(bounds) {}
+Group::Group(const Rect& bounds) : ViewOwner(bounds) {}
 
 Group::~Group() {
     current_ = nullptr;

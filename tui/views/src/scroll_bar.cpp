@@ -3,8 +3,6 @@
 
 #include <array>
 
-#include "tui/views/group.h"
-
 namespace tui {
 namespace {
 constexpr std::array<std::uint8_t, 3> kScrollPalette = {dc::ScrollPage, dc::ScrollControls,

@@ -1,7 +1,6 @@
 // The base view.
 #include "tui/views/view.h"
 
-#include "tui/views/group.h"
 #include "tui/terminal/text.h"
 
 namespace tui {

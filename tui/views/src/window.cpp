@@ -84,7 +84,7 @@ void Window::Close() {
         EndModal(cmCancel);
         return;
     }
-    if (Group* o = owner_) o->DisposeLater(o->Remove(this));
+    if (ViewOwner* o = owner_) o->DisposeLater(o->Remove(this));
 }
 
 void Window::Zoom() {

@@ -36,7 +36,8 @@ public:
     tParDialog();
 };
 
-// File selection in the program's own layout.
+// File selection: the framework's file dialog in its standard layout, with the program's title,
+// label, buttons and history list.
 class TMyFileDialog : public tui::FileDialog {
 public:
     TMyFileDialog(const std::string& AWildCard, const std::string& ATitle,

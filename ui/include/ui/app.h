@@ -20,8 +20,8 @@ enum : std::uint16_t {
 
 class TTutorApp : public tui::Application {
 public:
-    // Without a backend the program opens the terminal.
-    explicit TTutorApp(std::unique_ptr<tui::Backend> backend = nullptr);
+    // On the terminal (tui::OpenTerminal), or on an in-memory one in the tests.
+    explicit TTutorApp(std::unique_ptr<tui::Backend> backend);
 
     void GetEvent(tui::Event& event) override;
     tui::Palette GetPalette() const override;

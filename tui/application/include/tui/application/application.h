@@ -20,8 +20,8 @@ namespace tui {
 
 class Application : public Group {
   public:
-    // With no backend the application opens the terminal.
-    explicit Application(std::unique_ptr<Backend> backend = nullptr);
+    // Runs on `backend`: the terminal (OpenTerminal), or an in-memory one. Not null.
+    explicit Application(std::unique_ptr<Backend> backend);
     ~Application() override;
 
     // Builds status line, menu bar and desktop through the Init* hooks. A derived constructor
@@ -71,7 +71,7 @@ class Application : public Group {
     static constexpr int kMinHeight = 25;
 
     // The running application (observing), for free functions such as MessageBox.
-    static Application* Current();
+    static Application* Running();
 
     void SetBounds(const Rect& bounds) override;
     void Draw(Canvas& canvas) override;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tui/terminal/status.h"
+
 namespace tui {
 
 // Local time of the last modification.
@@ -31,8 +33,7 @@ struct DirEntry {
 struct DirListing {
     std::string folder;  // the folder listed, ending in '/'
     std::vector<DirEntry> entries;
-    std::string error;  // empty when the folder could be read
-    bool ok() const { return error.empty(); }
+    Status status = Status::Ok();  // not ok when the folder could not be read
 };
 
 // Lists `folder` (absolute, ending in '/'):
@@ -43,7 +44,7 @@ struct DirListing {
 // A symbolic link counts as what it points to; links that point nowhere, and special files
 // (devices, pipes, sockets), are left out since they cannot be opened as data. Names starting with
 // '.' are hidden unless the wildcard itself starts with '.'.
-// A folder that cannot be read gives no entries and an error text naming it.
+// A folder that cannot be read gives no entries and a status naming it.
 DirListing ReadDirectory(std::string_view folder, std::string_view wildcard);
 
 }  // namespace tui

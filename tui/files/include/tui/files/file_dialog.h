@@ -37,8 +37,8 @@ class FileList : public ListViewer {
     FileList(const Rect& bounds, ScrollBar* scrollBar);
 
     // Lists `folder` with `wildcard`. When the folder cannot be read, the list is left as it was
-    // and the reason is returned; an empty result means success.
-    std::string ReadDirectory(std::string_view folder, std::string_view wildcard);
+    // and the status says why.
+    Status ReadDirectory(std::string_view folder, std::string_view wildcard);
     const DirListing& Listing() const { return listing_; }
     const std::string& Wildcard() const { return wildcard_; }
     // The focused item, or nullptr when the list is empty.
@@ -85,9 +85,15 @@ std::string FileInfoLine(const DirEntry& entry, int width);
 // ReadDirectory unless fdNoLoadDir is among its options.
 class FileDialog : public Dialog {
   public:
+    // How many characters the name line of the standard layout holds.
+    static constexpr std::size_t kNameLength = 79;
+
     // A dialog without controls.
     FileDialog(const Rect& bounds, std::string title, std::uint16_t options);
-    // The standard layout, 49 x 19, centred, with the buttons that `options` asks for.
+    // The standard layout, 49 x 19, centred: the name line (showing `wildcard`, cut to
+    // kNameLength, which is also the filter) with the label `inputName` and history list
+    // `historyId`, the file list, the buttons that `options` asks for, then "Отмена", and the
+    // information pane. A program's own file dialog is this with its own arguments.
     FileDialog(std::string_view wildcard, std::string title, std::string inputName,
                std::uint16_t options, std::uint8_t historyId);
 
@@ -123,7 +129,7 @@ class FileDialog : public Dialog {
   private:
     bool ChangeTo(const std::string& folder, const std::string& wildcard);
     bool AcceptListed(const DirEntry& entry, std::uint16_t command);
-    void Refuse(const std::string& message);
+    void Refuse(const Status& why);
     std::uint16_t fileOptions_;
     std::string chosen_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/terminal/status.h"
 #include "tui/terminal/text.h"
 
 namespace tui {
@@ -67,13 +68,13 @@ struct NameResolution {
         filter,      // a wildcard: list `folder` again with `wildcard`
         change_dir,  // a folder: list `folder` with the current wildcard
         file,        // an acceptable file: `path`
-        refused,     // not acceptable: `message` says why
     };
-    Kind kind = Kind::refused;
+    // Not ok when the name is not acceptable: the message says why, and nothing else is set.
+    Status status = Status::Ok();
+    Kind kind = Kind::file;
     std::string folder;
     std::string wildcard;
     std::string path;
-    std::string message;
 };
 
 // Resolves the text of the name line against the dialog's folder (absolute, ending in '/').
@@ -82,8 +83,8 @@ struct NameResolution {
 // name is not that of something other than a regular file.
 NameResolution ResolveName(std::string_view typed, std::string_view folder, FileDialogMode mode);
 
-// The acceptance check alone, for a full path (e.g. a file chosen in the list): an empty result
-// means acceptable, anything else is the reason it is not.
-std::string CheckFileName(std::string_view path, FileDialogMode mode);
+// The acceptance check alone, for a full path (e.g. a file chosen in the list): not ok, with the
+// reason, when the file is not acceptable.
+Status CheckFileName(std::string_view path, FileDialogMode mode);
 
 }  // namespace tui

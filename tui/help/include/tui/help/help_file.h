@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tui/terminal/status.h"
+
 namespace tui {
 
 // A cross-reference inside a block: bytes [begin, end) of the block's text lead to `target`.
@@ -54,22 +56,21 @@ struct HelpParse {
 // A pure function of the text; never throws on any input.
 HelpParse ParseHelp(std::string_view text);
 
-// A help file opened for the help window. It never throws: whatever goes wrong is in status()
-// and message().
+// A help file opened for the help window. It never throws: whatever goes wrong is in status().
 class HelpFile {
   public:
-    enum class Status : std::uint8_t { ok, cannot_open, malformed };
-
     // Opens and reads the named file.
     explicit HelpFile(const std::string& path);
     // Reads a stream that it then owns; `name` is used in messages. A null stream, or one
-    // already in error, is cannot_open.
+    // already in error, cannot be opened.
     HelpFile(std::unique_ptr<std::istream> stream, std::string name);
 
-    Status status() const { return status_; }
-    bool ok() const { return status_ == Status::ok; }
-    // Why it is not ok, ready for a message box; empty when ok.
-    const std::string& message() const { return message_; }
+    // Ok, or why the file cannot serve, ready for a message box: it could not be opened or read
+    // (opened() is false), or its text is not a well-formed help file (errors() lists the faults).
+    const Status& status() const { return status_; }
+    bool ok() const { return status_.ok(); }
+    const std::string& message() const { return status_.message(); }
+    bool opened() const { return opened_; }
     const std::vector<HelpError>& errors() const { return errors_; }
 
     const HelpDocument& document() const { return document_; }
@@ -80,8 +81,8 @@ class HelpFile {
 
     std::unique_ptr<std::istream> stream_;
     std::string name_;
-    Status status_ = Status::cannot_open;
-    std::string message_;
+    Status status_ = Status::Ok();
+    bool opened_ = false;
     std::vector<HelpError> errors_;
     HelpDocument document_;
 };

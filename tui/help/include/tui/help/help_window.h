@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tui/help/help_file.h"
@@ -89,5 +90,13 @@ class HelpWindow : public Window {
 // Runs a help window modally over the whole application (centred on the screen) and destroys it
 // afterwards; returns the ending command (cmCancel when closed).
 std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> window);
+
+// Context help for an application's GetEvent, called on every event it fetches: a cmHelp command
+// opens the help file at `path` and runs a help window on it at the application's help context
+// (so help works inside any dialog, since every modal loop fetches through GetEvent). `inUse`
+// guards the request being served: while help is shown, a further cmHelp passes unserved. A file
+// that cannot be opened is said in an error box and the command passes on; a file that is not a
+// well-formed help file is said in an error box. Otherwise the event is cleared.
+void ServeHelpRequest(Application& app, Event& event, const std::string& path, bool& inUse);
 
 }  // namespace tui

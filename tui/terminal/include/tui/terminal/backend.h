@@ -7,6 +7,7 @@
 #include "tui/terminal/event.h"
 #include "tui/terminal/geometry.h"
 #include "tui/terminal/screen.h"
+#include "tui/terminal/status.h"
 
 namespace tui {
 
@@ -25,8 +26,9 @@ class Backend {
     virtual void Pause(int milliseconds) = 0;
 };
 
-// The ncurses terminal on standard input and output. Throws std::runtime_error when there is
-// no usable terminal. The terminal is restored on every way out of the process.
-std::unique_ptr<Backend> MakeTerminalBackend();
+// Opens the ncurses terminal on standard input and output into `terminal`; fails, saying so,
+// when there is no terminal to run on. Once open, the terminal is restored on every way out of
+// the process.
+Status OpenTerminal(std::unique_ptr<Backend>& terminal);
 
 }  // namespace tui

@@ -3,6 +3,7 @@
 
 namespace tui::texts {
 
+// Message boxes, the standard status line, the terminal.
 inline constexpr const char* kErrorTitle = "Ошибка";
 inline constexpr const char* kWarningTitle = "Предупреждение";
 inline constexpr const char* kInformationTitle = "Информация";
@@ -17,11 +18,6 @@ inline constexpr const char* kScreenTooSmall =
 inline constexpr const char* kScreenSizeNow = "Сейчас: %d x %d.";
 inline constexpr const char* kNoTerminal = "Нет терминала для полноэкранной работы";
 
-}  // namespace tui::texts
-
-// The file dialog and the help system.
-namespace tui::files_texts {
-
 // Name checks of the file dialog. A "%s" is replaced with the name or folder concerned.
 inline constexpr const char* kNoName = "Имя файла не задано";
 inline constexpr const char* kBadCharacter = "Недопустимый символ в имени файла";
@@ -35,13 +31,12 @@ inline constexpr const char* kNotARegularFile = "Это не обычный фа
 inline constexpr const char* kNoAccess = "Нет доступа: %s";
 inline constexpr const char* kCannotReadFolder = "Невозможно прочитать папку %s";
 
-// The file dialog's standard layout and its information pane.
+// The file dialog's standard layout and its information pane (its cancel button is kCancel).
 inline constexpr const char* kFilesLabel = "Файлы";
 inline constexpr const char* kOpenButton = "Открыть";
 inline constexpr const char* kSaveButton = "Сохранить";
 inline constexpr const char* kReplaceButton = "Замена";
 inline constexpr const char* kClearButton = "Удал.";
-inline constexpr const char* kCancelButton = texts::kCancel;
 inline constexpr const char* kFolderMark = "<папка>";
 
 // Help.
@@ -74,4 +69,4 @@ inline constexpr const char* kHelpEmptyRef = "пустой текст ссылк
 inline constexpr const char* kHelpUnknownTarget = "ссылка на контекст %u, для которого нет темы";
 inline constexpr const char* kHelpNoTopics = "в файле нет ни одной темы";
 
-}  // namespace tui::files_texts
+}  // namespace tui::texts

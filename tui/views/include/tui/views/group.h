@@ -10,21 +10,13 @@
 
 namespace tui {
 
-class Group : public View {
+class Group : public ViewOwner {
   public:
     explicit Group(const Rect& bounds);
     ~Group() override;
 
-    // Inserts on top; centres the view when it has ofCentered bits; the first view that can take
-    // the focus becomes current. Returns the inserted view (observing).
-    template <class T>
-    T* Insert(std::unique_ptr<T> view) {
-        T* raw = view.get();
-        InsertView(std::move(view));
-        return raw;
-    }
-    View* InsertView(std::unique_ptr<View> view);
-    std::unique_ptr<View> Remove(View* view);
+    View* InsertView(std::unique_ptr<View> view) override;
+    std::unique_ptr<View> Remove(View* view) override;
 
     std::size_t ChildCount() const { return children_.size(); }
     View* ChildAt(std::size_t i) const { return children_[i].get(); }  // insertion order
@@ -32,19 +24,16 @@ class Group : public View {
     // First child, in insertion order, for which the predicate holds.
     View* FirstThat(const std::function<bool(View&)>& pred) const;
 
-    View* Current() const { return current_; }
-    void SetCurrent(View* view);
-    // Moves the focus to the next (or previous) view that can take it, wrapping.
-    bool SelectNext(bool forward);
-    void BringToFront(View* view);
-    Phase CurrentPhase() const { return phase_; }
+    View* Current() const override { return current_; }
+    void SetCurrent(View* view) override;
+    bool SelectNext(bool forward) override;
+    void BringToFront(View* view) override;
+    Phase CurrentPhase() const override { return phase_; }
 
-    // Runs a child modally: returns the command that ended it.
-    std::uint16_t ExecView(View* view);
+    std::uint16_t ExecView(View* view) override;
     std::uint16_t Execute() override;
 
-    // Sends a broadcast to every child; true when one of them answered (cleared it).
-    bool Broadcast(std::uint16_t command, View* source = nullptr, std::int32_t value = 0);
+    bool Broadcast(std::uint16_t command, View* source = nullptr, std::int32_t value = 0) override;
 
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;

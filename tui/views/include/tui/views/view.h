@@ -18,6 +18,7 @@ namespace tui {
 
 class Group;
 class HistoryStore;
+class ViewOwner;
 
 // State flags.
 enum : std::uint16_t {
@@ -58,7 +59,7 @@ class View {
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
-    Group* Owner() const { return owner_; }
+    ViewOwner* Owner() const { return owner_; }
 
     // Geometry, in the owner's coordinates.
     Rect GetBounds() const { return {origin_, origin_ + size_}; }
@@ -124,8 +125,9 @@ class View {
     virtual void DisposeLater(std::unique_ptr<View> view);
 
   protected:
+    // The group keeps its children's owner and place.
     friend class Group;
-    Group* owner_ = nullptr;
+    ViewOwner* owner_ = nullptr;
     Point origin_;
     Point size_;
     Point cursor_;
@@ -133,6 +135,37 @@ class View {
     std::uint16_t options_ = 0;
     std::uint16_t helpCtx_ = hcNoContext;
     std::uint16_t endState_ = 0;
+};
+
+// What a view asks of the view that holds it: the focus among its siblings, a broadcast to them,
+// the routing pass in progress, and room for a sibling (a box it opens, a list it runs modally,
+// itself leaving). A view sees its owner only through this; Group implements it.
+class ViewOwner : public View {
+  public:
+    using View::View;
+
+    virtual View* Current() const = 0;
+    virtual void SetCurrent(View* view) = 0;
+    // Moves the focus to the next (or previous) view that can take it, wrapping.
+    virtual bool SelectNext(bool forward) = 0;
+    virtual void BringToFront(View* view) = 0;
+    virtual Phase CurrentPhase() const = 0;
+    // Sends a broadcast to every child; true when one of them answered (cleared it).
+    virtual bool Broadcast(std::uint16_t command, View* source = nullptr,
+                           std::int32_t value = 0) = 0;
+
+    // Inserts on top; centres the view when it has ofCentered bits; the first view that can take
+    // the focus becomes current. Returns the inserted view (observing).
+    template <class T>
+    T* Insert(std::unique_ptr<T> view) {
+        T* raw = view.get();
+        InsertView(std::move(view));
+        return raw;
+    }
+    virtual View* InsertView(std::unique_ptr<View> view) = 0;
+    virtual std::unique_ptr<View> Remove(View* view) = 0;
+    // Runs a child modally: returns the command that ended it.
+    virtual std::uint16_t ExecView(View* view) = 0;
 };
 
 }  // namespace tui
