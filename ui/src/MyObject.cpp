@@ -3,6 +3,7 @@
 #include "ui/MyObject.h"
 
 #include "run/texts.h"
+#include "text/utf8.h"
 
 namespace trafo::ui {
 
@@ -179,7 +180,7 @@ TMyFileDialog::TMyFileDialog(const std::string& AWildCard, const std::string& AT
     : tui::FileDialog(Rect{15, 1, 64, 20}, ATitle, Aoptions) {
     SetFlags(tui::wfMove | tui::wfClose);
     SetOptions(tui::ofCentered);
-    wildCard = tui::TruncateChars(AWildCard, 79);
+    wildCard = text::TruncateChars(AWildCard, 79);
     fileName = Insert(std::make_unique<tui::InputLine>(Rect{3, 3, 31, 4}, 79));
     fileName->SetText(wildCard);
     label(*this, {2, 2, 6, 3}, InputName, fileName);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "text/utf8.h"
 #include "tui/views/group.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 namespace {
@@ -105,8 +105,8 @@ HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* vScroll, std::vector
 
 std::string HistoryViewer::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(items_.size())) return {};
-    return TruncateChars(items_[static_cast<std::size_t>(item)],
-                         static_cast<std::size_t>(std::max(0, maxWidth)));
+    return text::TruncateChars(items_[static_cast<std::size_t>(item)],
+                               static_cast<std::size_t>(std::max(0, maxWidth)));
 }
 
 void HistoryViewer::SelectItem(int item) {
