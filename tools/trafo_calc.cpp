@@ -16,6 +16,7 @@
 #include "run/defaults.h"
 #include "run/records.h"
 #include "run/texts.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ double result_value(int k) {
 }
 
 std::string pad(const std::string& s, std::size_t width) {
-    const std::size_t len = trafo::utf8_length(s);
+    const std::size_t len = text::CharCount(s);
     return len >= width ? s : s + std::string(width - len, ' ');
 }
 
@@ -55,7 +56,7 @@ void print_table(const trafo::TRes& res) {
     std::cout << trafo::kResultTitle[Unit1::state.F1] << '\n'
               << trafo::kCriterionPrefix << trafo::kCriterionText[Unit1::state.F2] << "\n\n";
     std::size_t width = 0;
-    for (const auto& r : kResults) width = std::max(width, trafo::utf8_length(r.label));
+    for (const auto& r : kResults) width = std::max(width, text::CharCount(r.label));
     static const char* const position_text[] = {"на нижней границе диапазона поиска",
                                                 "на верхней границе диапазона поиска"};
     std::size_t caption = 0;

@@ -14,6 +14,7 @@
 #include "run/cp866.h"
 #include "run/fields.h"
 #include "run/texts.h"
+#include "text/cp866.h"
 
 namespace trafo {
 
@@ -112,7 +113,7 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     const auto where = [&] {
         return "В файле " + quoted(name) + " в строке " + std::to_string(line);
     };
-    const auto shown = [&] { return quoted(from_cp866(run)); };
+    const auto shown = [&] { return quoted(text::FromCodePage866(run)); };
     bool has_digits = false;
     switch (run_syntax(run, has_digits)) {
         case RunSyntax::not_a_number:

@@ -1,36 +1,13 @@
-// Code page 866 <-> UTF-8: the letters the program's texts use, every byte of the code page, and
-// the characters it has no place for.
+// What the data files' writer refuses to store, and how its message names it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "run/cp866.h"
-#include "run/records.h"
 
 namespace {
 
-using trafo::from_cp866;
 using trafo::to_cp866;
-
-TEST(Cp866, CyrillicLettersAndSigns) {
-    // П е р е г р е в, Ё ё, №, the box corner and the non-breaking space at the top.
-    const std::string utf8 = "Перегрев Ёё № ┐\u00A0";
-    const std::string bytes = "\x8F\xA5\xE0\xA5\xA3\xE0\xA5\xA2 \xF0\xF1 \xFC \xBF\xFF";
-    std::string out;
-    ASSERT_TRUE(to_cp866(utf8, out)) << to_cp866(utf8, out).message();
-    EXPECT_EQ(out, bytes);
-    EXPECT_EQ(from_cp866(bytes), utf8);
-}
-
-TEST(Cp866, EveryByteStandsForOneCharacterAndComesBack) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    const std::string utf8 = from_cp866(all);
-    EXPECT_EQ(trafo::utf8_length(utf8), 256u);
-    std::string back;
-    ASSERT_TRUE(to_cp866(utf8, back)) << to_cp866(utf8, back).message();
-    EXPECT_EQ(back, all);
-}
 
 TEST(Cp866, RefusesWhatTheCodePageCannotHoldAndNamesIt) {
     struct Case {
@@ -43,6 +20,11 @@ TEST(Cp866, RefusesWhatTheCodePageCannotHoldAndNamesIt) {
         {"outside the Basic Multilingual Plane", "ok \U0001F600", "(U+1F600)"},
         {"cut-off UTF-8 sequence", "ab\xD0", "0xD0"},
         {"overlong encoding", "\xC0\xAF", "0xC0"},
+        // A control character would break the file's lines (CR, LF) or end it (Ctrl+Z).
+        {"line feed", "1\n2", "Управляющий символ (U+000A)"},
+        {"end-of-file mark", "1\x1A", "(U+001A)"},
+        // iconv turns a tag character into nothing at all: it would vanish from the file.
+        {"tag character", "1\U000E0041", "(U+E0041)"},
     };
     for (const Case& c : cases) {
         std::string out = "old";

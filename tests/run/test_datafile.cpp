@@ -19,9 +19,9 @@
 
 #include "model/Unit1.h"
 #include "run/MyProc2.h"
-#include "run/cp866.h"
 #include "run/datafile.h"
 #include "run/texts.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -326,7 +326,7 @@ TEST_F(DataFile, ResultsReportHoldsTheTextsInCodePage866) {
     ASSERT_TRUE(trafo::write_results_file(path("r.out"), res));
     const std::string bytes = get(path("r.out"));
     EXPECT_TRUE(contains(bytes, "\r\n\x8F\xA5\xE0\xA5\xA3\xE0\xA5\xA2 54\xF8\r\n"));
-    EXPECT_TRUE(contains(trafo::from_cp866(bytes), "\r\nПерегрев 54°\r\n"));
+    EXPECT_TRUE(contains(text::FromCodePage866(bytes), "\r\nПерегрев 54°\r\n"));
 
     res[7] = "1 €";
     const Status refused = trafo::write_results_file(path("r.out"), res);

@@ -1,6 +1,5 @@
-// UTF-8, code page 866, shortcut markup, keyboard layout and static text layout.
+// Shortcut markup, keyboard layout and static text layout.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include "tui/terminal/keys.h"
 #include "tui/views/static_text.h"
@@ -8,45 +7,6 @@
 
 namespace tui {
 namespace {
-
-TEST(Utf8, RoundTripsAndReplacesEveryBrokenByte) {
-    const std::string mixed = "Aж€😀";
-    EXPECT_EQ(DecodeUtf8(mixed), U"Aж€😀");
-    EXPECT_EQ(EncodeUtf8(DecodeUtf8(mixed)), mixed);
-    // A lone continuation byte, a truncated sequence, an overlong form: one U+FFFD per byte.
-    EXPECT_EQ(DecodeUtf8("a\x80"
-                         "b"),
-              U"a\uFFFDb");
-    EXPECT_EQ(DecodeUtf8("\xD0"), U"\uFFFD");
-    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");
-    EXPECT_EQ(CharCount("Пермаллой"), 9u);
-    EXPECT_EQ(TruncateChars("Пермаллой", 4), "Перм");
-}
-
-TEST(CodePage866, TableAgreesWithGlibcIconv) {
-    iconv_t cd = iconv_open("UTF-32LE", "CP866");
-    if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "glibc has no CP866 converter here";
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        char in[1] = {static_cast<char>(b)};
-        char32_t out = 0;
-        char* inp = in;
-        char* outp = reinterpret_cast<char*>(&out);
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1));
-        EXPECT_EQ(FromCodePage866(static_cast<std::uint8_t>(b)), out) << "byte " << b;
-        EXPECT_EQ(ToCodePage866(out), b);
-    }
-    iconv_close(cd);
-}
-
-TEST(CodePage866, KnowsWhichCharactersHaveAPlace) {
-    struct Case {
-        char32_t c;
-        bool in;
-    } cases[] = {{U'a', true},  {U'Ж', true},  {U'ё', true},   {U'№', true},  {U'░', true},
-                 {U'€', false}, {U'😀', false}, {U'\t', false}, {U'ß', false}, {U'\x7F', false}};
-    for (const Case& c : cases) EXPECT_EQ(InCodePage866(c.c), c.in) << static_cast<int>(c.c);
-}
 
 TEST(Shortcuts, MarkupAndLayouts) {
     EXPECT_EQ(ShortcutOf("Па~р~аметры"), U'р');

@@ -1,4 +1,4 @@
-// Code page 866, the encoding of the data files, and the UTF-8 the program holds its texts in.
+// The texts of the data files: what the writer stores, in code page 866, and why it refuses.
 #pragma once
 
 #include <string>
@@ -9,11 +9,8 @@
 namespace trafo {
 
 // Converts a UTF-8 text into code page 866 bytes. Fails, leaving bytes empty, on the first
-// character that the code page has no place for (the message names it) or on bytes that are
-// not UTF-8.
+// character that a data file cannot store (text::CanStore; the message names it) or on bytes
+// that are not UTF-8.
 Status to_cp866(std::string_view utf8, std::string& bytes);
-
-// Every byte of code page 866 stands for a character, so this cannot fail.
-std::string from_cp866(std::string_view bytes);
 
 }  // namespace trafo

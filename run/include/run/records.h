@@ -8,19 +8,16 @@
 #include <string>
 #include <string_view>
 
-namespace trafo {
+#include "text/utf8.h"
 
-// Number of characters (code points) in a UTF-8 text.
-std::size_t utf8_length(std::string_view s);
-// The first max_chars characters of a UTF-8 text.
-std::string utf8_prefix(std::string_view s, std::size_t max_chars);
+namespace trafo {
 
 class ShortString {
 public:
     explicit ShortString(std::size_t max_chars = 255) : max_(max_chars) {}
 
     ShortString& operator=(std::string_view text) {
-        text_ = utf8_prefix(text, max_);
+        text_ = text::TruncateChars(text, max_);
         return *this;
     }
     const std::string& str() const { return text_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/utf8.h"
 #include "tui/terminal/text.h"
 
 namespace tui {
@@ -104,8 +105,8 @@ HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* vScroll, std::vector
 
 std::string HistoryViewer::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(items_.size())) return {};
-    return TruncateChars(items_[static_cast<std::size_t>(item)],
-                         static_cast<std::size_t>(std::max(0, maxWidth)));
+    return text::TruncateChars(items_[static_cast<std::size_t>(item)],
+                               static_cast<std::size_t>(std::max(0, maxWidth)));
 }
 
 void HistoryViewer::SelectItem(int item) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "text/utf8.h"
 #include "tui/terminal/text.h"
 
 namespace tui {
@@ -15,7 +16,7 @@ Rect BoxBounds(const MenuBar& bar, int menu) {
     int inner = 0;
     for (const MenuItem& it : m.items) {
         int w = MarkedWidth(it.text);
-        if (!it.keyHint.empty()) w += 3 + static_cast<int>(CharCount(it.keyHint));
+        if (!it.keyHint.empty()) w += 3 + static_cast<int>(text::CharCount(it.keyHint));
         inner = std::max(inner, w);
     }
     const int w = inner + 4;
@@ -304,7 +305,7 @@ void MenuBox::Draw(Canvas& c) {
         c.Fill({1, y, w - 1, y + 1}, U' ', attr);
         c.MarkedText(2, y, it.text, attr, hot, w - 4);
         if (!it.keyHint.empty()) {
-            const int hw = static_cast<int>(CharCount(it.keyHint));
+            const int hw = static_cast<int>(text::CharCount(it.keyHint));
             c.Text(w - 2 - hw, y, std::string_view(it.keyHint), attr);
         }
     }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "text/utf8.h"
 #include "tui/application/application.h"
 #include "tui/views/button.h"
 #include "tui/views/static_text.h"
@@ -53,7 +54,8 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
     buttonsW -= kGap;
 
     const int n = static_cast<int>(lines.size());
-    const int w = std::max({textW + 6, buttonsW + 6, static_cast<int>(CharCount(title)) + 12});
+    const int w =
+        std::max({textW + 6, buttonsW + 6, static_cast<int>(text::CharCount(title)) + 12});
     const int h = std::min(n + 6, desk.y);
     auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
     dialog->SetOptions(ofCentered);

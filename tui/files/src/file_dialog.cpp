@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "text/utf8.h"
 #include "tui/views/button.h"
 #include "tui/terminal/texts.h"
 #include "tui/application/history.h"
@@ -42,8 +43,8 @@ const DirEntry* FileList::CurrentEntry() const {
 
 std::string FileList::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(listing_.entries.size())) return {};
-    return TruncateChars(listing_.entries[static_cast<std::size_t>(item)].display,
-                         static_cast<std::size_t>(std::max(maxWidth, 0)));
+    return text::TruncateChars(listing_.entries[static_cast<std::size_t>(item)].display,
+                               static_cast<std::size_t>(std::max(maxWidth, 0)));
 }
 
 void FileList::FocusItem(int item) {
@@ -87,10 +88,11 @@ namespace {
 
 // The last `width` characters of a text, "..." in front when it had to be cut.
 std::string Tail(std::string_view text, int width) {
-    const std::u32string chars = DecodeUtf8(text);
+    const std::u32string chars = text::DecodeUtf8(text);
     if (static_cast<int>(chars.size()) <= width) return std::string(text);
-    if (width <= 3) return EncodeUtf8(std::u32string_view(chars).substr(chars.size() - width));
-    return "..." + EncodeUtf8(std::u32string_view(chars).substr(chars.size() - (width - 3)));
+    if (width <= 3)
+        return text::EncodeUtf8(std::u32string_view(chars).substr(chars.size() - width));
+    return "..." + text::EncodeUtf8(std::u32string_view(chars).substr(chars.size() - (width - 3)));
 }
 
 }  // namespace
@@ -108,11 +110,11 @@ std::string FileInfoLine(const DirEntry& entry, int width) {
         size = digits;
     }
     const std::string right = size + "  " + when;
-    const int right_width = static_cast<int>(CharCount(right));
+    const int right_width = static_cast<int>(text::CharCount(right));
     const int name_width = std::max(0, width - right_width - 1);
-    std::string name = TruncateChars(entry.display, static_cast<std::size_t>(name_width));
-    const int pad = width - static_cast<int>(CharCount(name)) - right_width;
-    if (pad < 1) return TruncateChars(name + " " + right, static_cast<std::size_t>(width));
+    std::string name = text::TruncateChars(entry.display, static_cast<std::size_t>(name_width));
+    const int pad = width - static_cast<int>(text::CharCount(name)) - right_width;
+    if (pad < 1) return text::TruncateChars(name + " " + right, static_cast<std::size_t>(width));
     return name + std::string(static_cast<std::size_t>(pad), ' ') + right;
 }
 
@@ -142,7 +144,7 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
                        std::uint16_t options, std::uint8_t historyId)
     : FileDialog(Rect(15, 1, 64, 20), std::move(title), options) {
     SetOptions(ofCentered);
-    wildCard = TruncateChars(wildcard, kNameLength);
+    wildCard = text::TruncateChars(wildcard, kNameLength);
     fileName = Insert(std::make_unique<InputLine>(Rect(3, 3, 31, 4), kNameLength));
     fileName->SetText(wildCard);
     Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3), std::move(inputName),
@@ -234,7 +236,7 @@ bool FileDialog::Valid(std::uint16_t command) {
     // The name line shows a listed name with substitutes; it stands for the name on disk.
     if (fileList) {
         const auto shows = [&](const DirEntry& e) {
-            return typed == TruncateChars(e.display, fileName->MaxChars());
+            return typed == text::TruncateChars(e.display, fileName->MaxChars());
         };
         const DirEntry* e = fileList->CurrentEntry();
         if (!e || !shows(*e)) {

@@ -1,4 +1,5 @@
-// File names for the file dialog: UTF-8 handling, wildcards, path normalisation, name checks.
+// File names for the file dialog: lossless decoding, names made safe to show, wildcards, path
+// normalisation, name checks.
 #include "tui/files/file_names.h"
 
 #include <climits>
@@ -6,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "text/chars.h"
+#include "text/utf8.h"
 #include "tui/terminal/texts.h"
 
 namespace tui {
@@ -29,41 +32,6 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string_v
 }
 
 namespace {
-
-// Decodes one UTF-8 sequence at pos; returns false (pos unchanged) when the bytes there do not
-// form a valid one.
-bool DecodeOne(std::string_view s, std::size_t& pos, char32_t& out) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        out = b0;
-        ++pos;
-        return true;
-    }
-    int len = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, c = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, c = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, c = b0 & 0x07, min = 0x10000;
-    } else {
-        return false;
-    }
-    if (pos + len > s.size()) return false;
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(s[pos + k]);
-        if ((b & 0xC0) != 0x80) return false;
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    out = c;
-    pos += len;
-    return true;
-}
-
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
 
 bool MatchFolded(const std::u32string& p, const std::u32string& n) {
     std::size_t pi = 0, ni = 0;
@@ -100,23 +68,11 @@ std::u32string DecodeUtf8Lossless(std::string_view text) {
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
-        char32_t c = 0;
-        if (DecodeOne(text, pos, c)) {
-            out += c;
-        } else {
-            out += static_cast<char32_t>(0xDC00 + static_cast<unsigned char>(text[pos]));
-            ++pos;
-        }
+        const text::Decoded d = text::DecodeUtf8At(text, pos);
+        out += d.length ? d.c : 0xDC00 + static_cast<unsigned char>(text[pos]);
+        pos += d.length ? d.length : 1;
     }
     return out;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    std::size_t pos = 0;
-    char32_t c = 0;
-    while (pos < text.size())
-        if (!DecodeOne(text, pos, c)) return false;
-    return true;
 }
 
 char32_t FoldCase(char32_t c) {
@@ -132,16 +88,12 @@ std::string DisplayName(std::string_view raw) {
     out.reserve(raw.size());
     std::size_t pos = 0;
     while (pos < raw.size()) {
-        const std::size_t start = pos;
-        char32_t c = 0;
-        if (!DecodeOne(raw, pos, c)) {
-            AppendUtf8(out, kNameSubstitute);
-            ++pos;
-        } else if (IsControl(c)) {
-            AppendUtf8(out, kNameSubstitute);
-        } else {
-            out.append(raw.substr(start, pos - start));
-        }
+        const text::Decoded d = text::DecodeUtf8At(raw, pos);
+        if (d.length == 0 || text::IsControl(d.c))
+            text::AppendUtf8(out, kNameSubstitute);
+        else
+            out.append(raw.substr(pos, d.length));
+        pos += d.length ? d.length : 1;
     }
     return out;
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "text/chars.h"
+#include "text/utf8.h"
 #include "tui/files/file_names.h"
 #include "tui/terminal/texts.h"
 
@@ -31,8 +33,8 @@ bool ExpandTabs(std::string_view line, std::string& out) {
             } while (++column % kTabWidth != 0);
             continue;
         }
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return false;
-        AppendUtf8(out, c);
+        if (text::IsControl(c)) return false;
+        text::AppendUtf8(out, c);
         ++column;
     }
     return true;
@@ -81,7 +83,7 @@ class Parser {
     void Error(int line, std::string message) { out_.errors.push_back({line, std::move(message)}); }
 
     void Line(int number, std::string_view raw) {
-        if (!IsValidUtf8(raw)) return Error(number, texts::kHelpBadUtf8);
+        if (!text::IsValidUtf8(raw)) return Error(number, texts::kHelpBadUtf8);
         std::string line;
         if (!ExpandTabs(raw, line)) return Error(number, texts::kHelpControlChar);
         std::string_view text = line;
@@ -329,7 +331,7 @@ Marked Mark(const HelpBlock& b, int first_ref) {
 HelpLine MakeLine(const Marked& m, std::size_t from, std::size_t to) {
     HelpLine line;
     for (std::size_t i = from; i < to; ++i) {
-        AppendUtf8(line.text, m.chars[i]);
+        text::AppendUtf8(line.text, m.chars[i]);
         const int ref = m.ref[i];
         if (ref < 0) continue;
         const int col = static_cast<int>(i - from);

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 
+#include "text/utf8.h"
 #include "tui/application/application.h"
 #include "tui/application/message_box.h"
 #include "tui/files/file_names.h"
 #include "tui/terminal/texts.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 
@@ -121,7 +121,7 @@ void HelpViewer::Draw(Canvas& canvas) {
         const int i = top_ + y;
         if (i >= static_cast<int>(wrapped_.lines.size())) break;
         const HelpLine& line = wrapped_.lines[static_cast<std::size_t>(i)];
-        const std::u32string chars = DecodeUtf8(line.text);
+        const std::u32string chars = text::DecodeUtf8(line.text);
         int x = 1;
         // The topic's title stands centred on its first lines.
         const bool title = i < wrapped_.title_lines;

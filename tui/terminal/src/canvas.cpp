@@ -1,6 +1,7 @@
 // Drawing into a clipped part of a screen.
 #include "tui/terminal/canvas.h"
 
+#include "text/utf8.h"
 #include "tui/terminal/text.h"
 
 namespace tui {
@@ -52,14 +53,14 @@ int Canvas::Text(int x, int y, std::u32string_view text, std::uint8_t attr, int 
 }
 
 int Canvas::Text(int x, int y, std::string_view utf8, std::uint8_t attr, int maxWidth) {
-    return Text(x, y, std::u32string_view(DecodeUtf8(utf8)), attr, maxWidth);
+    return Text(x, y, std::u32string_view(text::DecodeUtf8(utf8)), attr, maxWidth);
 }
 
 int Canvas::MarkedText(int x, int y, std::string_view marked, std::uint8_t normal, std::uint8_t hot,
                        int maxWidth) {
     int n = 0;
     bool inHot = false;
-    for (char32_t c : DecodeUtf8(marked)) {
+    for (char32_t c : text::DecodeUtf8(marked)) {
         if (c == U'~') {
             inHot = !inHot;
             continue;

@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 
+#include "text/chars.h"
 #include "tui/terminal/backend.h"
 #include "tui/terminal/keymap.h"
 #include "tui/terminal/texts.h"
@@ -269,7 +270,7 @@ class CursesBackend : public Backend {
 
     void Put(int x, int y, const Cell& c) {
         wchar_t wc[2] = {static_cast<wchar_t>(c.ch), 0};
-        if (wcwidth(wc[0]) != 1) wc[0] = L'?';
+        if (text::CellWidth(c.ch) != 1) wc[0] = L'?';  // a cell shows one column, no more
         int fg = c.attr & 0x0F;
         int bg = (c.attr >> 4) & 0x0F;
         attr_t a = A_NORMAL;

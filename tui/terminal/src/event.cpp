@@ -1,8 +1,8 @@
 // Event constructors.
 #include "tui/terminal/event.h"
 
+#include "text/cp866.h"
 #include "tui/terminal/keys.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 
@@ -14,8 +14,9 @@ Event Event::Key(std::uint16_t code, char32_t ch, std::uint8_t mods) {
 }
 
 Event Event::Char(char32_t ch) {
-    // A typed character's word is its code page 866 byte, as the terminal backend makes it.
-    return Key(ch == U' ' ? std::uint16_t{kbSpace} : std::uint16_t{ToCodePage866(ch)}, ch);
+    // A typed character's word is its code page 866 byte, 0 for one that no text may hold.
+    if (ch == U' ') return Key(kbSpace, ch);
+    return Key(text::CanStore(ch) ? static_cast<std::uint16_t>(text::CodePage866Byte(ch)) : 0, ch);
 }
 
 Event Event::Command(std::uint16_t command, View* source, std::int32_t value) {

@@ -1,8 +1,8 @@
 // ncurses key codes to key words.
 #include "tui/terminal/keymap.h"
 
+#include "text/chars.h"
 #include "tui/terminal/keys.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 namespace {
@@ -170,13 +170,12 @@ KeyEvent TranslateCursesKey(int code, bool functionKey, bool alt, std::string_vi
         const char32_t letter = U'A' + c - 1;
         return Make(static_cast<std::uint16_t>(ScanCodeOfLetter(letter) << 8 | c), kmCtrl | altMod);
     }
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF) return {};
+    if (text::IsControl(c) || c > 0x10FFFF) return {};
     if (alt) {
         const std::uint16_t word = AltCodeOf(c);
         return Make(word, kmAlt, word ? 0 : c);
     }
-    const std::uint8_t byte = ToCodePage866(c);
-    return Make(byte, 0, c);
+    return Event::Char(c).key;
 }
 
 }  // namespace tui

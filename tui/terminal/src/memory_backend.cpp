@@ -1,8 +1,8 @@
 // The in-memory terminal.
 #include "tui/terminal/memory_backend.h"
 
+#include "text/utf8.h"
 #include "tui/terminal/keys.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 
@@ -23,7 +23,7 @@ void MemoryBackend::Keys(std::initializer_list<std::uint16_t> codes) {
 }
 
 void MemoryBackend::Type(std::string_view utf8) {
-    for (char32_t c : DecodeUtf8(utf8)) queue_.emplace_back(Event::Char(c));
+    for (char32_t c : text::DecodeUtf8(utf8)) queue_.emplace_back(Event::Char(c));
 }
 
 void MemoryBackend::Mouse(std::uint16_t what, int x, int y, std::uint8_t buttons,

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "tui/terminal/text.h"
+#include "text/utf8.h"
 
 namespace tui {
 
@@ -23,7 +23,7 @@ std::string Screen::ToString(const Rect& area) const {
     const Rect r = area.Intersect(Extent());
     std::string out;
     for (int y = r.a.y; y < r.b.y; ++y) {
-        for (int x = r.a.x; x < r.b.x; ++x) AppendUtf8(out, At(x, y).ch);
+        for (int x = r.a.x; x < r.b.x; ++x) text::AppendUtf8(out, At(x, y).ch);
         out += '\n';
     }
     return out;

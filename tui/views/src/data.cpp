@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tui/terminal/text.h"
+#include "text/utf8.h"
 
 namespace tui {
 
@@ -36,7 +36,7 @@ std::uint16_t DataCursor::ReadWord() { return *Next(FieldKind::Word).word; }
 
 void DataCursor::WriteText(const std::string& value) {
     DataRecord::Field& f = Next(FieldKind::Text);
-    *f.text = TruncateChars(value, f.maxChars);
+    *f.text = text::TruncateChars(value, f.maxChars);
 }
 
 void DataCursor::WriteWord(std::uint16_t value) { *Next(FieldKind::Word).word = value; }

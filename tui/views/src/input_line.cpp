@@ -3,7 +3,8 @@
 
 #include <array>
 
-#include "tui/terminal/text.h"
+#include "text/cp866.h"
+#include "text/utf8.h"
 
 namespace tui {
 namespace {
@@ -15,10 +16,10 @@ InputLine::InputLine(const Rect& bounds, std::size_t maxChars) : View(bounds), m
     options_ |= ofSelectable;
 }
 
-std::string InputLine::Text() const { return EncodeUtf8(text_); }
+std::string InputLine::Text() const { return text::EncodeUtf8(text_); }
 
 void InputLine::SetText(std::string_view utf8) {
-    text_ = DecodeUtf8(utf8);
+    text_ = text::DecodeUtf8(utf8);
     if (text_.size() > maxChars_) text_.resize(maxChars_);
     firstPos_ = 0;
     curPos_ = selStart_ = selEnd_ = anchor_ = text_.size();
@@ -98,7 +99,7 @@ void InputLine::DeleteSelection() {
 }
 
 bool InputLine::InsertChar(char32_t c) {
-    if (!InCodePage866(c)) return false;
+    if (!text::CanStore(c)) return false;
     const std::size_t selected = selEnd_ - selStart_;
     const std::size_t lenAfter = text_.size() - selected;
     const std::size_t at = selected ? selStart_ : curPos_;

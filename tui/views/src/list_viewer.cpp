@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "text/utf8.h"
 #include "tui/terminal/text.h"
 
 namespace tui {
@@ -183,8 +184,8 @@ void ListBox::SetItems(std::vector<std::string> items) {
 
 std::string ListBox::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(items_.size())) return {};
-    return TruncateChars(items_[static_cast<std::size_t>(item)],
-                         static_cast<std::size_t>(std::max(0, maxWidth)));
+    return text::TruncateChars(items_[static_cast<std::size_t>(item)],
+                               static_cast<std::size_t>(std::max(0, maxWidth)));
 }
 
 void ListBox::SetData(DataCursor& data) { FocusItem(data.ReadWord()); }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "text/utf8.h"
 #include "tui/terminal/text.h"
 
 namespace tui {
@@ -10,7 +11,7 @@ namespace tui {
 std::vector<TextLine> LayoutText(std::string_view text, int width) {
     std::vector<TextLine> lines;
     if (width <= 0) return lines;
-    const std::u32string all = DecodeUtf8(text);
+    const std::u32string all = text::DecodeUtf8(text);
     const auto w = static_cast<std::size_t>(width);
     std::size_t start = 0;
     while (start <= all.size()) {

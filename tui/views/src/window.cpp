@@ -1,7 +1,7 @@
 // Windows and dialogs: frame, title, close icon, moving, zoom, closing; the dialog's keys.
 #include "tui/views/window.h"
 
-#include "tui/terminal/text.h"
+#include "text/utf8.h"
 
 namespace tui {
 
@@ -56,7 +56,7 @@ void Window::DrawFrame(Canvas& c) {
     if (!title_.empty()) {
         // Room is kept for the icons at both ends of the top line.
         const int room = std::max(0, w - 10);
-        std::u32string t = DecodeUtf8(title_);
+        std::u32string t = text::DecodeUtf8(title_);
         if (static_cast<int>(t.size()) + 2 > room)
             t.resize(static_cast<std::size_t>(std::max(0, room - 2)));
         if (!t.empty()) {

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "tui/terminal/status.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 
@@ -21,8 +20,6 @@ std::string FillIn(std::string_view pattern, std::initializer_list<std::string_v
 // 0xDC00 + byte (a lone surrogate, never a real character), so that every name, even a broken
 // one, has a distinct code point sequence.
 std::u32string DecodeUtf8Lossless(std::string_view text);
-// True when the text is valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool IsValidUtf8(std::string_view text);
 
 // Lower case for ASCII, Latin-1 and Cyrillic letters; every other code point is its own.
 char32_t FoldCase(char32_t c);

@@ -1,5 +1,5 @@
-// Input line: one line of editable text, at most a given number of characters, each with a place
-// in code page 866. Kept as UTF-8 outside, as characters inside.
+// Input line: one line of editable text, at most a given number of characters, each one that a
+// data file can store (text::CanStore). Kept as UTF-8 outside, as characters inside.
 #pragma once
 
 #include <string>
@@ -25,7 +25,7 @@ class InputLine : public View {
     void SelectAll();
     bool Overwrite() const { return overwrite_; }
 
-    // Refuses (returns false) past the maximum length and outside code page 866.
+    // Refuses (returns false) past the maximum length and what text::CanStore refuses.
     bool InsertChar(char32_t c);
 
     Palette GetPalette() const override;
