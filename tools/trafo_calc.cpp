@@ -2,7 +2,8 @@
 // the user loads an input data file (or takes the dialogs' defaults) and presses on to the
 // results, and prints them as a table, as the report's lines, or as JSON.
 #include <CLI/CLI.hpp>
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "model/Unit1.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using Unit1::operator""_x;
+using trafo::CalcReport;
 using trafo::kBounds;
 using trafo::kParams;
 using trafo::kResults;
@@ -27,23 +27,16 @@ using trafo::kResults;
 enum ExitCode { kDone = 0, kRefused = 1, kUsage = 2, kInductionRange = 3 };
 
 // Where the optimum stands in its search range: "lower", "upper" or "" (inside).
-std::string bound_position(int k) {
-    if (Unit1::state.x1[k] == Unit1::state.xl[k]) return "lower";
-    if (Unit1::state.x1[k] == Unit1::state.xp[k]) return "upper";
+std::string position_name(CalcReport::Position p) {
+    switch (p) {
+        case CalcReport::Position::lower:
+            return "lower";
+        case CalcReport::Position::upper:
+            return "upper";
+        case CalcReport::Position::inside:
+            break;
+    }
     return "";
-}
-
-// The temperature limit is active when the rise at the optimum is within 0.1 % of the allowed
-// one, or above it.
-bool temperature_limit_active() { return Unit1::state.t >= Unit1::state.pr[17] * 0.999_x; }
-
-// The module-level value behind result k, at full precision.
-double result_value(int k) {
-    const Unit1::State& m = Unit1::state;
-    const Unit1::Real* v[18] = {&m.x[1], &m.x[2], &m.x[3], &m.x[4], &m.x[5], &m.t,
-                                &m.Ves,  &m.Vf,   &m.am,   &m.bm,   &m.cok,  &m.kpd,
-                                &m.s,    &m.pc,   &m.pk,   &m.lw,   &m.gk,   &m.gc};
-    return v[k - 1]->value();
 }
 
 std::string pad(const std::string& s, std::size_t width) {
@@ -51,34 +44,33 @@ std::string pad(const std::string& s, std::size_t width) {
     return len >= width ? s : s + std::string(width - len, ' ');
 }
 
-void print_table(const trafo::TRes& res) {
-    std::cout << trafo::kResultTitle[Unit1::state.F1] << '\n'
-              << trafo::kCriterionPrefix << trafo::kCriterionText[Unit1::state.F2] << "\n\n";
+void print_table(const CalcReport& report) {
+    std::cout << trafo::kResultTitle[report.options.F1] << '\n'
+              << trafo::kCriterionPrefix << trafo::kCriterionText[report.options.F2] << "\n\n";
     std::size_t width = 0;
     for (const auto& r : kResults) width = std::max(width, trafo::utf8_length(r.label));
-    static const char* const position_text[] = {"на нижней границе диапазона поиска",
-                                                "на верхней границе диапазона поиска"};
     std::size_t caption = 0;
     for (int k = 1; k <= 18; ++k) {
         if (caption < trafo::kResultCaptions.size() &&
             trafo::kResultCaptions[caption].before_row == k)
             std::cout << trafo::kResultCaptions[caption++].text << '\n';
-        std::string line = "  " + pad(kResults[k - 1].label, width) + " " + pad(res[k].str(), 15) +
-                           " " + pad(kResults[k - 1].unit, 10);
+        std::string line = "  " + pad(kResults[k - 1].label, width) + " " +
+                           pad(report.results[k - 1].text, 15) + " " +
+                           pad(kResults[k - 1].unit, 10);
         if (k <= 5) {
-            const std::string pos = bound_position(k);
-            if (!pos.empty()) line += position_text[pos == "upper"];
+            const CalcReport::Position pos = report.at_bound[k - 1];
+            if (pos == CalcReport::Position::lower) line += "на нижней границе диапазона поиска";
+            if (pos == CalcReport::Position::upper) line += "на верхней границе диапазона поиска";
         }
-        if (k == 6 && temperature_limit_active())
-            line += Unit1::state.t > Unit1::state.pr[17] ? "выше допустимого перегрева"
-                                             : "ограничение по перегреву активно";
+        if (k == 6 && report.temperature.limit_active)
+            line += report.temperature.exceeded ? "выше допустимого перегрева"
+                                                : "ограничение по перегреву активно";
         while (!line.empty() && line.back() == ' ') line.pop_back();
         std::cout << line << '\n';
     }
 }
 
-nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, const trafo::TRes& res,
-                       const trafo::CalcReport& report,
+nlohmann::json to_json(const CalcReport& report,
                        const std::map<std::string, std::string>& options) {
     using nlohmann::json;
     json j;
@@ -87,45 +79,42 @@ nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, con
     for (int i = 1; i <= 18; ++i)
         inputs.push_back({{"label", kParams[i - 1].label},
                           {"unit", kParams[i - 1].unit},
-                          {"text", par[i].str()},
-                          {"value", Unit1::state.pr[i].value()}});
+                          {"text", report.inputs[i - 1].text},
+                          {"value", report.inputs[i - 1].value}});
     j["inputs"] = inputs;
     json bounds = json::array();
     for (int k = 1; k <= 5; ++k)
         bounds.push_back({{"variable", kBounds[k - 1].symbol},
-                          {"lower_text", bound.Boundl(k).str()},
-                          {"upper_text", bound.Boundr(k).str()},
-                          {"lower", Unit1::state.xl[k].value()},
-                          {"upper", Unit1::state.xp[k].value()}});
+                          {"lower_text", report.bounds[k - 1].lower.text},
+                          {"upper_text", report.bounds[k - 1].upper.text},
+                          {"lower", report.bounds[k - 1].lower.value},
+                          {"upper", report.bounds[k - 1].upper.value}});
     j["bounds"] = bounds;
     json results = json::array();
     for (int k = 1; k <= 18; ++k)
         results.push_back({{"key", kResults[k - 1].key},
                            {"label", kResults[k - 1].label},
                            {"unit", kResults[k - 1].unit},
-                           {"text", res[k].str()},
-                           {"value", result_value(k)}});
+                           {"text", report.results[k - 1].text},
+                           {"value", report.results[k - 1].value}});
     j["results"] = results;
     json at_bound = json::object();
     for (int k = 1; k <= 5; ++k) {
-        const std::string pos = bound_position(k);
+        const std::string pos = position_name(report.at_bound[k - 1]);
         at_bound[kBounds[k - 1].symbol] = pos.empty() ? json(nullptr) : json(pos);
     }
     j["at_bound"] = at_bound;
-    j["temperature"] = {{"allowed", Unit1::state.pr[17].value()},
-                        {"at_optimum", Unit1::state.t.value()},
-                        {"limit_active", temperature_limit_active()},
-                        {"exceeded", Unit1::state.t > Unit1::state.pr[17]}};
+    j["temperature"] = {{"allowed", report.temperature.allowed},
+                        {"at_optimum", report.temperature.at_optimum},
+                        {"limit_active", report.temperature.limit_active},
+                        {"exceeded", report.temperature.exceeded}};
     json runs = json::array();
-    for (const trafo::RunInfo& r : report.runs) {
-        json optimum = json::array();
-        for (int k = 1; k <= 5; ++k) optimum.push_back(r.optimum[k].value());
-        runs.push_back({{"start_fraction", r.start_fraction.value()},
-                        {"optimum", optimum},
-                        {"criterion", r.criterion.value()},
-                        {"temperature", r.temperature.value()},
+    for (const CalcReport::Run& r : report.runs)
+        runs.push_back({{"start_fraction", r.start_fraction},
+                        {"optimum", r.optimum},
+                        {"criterion", r.criterion},
+                        {"temperature", r.temperature},
                         {"evaluations", r.evaluations}});
-    }
     j["runs"] = runs;
     j["chosen_run"] = report.chosen_run;
     j["evaluations"] = report.evaluations;
@@ -160,9 +149,11 @@ static int run_calc(int argc, char** argv) {
         return code == 0 ? kDone : kUsage;
     }
 
-    Unit1::state.F1 = core == "toroidal";
-    Unit1::state.F2 = criterion == "volume";
-    Unit1::state.F3 = material == "ferrite" ? 0 : material == "permalloy" ? 1 : 2;
+    trafo::set_options({static_cast<std::uint8_t>(core == "toroidal"),
+                        static_cast<std::uint8_t>(criterion == "volume"),
+                        static_cast<std::uint8_t>(material == "ferrite"     ? 0
+                                                  : material == "permalloy" ? 1
+                                                                            : 2)});
 
     trafo::TPar par;
     trafo::TMyBound bound;
@@ -193,14 +184,14 @@ static int run_calc(int argc, char** argv) {
     }
 
     if (format == "report") {
-        for (int k = 1; k <= 18; ++k) std::cout << res[k].str() << '\n';
+        for (const CalcReport::Number& r : report.results) std::cout << r.text << '\n';
     } else if (format == "json") {
-        std::cout << to_json(par, bound, res, report,
+        std::cout << to_json(report,
                              {{"core", core}, {"criterion", criterion}, {"material", material}})
                          .dump(2)
                   << '\n';
     } else {
-        print_table(res);
+        print_table(report);
     }
     std::cout.flush();
     return std::cout ? kDone : kRefused;
