@@ -3,139 +3,51 @@
 // results, and prints them as a table, as the report's lines, or as JSON.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <iostream>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/records.h"
 #include "run/texts.h"
+#include "tools/report.h"
 
 namespace {
 
-using trafo::CalcReport;
-using trafo::kBounds;
-using trafo::kParams;
-using trafo::kResults;
-
 enum ExitCode { kDone = 0, kRefused = 1, kUsage = 2, kInductionRange = 3 };
 
-// Where the optimum stands in its search range: "lower", "upper" or "" (inside).
-std::string position_name(CalcReport::Position p) {
-    switch (p) {
-        case CalcReport::Position::lower:
-            return "lower";
-        case CalcReport::Position::upper:
-            return "upper";
-        case CalcReport::Position::inside:
-            break;
+// An option on the command line, checked against its names; the flag is the index of the name.
+template <std::size_t N>
+struct NamedOption {
+    const std::array<const char*, N>& names;
+    std::string value;
+
+    std::vector<std::string> choices() const { return {names.begin(), names.end()}; }
+    std::uint8_t flag() const {
+        return static_cast<std::uint8_t>(std::find(names.begin(), names.end(), value) -
+                                         names.begin());
     }
-    return "";
-}
+};
 
-std::string pad(const std::string& s, std::size_t width) {
-    const std::size_t len = trafo::utf8_length(s);
-    return len >= width ? s : s + std::string(width - len, ' ');
-}
-
-void print_table(const CalcReport& report) {
-    std::cout << trafo::kResultTitle[report.options.F1] << '\n'
-              << trafo::kCriterionPrefix << trafo::kCriterionText[report.options.F2] << "\n\n";
-    std::size_t width = 0;
-    for (const auto& r : kResults) width = std::max(width, trafo::utf8_length(r.label));
-    std::size_t caption = 0;
-    for (int k = 1; k <= 18; ++k) {
-        if (caption < trafo::kResultCaptions.size() &&
-            trafo::kResultCaptions[caption].before_row == k)
-            std::cout << trafo::kResultCaptions[caption++].text << '\n';
-        std::string line = "  " + pad(kResults[k - 1].label, width) + " " +
-                           pad(report.results[k - 1].text, 15) + " " +
-                           pad(kResults[k - 1].unit, 10);
-        if (k <= 5) {
-            const CalcReport::Position pos = report.at_bound[k - 1];
-            if (pos == CalcReport::Position::lower) line += "на нижней границе диапазона поиска";
-            if (pos == CalcReport::Position::upper) line += "на верхней границе диапазона поиска";
-        }
-        if (k == 6 && report.temperature.limit_active)
-            line += report.temperature.exceeded ? "выше допустимого перегрева"
-                                                : "ограничение по перегреву активно";
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        std::cout << line << '\n';
-    }
-}
-
-nlohmann::json to_json(const CalcReport& report,
-                       const std::map<std::string, std::string>& options) {
-    using nlohmann::json;
-    json j;
-    j["options"] = options;
-    json inputs = json::array();
-    for (int i = 1; i <= 18; ++i)
-        inputs.push_back({{"label", kParams[i - 1].label},
-                          {"unit", kParams[i - 1].unit},
-                          {"text", report.inputs[i - 1].text},
-                          {"value", report.inputs[i - 1].value}});
-    j["inputs"] = inputs;
-    json bounds = json::array();
-    for (int k = 1; k <= 5; ++k)
-        bounds.push_back({{"variable", kBounds[k - 1].symbol},
-                          {"lower_text", report.bounds[k - 1].lower.text},
-                          {"upper_text", report.bounds[k - 1].upper.text},
-                          {"lower", report.bounds[k - 1].lower.value},
-                          {"upper", report.bounds[k - 1].upper.value}});
-    j["bounds"] = bounds;
-    json results = json::array();
-    for (int k = 1; k <= 18; ++k)
-        results.push_back({{"key", kResults[k - 1].key},
-                           {"label", kResults[k - 1].label},
-                           {"unit", kResults[k - 1].unit},
-                           {"text", report.results[k - 1].text},
-                           {"value", report.results[k - 1].value}});
-    j["results"] = results;
-    json at_bound = json::object();
-    for (int k = 1; k <= 5; ++k) {
-        const std::string pos = position_name(report.at_bound[k - 1]);
-        at_bound[kBounds[k - 1].symbol] = pos.empty() ? json(nullptr) : json(pos);
-    }
-    j["at_bound"] = at_bound;
-    j["temperature"] = {{"allowed", report.temperature.allowed},
-                        {"at_optimum", report.temperature.at_optimum},
-                        {"limit_active", report.temperature.limit_active},
-                        {"exceeded", report.temperature.exceeded}};
-    json runs = json::array();
-    for (const CalcReport::Run& r : report.runs)
-        runs.push_back({{"start_fraction", r.start_fraction},
-                        {"optimum", r.optimum},
-                        {"criterion", r.criterion},
-                        {"temperature", r.temperature},
-                        {"evaluations", r.evaluations}});
-    j["runs"] = runs;
-    j["chosen_run"] = report.chosen_run;
-    j["evaluations"] = report.evaluations;
-    return j;
-}
-
-}  // namespace
-
-static int run_calc(int argc, char** argv) {
+int run_calc(int argc, char** argv) {
     CLI::App app{"trafo-calc: optimal design of a shell-type or toroidal power transformer"};
     app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION);
-    std::string core = "shell", criterion = "mass", material = "ferrite", format = "table";
-    std::string out_file, in_file;
-    app.add_option("--core", core, "core type")
-        ->check(CLI::IsMember({"shell", "toroidal"}))
+    NamedOption<2> core{trafo::kCoreNames, "shell"}, criterion{trafo::kCriterionNames, "mass"};
+    NamedOption<3> material{trafo::kMaterialNames, "ferrite"};
+    std::string format = "table", out_file, in_file;
+    app.add_option("--core", core.value, "core type")
+        ->check(CLI::IsMember(core.choices()))
         ->capture_default_str();
-    app.add_option("--criterion", criterion, "optimisation criterion")
-        ->check(CLI::IsMember({"mass", "volume"}))
+    app.add_option("--criterion", criterion.value, "optimisation criterion")
+        ->check(CLI::IsMember(criterion.choices()))
         ->capture_default_str();
-    app.add_option("--material", material, "core material (limits the induction range)")
-        ->check(CLI::IsMember({"ferrite", "permalloy", "steel"}))
+    app.add_option("--material", material.value, "core material (limits the induction range)")
+        ->check(CLI::IsMember(material.choices()))
         ->capture_default_str();
     app.add_option("--format", format, "output on standard output")
         ->check(CLI::IsMember({"table", "report", "json"}))
@@ -148,12 +60,7 @@ static int run_calc(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? kDone : kUsage;
     }
-
-    trafo::set_options({static_cast<std::uint8_t>(core == "toroidal"),
-                        static_cast<std::uint8_t>(criterion == "volume"),
-                        static_cast<std::uint8_t>(material == "ferrite"     ? 0
-                                                  : material == "permalloy" ? 1
-                                                                            : 2)});
+    trafo::set_options({core.flag(), criterion.flag(), material.flag()});
 
     trafo::TPar par;
     trafo::TMyBound bound;
@@ -183,19 +90,17 @@ static int run_calc(int argc, char** argv) {
         }
     }
 
-    if (format == "report") {
-        for (const CalcReport::Number& r : report.results) std::cout << r.text << '\n';
-    } else if (format == "json") {
-        std::cout << to_json(report,
-                             {{"core", core}, {"criterion", criterion}, {"material", material}})
-                         .dump(2)
-                  << '\n';
-    } else {
-        print_table(report);
-    }
+    if (format == "report")
+        std::cout << trafo::report_lines(report);
+    else if (format == "json")
+        std::cout << trafo::report_json(report).dump(2) << '\n';
+    else
+        std::cout << trafo::report_table(report);
     std::cout.flush();
     return std::cout ? kDone : kRefused;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     try {

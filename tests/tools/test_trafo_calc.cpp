@@ -119,7 +119,11 @@ TEST_F(TrafoCalc, TableNamesTheDesignAndWhatLimitsIt) {
 TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {
     const Outcome o = run({"--format", "json"}, dir);
     ASSERT_EQ(o.status, 0) << o.err;
-    const nlohmann::json j = nlohmann::json::parse(o.out);
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(o.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"options", "inputs", "bounds", "results", "at_bound",
+                                              "temperature", "runs", "chosen_run", "evaluations"}));
     EXPECT_EQ(j["options"]["core"], "shell");
     EXPECT_EQ(j["inputs"].size(), 18u);
     EXPECT_EQ(j["inputs"][14]["text"], "0.00117");
