@@ -62,6 +62,17 @@ Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi
     return Status::Ok();
 }
 
+// A lower bound above its upper bound leaves the search no box; equal bounds fix the variable.
+Status check_bound_order(const Unit1::a1& lo, const Unit1::a1& hi) {
+    for (int k = 1; k <= Unit1::n; ++k)
+        if (lo[k] > hi[k])
+            return Status::Error(std::string("Нижняя граница диапазона поиска ") +
+                                 kBounds[k - 1].symbol + " в поле " + bound_field_name(2 * k - 1) +
+                                 " больше верхней в поле " + bound_field_name(2 * k) +
+                                 ". Задайте нижнюю границу не больше верхней.");
+    return Status::Ok();
+}
+
 // The module quantity behind result k (Res1 .. Res18): B, j, X, Y, Z, t, Ves, Vf, am, bm, cok,
 // kpd, s, pc, pk, lw, gk, gc.
 const Real& result_quantity(const Unit1::State& m, int k) {
@@ -112,6 +123,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             return st;
     }
     if (Status st = check_domain(p, lo, hi); !st) return st;
+    if (Status st = check_bound_order(lo, hi); !st) return st;
 
     State& m = state;
     const State before = m;

@@ -167,6 +167,21 @@ TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
     Unit1::state.F1 = 0;
 }
 
+TEST(Equals, EqualBoundsFixTheirVariable) {
+    Unit1::reset_state();
+    Defaults d;
+    d.bound.Boundl(1) = "0.3";
+    d.bound.Boundr(1) = "0.300";  // the same number, typed otherwise
+    d.bound.Boundl(5) = "2";
+    d.bound.Boundr(5) = "2";
+    trafo::CalcReport report;
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &report);
+    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_EQ(d.res[1].str(), "0.300");
+    EXPECT_EQ(d.res[5].str(), "2");
+    EXPECT_EQ(report.at_bound[0], trafo::CalcReport::Position::lower);
+}
+
 struct Refusal {
     const char* name;
     std::uint8_t f1;
@@ -211,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1"},
                     Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до"},
                     Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от"},
+                    Refusal{"B_bounds_reversed", 0, true, 1, "0.6",
+                            "диапазона поиска B в поле «Диапозон поиска оптимальной индукции: "
+                            "от» больше верхней в поле «Диапозон поиска оптимальной индукции: "
+                            "до»"},
+                    Refusal{"Z_bounds_reversed", 0, true, 10, "0.999",
+                            "диапазона поиска Z в поле «размер Z: от» больше верхней в поле "
+                            "«размер Z: до»"},
                     Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы"}),
     [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
 

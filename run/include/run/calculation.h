@@ -76,8 +76,9 @@ struct CalcReport {
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
 // points on the diagonal of the search box, keeps the best run by the plain criterion and writes
 // the results into Res (and the whole calculation into *report, when given). Refuses, naming the
-// field, a text that is not a number or a value the models cannot take; refuses a calculation
-// whose numbers overflow and one that finds no admissible design. On any refusal Res, *report
+// field, a text that is not a number, a value the models cannot take and a lower bound above its
+// upper one (equal bounds fix the variable); refuses a calculation whose numbers overflow and one
+// that finds no admissible design. On any refusal Res, *report
 // and the module's numbers keep what they held.
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr);
 
