@@ -112,16 +112,10 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     using namespace Unit1;
 
     // Every text is read and checked before the module's numbers are touched.
-    a2 p;
-    a1 lo, hi;
-    for (int i = 1; i <= np; ++i)
-        if (Status st = read_field(par_field_name(i), par[i].str(), p[i]); !st) return st;
-    for (int k = 1; k <= n; ++k) {
-        if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), lo[k]); !st)
-            return st;
-        if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), hi[k]); !st)
-            return st;
-    }
+    InputNumbers in;
+    if (Status st = read_fields(par, bound, in); !st) return st;
+    const a2& p = in.pr;
+    const a1 &lo = in.xl, &hi = in.xp;
     if (Status st = check_domain(p, lo, hi); !st) return st;
     if (Status st = check_bound_order(lo, hi); !st) return st;
 

@@ -276,29 +276,26 @@ Status parse_input_data(std::string_view bytes, const std::string& name, InputNu
 
 Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes) {
     bytes.clear();
+    // The parameters are written as typed, so each must also be a number the reader takes back.
+    const ParTextCheck readable = [](const std::string& name, std::string_view text) {
+        bool has_digits = false;
+        if (run_syntax(trim_leading_blanks(text), has_digits) != RunSyntax::number)
+            return Status::Error("В поле " + name + " записано " + quoted(std::string(text)) +
+                                 ": порядок числа должен быть меньше 4999 по модулю.");
+        return Status::Ok();
+    };
+    InputNumbers numbers;
+    if (Status st = read_fields(par, bound, numbers, readable); !st) return st;
     std::string out;
     out.reserve(std::size_t{18 * 10 + 5 * 49});
-    for (int i = 1; i <= Unit1::np; ++i) {
-        const std::string name = par_field_name(i);
-        Unit1::Real value;
-        if (Status st = read_field(name, par[i].str(), value); !st) return st;
-        bool has_digits = false;
-        if (run_syntax(trim_leading_blanks(par[i].str()), has_digits) != RunSyntax::number)
-            return Status::Error("В поле " + name + " записано " + quoted(par[i].str()) +
-                                 ": порядок числа должен быть меньше 4999 по модулю.");
-        if (Status st = encode_line(name, par[i], out); !st) return st;
-    }
+    for (int i = 1; i <= Unit1::np; ++i)
+        if (Status st = encode_line(par_field_name(i), par[i], out); !st) return st;
     for (int i = 1; i <= Unit1::n; ++i) {
-        Unit1::Real lower, upper;
-        if (Status st = read_field(bound_field_name(2 * i - 1), bound.Boundl(i).str(), lower); !st)
-            return st;
-        if (Status st = read_field(bound_field_name(2 * i), bound.Boundr(i).str(), upper); !st)
-            return st;
-        out += MyProc2::exponent_text(lower);
+        out += MyProc2::exponent_text(numbers.xl[i]);
         // A negative upper bound's "-" would otherwise touch the lower bound's last digit and
         // the two would read back as one run that is not a number.
-        if (upper < 0) out += ' ';
-        out += MyProc2::exponent_text(upper);
+        if (numbers.xp[i] < 0) out += ' ';
+        out += MyProc2::exponent_text(numbers.xp[i]);
         out += "\r\n";
     }
     bytes = std::move(out);
