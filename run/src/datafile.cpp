@@ -33,35 +33,15 @@ std::string system_reason(int err) { return std::strerror(err); }
 
 enum class RunSyntax { number, not_a_number, exponent_too_large };
 
-// An optional sign; digits with an optional point among or after them (at least one digit or
-// the point); optionally E or e, an optional sign and at least one digit. Nothing else.
+// A number of the file is a run in the one number syntax that is all number. Unlike a field it
+// may be a point without digits (signed, with an exponent or not), which reads 0, and its
+// exponent must stay below 4999 in magnitude.
 RunSyntax run_syntax(std::string_view run, bool& has_digits) {
-    std::size_t i = 0;
-    const auto digit = [&](std::size_t k) {
-        return k < run.size() && run[k] >= '0' && run[k] <= '9';
-    };
-    if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-    std::size_t mantissa = 0;
-    has_digits = false;
-    while (digit(i)) ++i, ++mantissa, has_digits = true;
-    if (i < run.size() && run[i] == '.') {
-        ++i, ++mantissa;
-        while (digit(i)) ++i, has_digits = true;
-    }
-    if (mantissa == 0) return RunSyntax::not_a_number;
-    if (i < run.size() && (run[i] == 'E' || run[i] == 'e')) {
-        ++i;
-        if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-        if (!digit(i)) return RunSyntax::not_a_number;
-        int magnitude = 0;
-        while (digit(i)) {
-            if (magnitude < kMaxExponent) magnitude = magnitude * 10 + (run[i] - '0');
-            ++i;
-        }
-        if (i != run.size()) return RunSyntax::not_a_number;
-        if (magnitude >= kMaxExponent) return RunSyntax::exponent_too_large;
-    }
-    return i == run.size() ? RunSyntax::number : RunSyntax::not_a_number;
+    const MyProc2::NumberSyntax n = MyProc2::scan_number(run);
+    has_digits = n.digits > 0;
+    if ((n.digits == 0 && !n.point) || !n.exponent_digits || n.end != run.size())
+        return RunSyntax::not_a_number;
+    return n.exponent >= kMaxExponent ? RunSyntax::exponent_too_large : RunSyntax::number;
 }
 
 std::string_view trim_leading_blanks(std::string_view s) {
