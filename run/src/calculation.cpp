@@ -3,16 +3,28 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "model/Unit1.h"
 #include "run/MyProc2.h"
 #include "run/fields.h"
+#include "run/records.h"
 #include "run/texts.h"
+#include "text/utf8.h"
 
 namespace trafo {
 
 using Unit1::Real;
 
 const long double kInductionLimit[3] = {0.5L, 1.2L, 0.3L};
+
+CalcOptions current_options() { return {Unit1::state.F1, Unit1::state.F2, Unit1::state.F3}; }
+
+void set_options(const CalcOptions& options) {
+    Unit1::state.F1 = options.F1;
+    Unit1::state.F2 = options.F2;
+    Unit1::state.F3 = options.F3;
+}
 
 bool Test(const TMyBound& bound) {
     const MyProc2::NumberRead upper = MyProc2::read_number(bound.Boundr(1).str());
@@ -51,27 +63,48 @@ Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi
     return Status::Ok();
 }
 
-void fill_results(TRes& res) {
-    Unit1::State& m = Unit1::state;
-    res[1] = MyProc2::PStr(m.x[1]);
-    res[2] = MyProc2::PStr(m.x[2]);
-    res[3] = MyProc2::PStr(m.x[3]);
-    res[4] = MyProc2::PStr(m.x[4]);
-    res[5] = MyProc2::PStr(m.x[5]);
-    res[6] = MyProc2::PStr(m.t);
-    res[7] = MyProc2::PStr(m.Ves);
-    res[8] = MyProc2::PStr(m.Vf);
-    res[9] = MyProc2::PStr(m.am);
-    res[10] = MyProc2::PStr(m.bm);
-    res[11] = MyProc2::PStr(m.cok);
+// A lower bound above its upper bound leaves the search no box; equal bounds fix the variable.
+Status check_bound_order(const Unit1::a1& lo, const Unit1::a1& hi) {
+    for (int k = 1; k <= Unit1::n; ++k)
+        if (lo[k] > hi[k])
+            return Status::Error(std::string("Нижняя граница диапазона поиска ") +
+                                 kBounds[k - 1].symbol + " в поле " + bound_field_name(2 * k - 1) +
+                                 " больше верхней в поле " + bound_field_name(2 * k) +
+                                 ". Задайте нижнюю границу не больше верхней.");
+    return Status::Ok();
+}
+
+// The module quantity behind result k (Res1 .. Res18): B, j, X, Y, Z, t, Ves, Vf, am, bm, cok,
+// kpd, s, pc, pk, lw, gk, gc.
+const Real& result_quantity(const Unit1::State& m, int k) {
+    const Real* const quantity[18] = {&m.x[1], &m.x[2], &m.x[3], &m.x[4], &m.x[5], &m.t,
+                                      &m.Ves,  &m.Vf,   &m.am,   &m.bm,   &m.cok,  &m.kpd,
+                                      &m.s,    &m.pc,   &m.pk,   &m.lw,   &m.gk,   &m.gc};
+    return *quantity[k - 1];
+}
+
+// The results at the chosen optimum, which the module holds at x = x1.
+void report_results(Unit1::State& m, CalcReport& r) {
+    using Unit1::operator""_x;
+    // The module itself keeps the efficiency in percent from here on, and Res12 shows it so.
     m.kpd = m.kpd * 100;
-    res[12] = MyProc2::PStr(m.kpd);
-    res[13] = MyProc2::PStr(m.s);
-    res[14] = MyProc2::PStr(m.pc);
-    res[15] = MyProc2::PStr(m.pk);
-    res[16] = MyProc2::PStr(m.lw);
-    res[17] = MyProc2::PStr(m.gk);
-    res[18] = MyProc2::PStr(m.gc);
+    const TRes fields;  // for the length each result text is cut to
+    for (int k = 1; k <= 18; ++k) {
+        const Real& q = result_quantity(m, k);
+        r.results[k - 1] = {text::TruncateChars(MyProc2::PStr(q), fields[k].max_length()), q.value()};
+    }
+    for (int k = 1; k <= Unit1::n; ++k)
+        r.at_bound[k - 1] = m.x1[k] == m.xl[k]   ? CalcReport::Position::lower
+                            : m.x1[k] == m.xp[k] ? CalcReport::Position::upper
+                                                 : CalcReport::Position::inside;
+    r.temperature = {m.pr[17].value(), m.t.value(), m.t >= m.pr[17] * 0.999_x, m.t > m.pr[17]};
+}
+
+CalcReport::Run run_report(const Unit1::State& m, long evaluations) {
+    CalcReport::Run run{
+        m.al.value(), {}, (m.F2 == 0 ? m.Ves : m.Vf).value(), m.t.value(), evaluations};
+    for (int k = 1; k <= Unit1::n; ++k) run.optimum[k - 1] = m.x[k].value();
+    return run;
 }
 
 }  // namespace
@@ -80,20 +113,21 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     using namespace Unit1;
 
     // Every text is read and checked before the module's numbers are touched.
-    a2 p;
-    a1 lo, hi;
-    for (int i = 1; i <= np; ++i)
-        if (Status st = read_field(par_field_name(i), par[i].str(), p[i]); !st) return st;
-    for (int k = 1; k <= n; ++k) {
-        if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), lo[k]); !st)
-            return st;
-        if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), hi[k]); !st)
-            return st;
-    }
+    InputNumbers in;
+    if (Status st = read_fields(par, bound, in); !st) return st;
+    const a2& p = in.pr;
+    const a1 &lo = in.xl, &hi = in.xp;
     if (Status st = check_domain(p, lo, hi); !st) return st;
+    if (Status st = check_bound_order(lo, hi); !st) return st;
 
     State& m = state;
     const State before = m;
+    CalcReport r;
+    r.options = current_options();
+    for (int i = 1; i <= np; ++i) r.inputs[i - 1] = {par[i].str(), p[i].value()};
+    for (int k = 1; k <= n; ++k)
+        r.bounds[k - 1] = {{bound.Boundl(k).str(), lo[k].value()},
+                           {bound.Boundr(k).str(), hi[k].value()}};
     real_faults = 0;
     m.pr = p;
     m.xl = lo;
@@ -101,7 +135,6 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     m.Ves1 = 100000;
     m.Vf1 = 100000;
     m.al = 0;
-    bool chosen = false;
     const long count_before = m.fc_count;
     for (m.ial = 1; m.ial <= 9; ++m.ial) {
         const long run_start = m.fc_count;
@@ -115,16 +148,13 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
         if (const Real c = m.F2 == 0 ? m.Ves : m.Vf; c < best) {
             best = c;
             m.x1 = m.x;
-            chosen = true;
-            if (report) report->chosen_run = m.ial;
+            r.chosen_run = m.ial;
         }
-        if (report)
-            report->runs[m.ial - 1] =
-                RunInfo{m.al, m.x, m.F2 == 0 ? m.Ves : m.Vf, m.t, m.fc_count - run_start};
+        r.runs[m.ial - 1] = run_report(m, m.fc_count - run_start);
     }
-    if (report) report->evaluations = m.fc_count - count_before;
+    r.evaluations = m.fc_count - count_before;
 
-    if (!chosen) {
+    if (r.chosen_run == 0) {
         m = before;
         real_faults = 0;
         return Status::Error(
@@ -141,7 +171,9 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             "представимых чисел (переполнение или недопустимая операция). "
             "Проверьте порядок величин в исходных данных.");
     }
-    fill_results(res);
+    report_results(m, r);
+    for (int k = 1; k <= 18; ++k) res[k] = r.results[k - 1].text;
+    if (report) *report = std::move(r);
     return Status::Ok();
 }
 

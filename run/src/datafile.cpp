@@ -34,35 +34,15 @@ std::string system_reason(int err) { return std::strerror(err); }
 
 enum class RunSyntax { number, not_a_number, exponent_too_large };
 
-// An optional sign; digits with an optional point among or after them (at least one digit or
-// the point); optionally E or e, an optional sign and at least one digit. Nothing else.
+// A number of the file is a run in the one number syntax that is all number. Unlike a field it
+// may be a point without digits (signed, with an exponent or not), which reads 0, and its
+// exponent must stay below 4999 in magnitude.
 RunSyntax run_syntax(std::string_view run, bool& has_digits) {
-    std::size_t i = 0;
-    const auto digit = [&](std::size_t k) {
-        return k < run.size() && run[k] >= '0' && run[k] <= '9';
-    };
-    if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-    std::size_t mantissa = 0;
-    has_digits = false;
-    while (digit(i)) ++i, ++mantissa, has_digits = true;
-    if (i < run.size() && run[i] == '.') {
-        ++i, ++mantissa;
-        while (digit(i)) ++i, has_digits = true;
-    }
-    if (mantissa == 0) return RunSyntax::not_a_number;
-    if (i < run.size() && (run[i] == 'E' || run[i] == 'e')) {
-        ++i;
-        if (i < run.size() && (run[i] == '+' || run[i] == '-')) ++i;
-        if (!digit(i)) return RunSyntax::not_a_number;
-        int magnitude = 0;
-        while (digit(i)) {
-            if (magnitude < kMaxExponent) magnitude = magnitude * 10 + (run[i] - '0');
-            ++i;
-        }
-        if (i != run.size()) return RunSyntax::not_a_number;
-        if (magnitude >= kMaxExponent) return RunSyntax::exponent_too_large;
-    }
-    return i == run.size() ? RunSyntax::number : RunSyntax::not_a_number;
+    const MyProc2::NumberSyntax n = MyProc2::scan_number(run);
+    has_digits = n.digits > 0;
+    if ((n.digits == 0 && !n.point) || !n.exponent_digits || n.end != run.size())
+        return RunSyntax::not_a_number;
+    return n.exponent >= kMaxExponent ? RunSyntax::exponent_too_large : RunSyntax::number;
 }
 
 std::string_view trim_leading_blanks(std::string_view s) {
@@ -277,29 +257,26 @@ Status parse_input_data(std::string_view bytes, const std::string& name, InputNu
 
 Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes) {
     bytes.clear();
+    // The parameters are written as typed, so each must also be a number the reader takes back.
+    const ParTextCheck readable = [](const std::string& name, std::string_view text) {
+        bool has_digits = false;
+        if (run_syntax(trim_leading_blanks(text), has_digits) != RunSyntax::number)
+            return Status::Error("В поле " + name + " записано " + quoted(std::string(text)) +
+                                 ": порядок числа должен быть меньше 4999 по модулю.");
+        return Status::Ok();
+    };
+    InputNumbers numbers;
+    if (Status st = read_fields(par, bound, numbers, readable); !st) return st;
     std::string out;
     out.reserve(std::size_t{18 * 10 + 5 * 49});
-    for (int i = 1; i <= Unit1::np; ++i) {
-        const std::string name = par_field_name(i);
-        Unit1::Real value;
-        if (Status st = read_field(name, par[i].str(), value); !st) return st;
-        bool has_digits = false;
-        if (run_syntax(trim_leading_blanks(par[i].str()), has_digits) != RunSyntax::number)
-            return Status::Error("В поле " + name + " записано " + quoted(par[i].str()) +
-                                 ": порядок числа должен быть меньше 4999 по модулю.");
-        if (Status st = encode_line(name, par[i], out); !st) return st;
-    }
+    for (int i = 1; i <= Unit1::np; ++i)
+        if (Status st = encode_line(par_field_name(i), par[i], out); !st) return st;
     for (int i = 1; i <= Unit1::n; ++i) {
-        Unit1::Real lower, upper;
-        if (Status st = read_field(bound_field_name(2 * i - 1), bound.Boundl(i).str(), lower); !st)
-            return st;
-        if (Status st = read_field(bound_field_name(2 * i), bound.Boundr(i).str(), upper); !st)
-            return st;
-        out += MyProc2::exponent_text(lower);
+        out += MyProc2::exponent_text(numbers.xl[i]);
         // A negative upper bound's "-" would otherwise touch the lower bound's last digit and
         // the two would read back as one run that is not a number.
-        if (upper < 0) out += ' ';
-        out += MyProc2::exponent_text(upper);
+        if (numbers.xp[i] < 0) out += ' ';
+        out += MyProc2::exponent_text(numbers.xp[i]);
         out += "\r\n";
     }
     bytes = std::move(out);

@@ -1,10 +1,12 @@
-// Messages for texts that are not numbers. A Russian keyboard habit is the decimal comma, so a
-// text that reads as a number once its comma is a point gets that fix spelled out.
+// Reading the fields' numbers. Messages for texts that are not numbers. A Russian keyboard habit is
+// the decimal comma, so a text that reads as a number once its comma is a point gets that fix
+// spelled out.
 #include "run/fields.h"
 
 #include <algorithm>
 
 #include "run/MyProc2.h"
+#include "run/texts.h"
 
 namespace trafo {
 
@@ -27,6 +29,26 @@ Status read_field(const std::string& name, std::string_view text, Unit1::Real& o
                              "», а не число: дробную часть отделяйте точкой, «" + with_point +
                              "».");
     return Status::Error("В поле " + name + " записано «" + shown + "», а не число.");
+}
+
+Status read_fields(const TPar& par, const TMyBound& bound, InputNumbers& out,
+                   ParTextCheck par_check) {
+    InputNumbers in;
+    for (int i = 1; i <= Unit1::np; ++i) {
+        const std::string name = par_field_name(i);
+        if (Status st = read_field(name, par[i].str(), in.pr[i]); !st) return st;
+        if (par_check)
+            if (Status st = par_check(name, par[i].str()); !st) return st;
+    }
+    for (int k = 1; k <= Unit1::n; ++k) {
+        if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), in.xl[k]);
+            !st)
+            return st;
+        if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), in.xp[k]); !st)
+            return st;
+    }
+    out = in;
+    return Status::Ok();
 }
 
 }  // namespace trafo

@@ -1,6 +1,8 @@
-// The text-to-number reader shared by the calculation run and the input data file writer.
+// The syntax of a number, and the text-to-number reader shared by the calculation run and the
+// input data file writer.
 #include <locale.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,8 @@ namespace MyProc2 {
 
 namespace {
 
+constexpr int kExponentCap = 100000;  // an exponent's magnitude grows no further from here
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // strtold that ignores the user's locale: a Russian locale would otherwise want a comma.
@@ -22,35 +26,42 @@ long double c_strtold(const std::string& s) {
 
 }  // namespace
 
-NumberRead read_number(std::string_view text) {
-    NumberRead r;
+NumberSyntax scan_number(std::string_view text) {
+    NumberSyntax n;
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    auto fail = [&](std::size_t at) {
-        r.outcome = NumberRead::Outcome::not_a_number;
-        r.value = 0;
-        r.error_pos = static_cast<int>(at) + 1;
-        return r;
-    };
+    const auto digit = [&] { return i < text.size() && is_digit(text[i]); };
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (digit()) ++i, ++n.digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+        n.point = true;
+        while (digit()) ++i, ++n.digits;
     }
-    if (digits == 0) return fail(i);
+    n.mantissa_end = n.end = i;
+    if (n.digits == 0 && !n.point) return n;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        std::size_t exp_digits = 0;
-        while (i < text.size() && is_digit(text[i])) ++i, ++exp_digits;
-        if (exp_digits == 0) return fail(i);
+        n.exponent_digits = digit();
+        for (; digit(); ++i)
+            if (n.exponent < kExponentCap) n.exponent = n.exponent * 10 + (text[i] - '0');
+        n.end = i;
     }
-    if (i != text.size()) return fail(i);
+    return n;
+}
 
-    const long double v = c_strtold(std::string(text.substr(start)));
+NumberRead read_number(std::string_view text) {
+    NumberRead r;
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    const std::string_view rest = text.substr(start);
+    const NumberSyntax n = scan_number(rest);
+    if (n.digits == 0 || !n.exponent_digits || n.end != rest.size()) {
+        r.outcome = NumberRead::Outcome::not_a_number;
+        r.error_pos = static_cast<int>(start + (n.digits == 0 ? n.mantissa_end : n.end)) + 1;
+        return r;
+    }
+
+    const long double v = c_strtold(std::string(rest));
     const unsigned before = Unit1::real_faults;
     r.value = Unit1::Real::nearest(v);
     if (!std::isfinite(r.value.value())) {

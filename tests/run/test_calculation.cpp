@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "model/Unit1.h"
+#include "run/MyProc2.h"
 #include "run/calculation.h"
 #include "run/defaults.h"
 #include "run/records.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -78,7 +80,13 @@ struct Reference {
     const char* results;
     int chosen_run;
     long evaluations;
+    const char* at_bound;  // B, j, X, Y, Z: l lower, u upper, - inside
 };
+
+char position_letter(trafo::CalcReport::Position p) {
+    using P = trafo::CalcReport::Position;
+    return p == P::lower ? 'l' : p == P::upper ? 'u' : '-';
+}
 
 class EqualsReference : public testing::TestWithParam<Reference> {};
 
@@ -96,6 +104,29 @@ TEST_P(EqualsReference, DefaultsGiveTheReferenceResults) {
     EXPECT_EQ(report.evaluations, r.evaluations);
     // The efficiency is left in percent in the module as well.
     EXPECT_GT(Unit1::state.kpd, 99);
+
+    // The report holds what Res shows, and each value is the number behind its text.
+    for (int k = 1; k <= 18; ++k) {
+        const trafo::CalcReport::Number& result = report.results[k - 1];
+        EXPECT_EQ(result.text, d.res[k].str()) << "Res" << k;
+        EXPECT_EQ(text::TruncateChars(MyProc2::PStr(Unit1::Real::nearest(result.value)),
+                                     d.res[k].max_length()),
+                  result.text)
+            << "Res" << k << " value " << result.value;
+    }
+    std::string at_bound;
+    for (auto p : report.at_bound) at_bound += position_letter(p);
+    EXPECT_EQ(at_bound, r.at_bound);
+    // Every default optimum sits on the allowed temperature rise, not above it.
+    EXPECT_TRUE(report.temperature.limit_active);
+    EXPECT_FALSE(report.temperature.exceeded);
+    EXPECT_EQ(report.temperature.allowed, Unit1::Real::nearest(54.4L).value());
+    EXPECT_EQ(report.options.F1, r.f1);
+    EXPECT_EQ(report.options.F2, r.f2);
+    EXPECT_EQ(report.inputs[14].text, "0.00117");
+    EXPECT_EQ(report.inputs[14].value, Unit1::Real::nearest(0.00117L).value());
+    EXPECT_EQ(report.bounds[1].upper.text, "7");
+    EXPECT_EQ(report.bounds[1].lower.value, Unit1::Real::nearest(0.1L).value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,19 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
         Reference{0, 0,
                   "0.50 3.930 1.400 3.567 1.400 54.400 0.0000327 0.0000921 0.0120 0.0429 "
                   "0.0168 99.130 0.000515 7.103 3.949 0.180 0.101 0.258",
-                  7, 3710},
+                  7, 3710, "u----"},
         Reference{0, 1,
                   "0.50 4.620 1 3.842 1 54.400 0.0000334 0.0000843 0.0134 0.0515 0.0134 "
                   "99.065 0.000690 8.224 3.655 0.185 0.0679 0.298",
-                  8, 3172},
+                  8, 3172, "u-l-l"},
         Reference{1, 0,
                   "0.50 6.685 3 1 1.200 54.400 0.00000923 0.0000237 0.0105 0.0105 0.0315 "
                   "99.655 0.000110 2.236 2.148 0.132 0.0201 0.0812",
-                  1, 2636},
+                  1, 2636, "u-ul-"},
         Reference{1, 1,
                   "0.50 6.685 3 1 1.200 54.400 0.00000923 0.0000237 0.0105 0.0105 0.0315 "
                   "99.655 0.000110 2.236 2.148 0.132 0.0201 0.0812",
-                  1, 2636}),
+                  1, 2636, "u-ul-"}),
     [](const testing::TestParamInfo<Reference>& i) {
         return std::string(i.param.f1 ? "toroidal" : "shell") + (i.param.f2 ? "_volume" : "_mass");
     });
@@ -135,6 +166,21 @@ TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
         }
     }
     Unit1::state.F1 = 0;
+}
+
+TEST(Equals, EqualBoundsFixTheirVariable) {
+    Unit1::reset_state();
+    Defaults d;
+    d.bound.Boundl(1) = "0.3";
+    d.bound.Boundr(1) = "0.300";  // the same number, typed otherwise
+    d.bound.Boundl(5) = "2";
+    d.bound.Boundr(5) = "2";
+    trafo::CalcReport report;
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &report);
+    ASSERT_TRUE(st.ok()) << st.message();
+    EXPECT_EQ(d.res[1].str(), "0.300");
+    EXPECT_EQ(d.res[5].str(), "2");
+    EXPECT_EQ(report.at_bound[0], trafo::CalcReport::Position::lower);
 }
 
 struct Refusal {
@@ -181,6 +227,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1"},
                     Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до"},
                     Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от"},
+                    Refusal{"B_bounds_reversed", 0, true, 1, "0.6",
+                            "диапазона поиска B в поле «Диапозон поиска оптимальной индукции: "
+                            "от» больше верхней в поле «Диапозон поиска оптимальной индукции: "
+                            "до»"},
+                    Refusal{"Z_bounds_reversed", 0, true, 10, "0.999",
+                            "диапазона поиска Z в поле «размер Z: от» больше верхней в поле "
+                            "«размер Z: до»"},
                     Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы"}),
     [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
 

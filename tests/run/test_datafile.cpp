@@ -119,7 +119,8 @@ TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
     ASSERT_TRUE(trafo::read_input_file(path("a.inp"), par, bound));
     EXPECT_EQ(par, default_par());
     EXPECT_EQ(bound, default_bound());
-    for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::state.pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
+    for (int i = 1; i <= 18; ++i)
+        EXPECT_EQ(Unit1::state.pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(Unit1::state.xl[i], number(kDefaultBound[2 * i - 2])) << "xl " << i;
         EXPECT_EQ(Unit1::state.xp[i], number(kDefaultBound[2 * i - 1])) << "xp " << i;
@@ -129,12 +130,15 @@ TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
 TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
     TPar par;
     TMyBound bound;
-    ASSERT_TRUE(load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
-                                 "1 5  text after a blank is ignored", "+.5E1", "."}),
-                     par, bound));
-    const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000",
-                                "-3",    "1",    "5",       "0"};
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
+    // A lone point, signed or with an exponent, reads as 0; so does an exponent just below the
+    // file's limit that takes the value below the smallest real.
+    ASSERT_TRUE(
+        load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
+                         "1 5  text after a blank is ignored", "+.5E1", ".", "-.E+12", "1E-4998"}),
+             par, bound));
+    const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000", "-3",
+                                "1",     "5",    "0",       "0",        "0"};
+    for (int i = 1; i <= 11; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
     EXPECT_EQ(Unit1::state.pr[4], number("123456.789"));  // the number is kept whole, the text cut
 }
 
@@ -215,7 +219,9 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
     std::string cyrillic = kDefaultFile;
     cyrillic.replace(cyrillic.find("0.650"), 5, "\xA0\xA1\xA2");  // "абв" in code page 866
     std::string huge_exponent = kDefaultFile;
-    huge_exponent.replace(0, 5, "1E-5000");
+    huge_exponent.replace(0, 5, "1E-04999");
+    std::string e_without_digits = kDefaultFile;
+    e_without_digits.replace(kDefaultFile.find("\n1000\r") + 1, 4, ".E");
     struct Case {
         const char* what;
         std::string bytes;
@@ -227,7 +233,8 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
          old_negative,
          {"строке 19", "«1.00000000000023E-0001-5.00000000000000E-0001»"}},
         {"too large for a real", long_number, {"«1E39»", "строке 5", "слишком велико"}},
-        {"exponent of 4999 or more", huge_exponent, {"«1E-5000»", "строке 1", "4999"}},
+        {"exponent of 4999 or more", huge_exponent, {"«1E-04999»", "строке 1", "4999"}},
+        {"exponent without digits", e_without_digits, {"«.E»", "строке 13", "не число"}},
     };
     for (const Case& c : cases) {
         TPar par = default_par();
@@ -245,7 +252,8 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
         EXPECT_EQ(bound, default_bound()) << c.what;
         for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::state.pr[i], 100 + i) << c.what;
         for (int i = 1; i <= 5; ++i)
-            EXPECT_TRUE(Unit1::state.xl[i] == -i && Unit1::state.xp[i] == i) << c.what << " bound " << i;
+            EXPECT_TRUE(Unit1::state.xl[i] == -i && Unit1::state.xp[i] == i)
+                << c.what << " bound " << i;
     }
 }
 

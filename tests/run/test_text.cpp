@@ -125,4 +125,43 @@ TEST(ExponentText, FifteenDigitsOfTheStoredValue) {
     }
 }
 
+TEST(ReadNumber, TheWholeTextIsOneNumberOrThePositionOfWhatIsNot) {
+    using Outcome = MyProc2::NumberRead::Outcome;
+    const struct {
+        const char* text;
+        Outcome outcome;
+        long double value;  // when read
+        int error_pos;      // 1-based, when not
+    } cases[] = {
+        {"0.5", Outcome::ok, 0.5L, 0},
+        {"  12", Outcome::ok, 12, 0},
+        {"5.", Outcome::ok, 5, 0},
+        {".5", Outcome::ok, 0.5L, 0},
+        {"-.5e+2", Outcome::ok, -50, 0},
+        {"+7E-1", Outcome::ok, 0.7L, 0},
+        {"1e-5000", Outcome::ok, 0, 0},  // no exponent limit here: far below the smallest real
+        {"", Outcome::not_a_number, 0, 1},
+        {"   ", Outcome::not_a_number, 0, 4},
+        {"abc", Outcome::not_a_number, 0, 1},
+        {"+", Outcome::not_a_number, 0, 2},
+        {".", Outcome::not_a_number, 0, 2},
+        {" -.e5", Outcome::not_a_number, 0, 4},
+        {"e5", Outcome::not_a_number, 0, 1},
+        {"1e", Outcome::not_a_number, 0, 3},
+        {"1e+", Outcome::not_a_number, 0, 4},
+        {"1e5x", Outcome::not_a_number, 0, 4},
+        {"0,5", Outcome::not_a_number, 0, 2},
+        {"1270 ", Outcome::not_a_number, 0, 5},
+        {"1.2.3", Outcome::not_a_number, 0, 4},
+        {"1e39", Outcome::too_large, 0, 1},
+        {"  -2E38", Outcome::too_large, 0, 3},
+    };
+    for (const auto& c : cases) {
+        const MyProc2::NumberRead r = MyProc2::read_number(c.text);
+        EXPECT_EQ(r.outcome, c.outcome) << "«" << c.text << "»";
+        EXPECT_EQ(r.value, r48(c.value)) << "«" << c.text << "»";
+        EXPECT_EQ(r.error_pos, c.error_pos) << "«" << c.text << "»";
+    }
+}
+
 }  // namespace

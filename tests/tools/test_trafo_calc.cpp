@@ -119,7 +119,11 @@ TEST_F(TrafoCalc, TableNamesTheDesignAndWhatLimitsIt) {
 TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {
     const Outcome o = run({"--format", "json"}, dir);
     ASSERT_EQ(o.status, 0) << o.err;
-    const nlohmann::json j = nlohmann::json::parse(o.out);
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(o.out);
+    std::vector<std::string> keys;
+    for (const auto& item : j.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"options", "inputs", "bounds", "results", "at_bound",
+                                              "temperature", "runs", "chosen_run", "evaluations"}));
     EXPECT_EQ(j["options"]["core"], "shell");
     EXPECT_EQ(j["inputs"].size(), 18u);
     EXPECT_EQ(j["inputs"][14]["text"], "0.00117");
@@ -146,16 +150,18 @@ TEST_F(TrafoCalc, WritesTheResultsReportInItsFileForm) {
     EXPECT_EQ(slurp(dir / "res.out"), expected);
 }
 
+// The input data file of the default texts, in the file's own form.
+const std::string kDefaultInput =
+    "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
+    "1.400\r\n8.600\r\n1000\r\n0.850\r\n0.00117\r\n8.800\r\n54.400\r\n12000\r\n"
+    " 1.00000000000023E-0001 5.00000000000000E-0001\r\n"
+    " 1.00000000000023E-0001 7.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+
 TEST_F(TrafoCalc, ReadsAnInputDataFile) {
-    // The defaults with the working frequency raised, in the file's own form.
-    std::ofstream(dir / "f.inp", std::ios::binary)
-        << "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
-           "1.400\r\n8.600\r\n1000\r\n0.850\r\n0.00117\r\n8.800\r\n54.400\r\n12000\r\n"
-           " 1.00000000000023E-0001 5.00000000000000E-0001\r\n"
-           " 1.00000000000023E-0001 7.00000000000000E+0000\r\n"
-           " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
-           " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
-           " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+    std::ofstream(dir / "f.inp", std::ios::binary) << kDefaultInput;
     const Outcome same = run({"--format", "report", "f.inp"}, dir);
     EXPECT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(same.out, kShellMass);
@@ -163,6 +169,10 @@ TEST_F(TrafoCalc, ReadsAnInputDataFile) {
 
 TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
     std::ofstream(dir / "bad.inp", std::ios::binary) << "0,25\r\n";
+    // B from 0.6 down to 0.5: within the ferrite limit, but no range to search.
+    std::string reversed = kDefaultInput;
+    reversed.replace(reversed.find(" 1.00000000000023E-0001 5"), 23, " 6.00000000000000E-0001");
+    std::ofstream(dir / "reversed.inp", std::ios::binary) << reversed;
     struct {
         std::vector<std::string> args;
         int status;
@@ -171,6 +181,7 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         {{"--material", "steel"}, 3, "Недопустимый диапозон\nзадания магнитной индукции\n"},
         {{"missing.inp"}, 1, "missing.inp"},
         {{"bad.inp"}, 1, "0,25"},
+        {{"reversed.inp"}, 1, "Нижняя граница диапазона поиска B"},
         {{"--core", "square"}, 2, "square"},
         {{"one.inp", "two.inp"}, 2, ""},
     };

@@ -2,6 +2,7 @@
 // input data file, and the one text-to-number reader.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,22 @@ std::string fixed_text(Unit1::Real v, int width, int decimals);
 // The 23-character exponent form with 15 significant digits, e.g. " 5.00000000000000E-0001".
 std::string exponent_text(Unit1::Real v);
 
+// The syntax of a decimal number, which every reader of numbers shares: an optional sign, digits
+// with an optional decimal point among or after them, then optionally E or e, an optional sign
+// and digits. What a reader further demands (at least one digit, the whole text, a limit on the
+// exponent) it decides from these parts.
+struct NumberSyntax {
+    std::size_t mantissa_end = 0;  // after the sign, the digits and the point
+    std::size_t digits = 0;        // digits before the exponent
+    bool point = false;
+    bool exponent_digits = true;  // false when an E has no digit after it
+    int exponent = 0;             // magnitude of the exponent; at least 100000 when larger
+    std::size_t end = 0;          // where the number stops: after its exponent, or mantissa_end
+};
+
+// Scans text from its first character. The exponent is only sought after a sign, digit or point.
+NumberSyntax scan_number(std::string_view text);
+
 // Result of reading a number from a text.
 struct NumberRead {
     enum class Outcome { ok, not_a_number, too_large };
@@ -28,9 +45,8 @@ struct NumberRead {
     bool ok() const { return outcome == Outcome::ok; }
 };
 
-// Leading blanks are skipped; the rest must be an optional sign, digits with an optional decimal
-// point, and an optional exponent (E or e, optional sign, digits), using the whole text. The
-// value is the 6-byte real nearest to the decimal.
+// Leading blanks are skipped; the rest must be a number in the syntax above with at least one
+// digit, using the whole text. The value is the 6-byte real nearest to the decimal.
 NumberRead read_number(std::string_view text);
 
 }  // namespace MyProc2

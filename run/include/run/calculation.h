@@ -1,10 +1,12 @@
 // The calculation run: the induction-range test and the whole calculation from the texts of Par
-// and MyBound to the eighteen result texts of Res, over the numeric module's state.
+// and MyBound to the eighteen result texts of Res, over the numeric module's state, and the
+// report of one calculation that the batch command prints.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 
-#include "model/Unit1.h"
 #include "run/records.h"
 #include "run/status.h"
 
@@ -13,31 +15,71 @@ namespace trafo {
 // Upper limit of the induction search range for each core material (F3).
 extern const long double kInductionLimit[3];
 
+// The option flags of the numeric module: F1 core type (0 shell-type, 1 toroidal), F2 criterion
+// (0 minimum mass, 1 minimum volume), F3 core material (0 ferrite, 1 permalloy, 2 electrical
+// steel).
+struct CalcOptions {
+    std::uint8_t F1 = 0, F2 = 0, F3 = 0;
+};
+CalcOptions current_options();
+void set_options(const CalcOptions& options);
+
 // True when the upper induction bound typed in MyBound exceeds the limit of the material chosen
-// by Unit1::state.F3, so that the calculation must not run. A bound that is not a number passes here;
-// the calculation itself refuses it.
+// by F3, so that the calculation must not run. A bound that is not a number passes here; the
+// calculation itself refuses it.
 bool Test(const TMyBound& bound);
 
-// What each of the nine optimiser runs found, for callers who show how far the starts agree.
-struct RunInfo {
-    Unit1::Real start_fraction;
-    Unit1::a1 optimum;
-    Unit1::Real criterion;    // Ves or Vf at the run's optimum, by Unit1::state.F2
-    Unit1::Real temperature;  // t at the run's optimum
-    long evaluations = 0;     // objective evaluations, the starting point included
-};
-
+// Everything one calculation took and found, as plain numbers and the texts shown. Every number
+// is a value of the module's 6-byte reals, held exactly.
 struct CalcReport {
-    std::array<RunInfo, 9> runs;
+    CalcOptions options;
+
+    struct Number {
+        std::string text;
+        double value = 0;
+    };
+    std::array<Number, 18> inputs;  // Par1 .. Par18 and the numbers read from them
+
+    struct Range {
+        Number lower, upper;
+    };
+    std::array<Range, 5> bounds;  // B, j, X, Y, Z: MyBound's texts and the numbers xl, xp
+
+    // Res1 .. Res18: the value of each result (the efficiency in percent) and its text as Res
+    // holds it (Res3 .. Res5 cut to 8 characters).
+    std::array<Number, 18> results;
+
+    // Where the optimum of B, j, X, Y, Z stands in its search range.
+    enum class Position { inside, lower, upper };
+    std::array<Position, 5> at_bound{};
+
+    struct Temperature {
+        double allowed = 0;         // Par17
+        double at_optimum = 0;      // t
+        bool limit_active = false;  // t is within 0.1 % of the allowed rise, or above it
+        bool exceeded = false;      // t is above the allowed rise
+    } temperature;
+
+    // What each of the nine optimiser runs found, for callers who show how far the starts agree.
+    struct Run {
+        double start_fraction = 0;
+        std::array<double, 5> optimum{};  // B, j, X, Y, Z
+        double criterion = 0;             // Ves or Vf at the run's optimum, by F2
+        double temperature = 0;           // t at the run's optimum
+        long evaluations = 0;             // objective evaluations, the starting point included
+    };
+    std::array<Run, 9> runs;
     int chosen_run = 0;  // 1..9
     long evaluations = 0;
 };
 
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
 // points on the diagonal of the search box, keeps the best run by the plain criterion and writes
-// the results into Res. Refuses, naming the field, a text that is not a number or a value the
-// models cannot take; refuses a calculation whose numbers overflow and one that finds no
-// admissible design. On any refusal Res and the module's numbers keep what they held.
+// the results into Res (and the whole calculation into *report, when given). Refuses, naming the
+// field, a text that is not a number, a value the models cannot take and a lower bound above its
+// upper one (equal bounds fix the variable); refuses a calculation whose numbers overflow and one
+// that finds no admissible design. On any refusal Res, *report
+// and the module's numbers keep what they held.
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr);
 
 }  // namespace trafo

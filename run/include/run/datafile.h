@@ -6,17 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "model/Unit1.h"
+#include "run/fields.h"
 #include "run/records.h"
 #include "run/status.h"
 
 namespace trafo {
-
-// The numbers an input data file holds: the parameters, then the lower and upper bounds.
-struct InputNumbers {
-    Unit1::a2 pr;
-    Unit1::a1 xl, xp;
-};
 
 // Reads the bytes of an input data file. Parameter i comes from line i and the bounds of
 // variable i from line 18 + i (lines may end with CR LF, CR or LF); a value missing from its

@@ -1,0 +1,101 @@
+// What trafo-calc makes of a calculation report, on a report made by hand: the JSON keeps its keys
+// in the report's order at every level, and the table notes bounds and an exceeded temperature.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/calculation.h"
+#include "tools/report.h"
+
+namespace {
+
+using trafo::CalcReport;
+using Position = CalcReport::Position;
+
+// A toroidal core for minimum volume in electrical steel, whose optimum has B on its lower bound,
+// X on its upper one and a temperature rise above the allowed one.
+CalcReport sample_report() {
+    CalcReport r;
+    r.options = {1, 1, 2};
+    for (std::size_t i = 0; i < r.inputs.size(); ++i)
+        r.inputs[i] = {std::to_string(i + 1), static_cast<double>(i + 1)};
+    for (std::size_t k = 0; k < r.bounds.size(); ++k) r.bounds[k] = {{"1", 1.0}, {"3", 3.0}};
+    for (std::size_t k = 0; k < r.results.size(); ++k)
+        r.results[k] = {std::to_string(k + 1) + ".500", k + 1.5};
+    r.results[5] = {"60.100", 60.1};
+    r.at_bound = {Position::lower, Position::inside, Position::upper, Position::inside,
+                  Position::inside};
+    r.temperature = {54.4, 60.1, true, true};
+    for (std::size_t i = 0; i < r.runs.size(); ++i)
+        r.runs[i] = {0.1 * static_cast<double>(i + 1), {1, 2, 3, 2, 1}, 0.5, 50, 10};
+    r.chosen_run = 3;
+    r.evaluations = 90;
+    return r;
+}
+
+std::vector<std::string> keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> k;
+    for (const auto& item : object.items()) k.push_back(item.key());
+    return k;
+}
+
+TEST(ReportJson, KeysKeepTheOrderOfTheReportAtEveryLevel) {
+    const nlohmann::ordered_json j = trafo::report_json(sample_report());
+    using Keys = std::vector<std::string>;
+    const struct {
+        const char* where;
+        const nlohmann::ordered_json& object;
+        Keys expected;
+    } cases[] = {
+        {"top",
+         j,
+         {"options", "inputs", "bounds", "results", "at_bound", "temperature", "runs", "chosen_run",
+          "evaluations"}},
+        {"options", j["options"], {"core", "criterion", "material"}},
+        {"input", j["inputs"][0], {"label", "unit", "text", "value"}},
+        {"bound", j["bounds"][0], {"variable", "lower_text", "upper_text", "lower", "upper"}},
+        {"result", j["results"][0], {"key", "label", "unit", "text", "value"}},
+        {"at_bound", j["at_bound"], {"B", "j", "X", "Y", "Z"}},
+        {"temperature", j["temperature"], {"allowed", "at_optimum", "limit_active", "exceeded"}},
+        {"run",
+         j["runs"][0],
+         {"start_fraction", "optimum", "criterion", "temperature", "evaluations"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keys(c.object), c.expected) << c.where;
+}
+
+TEST(ReportJson, CarriesTheReportsValues) {
+    const nlohmann::ordered_json j = trafo::report_json(sample_report());
+    EXPECT_EQ(j["options"].dump(),
+              R"({"core":"toroidal","criterion":"volume","material":"steel"})");
+    EXPECT_EQ(j["inputs"].size(), 18u);
+    EXPECT_EQ(j["inputs"][16]["label"], "Перегрев t=");
+    EXPECT_EQ(j["inputs"][16]["text"], "17");
+    EXPECT_EQ(j["bounds"][4]["variable"], "Z");
+    EXPECT_EQ(j["results"][11]["key"], "kpd");
+    EXPECT_EQ(j["results"][11]["value"], 12.5);
+    EXPECT_EQ(j["at_bound"].dump(), R"({"B":"lower","j":null,"X":"upper","Y":null,"Z":null})");
+    EXPECT_TRUE(j["temperature"]["exceeded"].get<bool>());
+    EXPECT_EQ(j["runs"].size(), 9u);
+    EXPECT_EQ(j["runs"][8]["optimum"].dump(), "[1.0,2.0,3.0,2.0,1.0]");
+    EXPECT_EQ(j["chosen_run"], 3);
+}
+
+TEST(ReportTable, NotesTheBoundsAndAnExceededTemperature) {
+    const std::string table = trafo::report_table(sample_report());
+    for (const char* line : {
+             "Результаты оптимизации тороидального тарнсформатора\n"
+             "Критерий оптимизации:минимум объема\n\n",
+             "\n  Оптимальная рабочая индукция B=       1.500           [Тл]      "
+             "на нижней границе диапазона поиска\n",
+             "\n  Оптимальная плотность тока j=         2.500           [А/мм^2]\n",
+             "\n  X=                                    3.500                     "
+             "на верхней границе диапазона поиска\n",
+             "\n  Перегрев t=                           60.100          [град]    "
+             "выше допустимого перегрева\n",
+         })
+        EXPECT_NE(table.find(line), std::string::npos) << line << "\nin\n" << table;
+}
+
+}  // namespace
