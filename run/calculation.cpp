@@ -74,9 +74,36 @@ void fill_results(TRes& res) {
     res[18] = MyProc2::PStr(gc);
 }
 
+// Ends a search from inside the optimiser; caught below and never seen outside this file.
+struct Stopped {};
+
+// One run of the optimiser from x. Without a limit (due 0) this is opth itself; with one, the same
+// search (objective, bounds and smallest step of opth) checked before every evaluation, and false
+// when fc_count has reached due, at which no further evaluation may start.
+bool optimise(Unit1::a1& x, Real& fop, long due) {
+    using namespace Unit1;
+    if (due == 0) {
+        opth(x, xl, xp, fop);
+        return true;
+    }
+    try {
+        pattern_search(
+            [due](const a1& p) {
+                if (fc_count >= due) [[unlikely]]
+                    throw Stopped{};
+                return fc(p);
+            },
+            x, xl, xp, fop, eps);
+    } catch (const Stopped&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report) {
+Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
+              const CalcControl& control) {
     using namespace Unit1;
 
     // Every text is read and checked before the module's numbers are touched.
@@ -102,12 +129,20 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     al = 0;
     bool chosen = false;
     const long count_before = fc_count;
+    const long due = control.max_evaluations > 0 ? count_before + control.max_evaluations : 0;
     for (ial = 1; ial <= 9; ++ial) {
         const long run_start = fc_count;
         al = al + 0.1_x;
         for (int i = 1; i <= n; ++i) x[i] = xl[i] + al * (xp[i] - xl[i]);
         gm = pr[10] + (pr[18] - pr[8]) * (pr[11] - pr[10]) / (pr[9] - pr[8]);
-        opth(x, xl, xp, fop);
+        if (!optimise(x, fop, due)) {
+            if (report) report->evaluations = fc_count - count_before;
+            restore_state(before);
+            real_faults = 0;
+            return Status::Error("Расчет прерван: поиск оптимума потребовал больше " +
+                                 std::to_string(control.max_evaluations) +
+                                 " вычислений модели. Сузьте диапазоны поиска.");
+        }
         evaluate_model(x);
         // The runs are compared by the plain criterion; the earlier of two equal runs stays.
         Real& best = F2 == 0 ? Ves1 : Vf1;

@@ -33,11 +33,20 @@ struct CalcReport {
     long evaluations = 0;
 };
 
+// How far a calculation may go. The default sets no limit and costs nothing.
+struct CalcControl {
+    // Objective evaluations the nine runs may make together; 0: no limit. A calculation that
+    // needs more is refused, so that a very wide search range cannot run on for minutes.
+    long max_evaluations = 0;
+};
+
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
 // points on the diagonal of the search box, keeps the best run by the plain criterion and writes
 // the results into Res. Refuses, naming the field, a text that is not a number or a value the
-// models cannot take; refuses a calculation whose numbers overflow and one that finds no
-// admissible design. On any refusal Res and the module's numbers keep what they held.
-Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr);
+// models cannot take; refuses a calculation whose numbers overflow, one that finds no
+// admissible design and one that goes past control.max_evaluations (the report then holds the
+// evaluations made). On any refusal Res and the module's numbers keep what they held.
+Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
+              const CalcControl& control = {});
 
 }  // namespace trafo

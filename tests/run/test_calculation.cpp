@@ -137,6 +137,47 @@ TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
     Unit1::F1 = 0;
 }
 
+// An evaluation limit refuses only past it, inside a run as well as between runs, and then
+// changes nothing; within it the calculation is the unlimited one.
+TEST(Equals, EvaluationLimitRefusesOnlyPastIt) {
+    Unit1::reset_state();
+    Defaults unlimited;
+    trafo::CalcReport full;
+    ASSERT_TRUE(trafo::Equals(unlimited.par, unlimited.bound, unlimited.res, &full).ok());
+    ASSERT_EQ(full.evaluations, 3710);
+    const Unit1::State state = Unit1::save_state();
+    const struct {
+        const char* name;
+        long limit;
+        bool ok;
+    } cases[] = {
+        {"exactly what the nine runs need", 3710, true},
+        {"one fewer: stops in the last run", 3709, false},
+        {"stops inside the first run", 10, false},
+    };
+    for (const auto& c : cases) {
+        Defaults d;
+        trafo::CalcReport report;
+        const trafo::Status st =
+            trafo::Equals(d.par, d.bound, d.res, &report, trafo::CalcControl{c.limit});
+        ASSERT_EQ(st.ok(), c.ok) << c.name << ": " << st.message();
+        if (c.ok) {
+            EXPECT_EQ(joined(d.res), joined(unlimited.res)) << c.name;
+            EXPECT_EQ(report.chosen_run, full.chosen_run) << c.name;
+            EXPECT_EQ(report.evaluations, full.evaluations) << c.name;
+            continue;
+        }
+        EXPECT_NE(st.message().find(std::to_string(c.limit) + " вычислений"), std::string::npos)
+            << st.message();
+        EXPECT_EQ(report.evaluations, c.limit) << c.name;
+        EXPECT_EQ(d.res, TRes()) << c.name;
+        const Unit1::State after = Unit1::save_state();
+        EXPECT_EQ(after.x1[2].value(), state.x1[2].value()) << c.name;
+        EXPECT_EQ(after.kpd.value(), state.kpd.value()) << c.name;
+        EXPECT_EQ(after.ial, state.ial) << c.name;
+    }
+}
+
 struct Refusal {
     const char* name;
     std::uint8_t f1;
