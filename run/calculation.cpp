@@ -64,7 +64,6 @@ void fill_results(TRes& res) {
     res[9] = MyProc2::PStr(am);
     res[10] = MyProc2::PStr(bm);
     res[11] = MyProc2::PStr(cok);
-    kpd = kpd * 100;
     res[12] = MyProc2::PStr(kpd);
     res[13] = MyProc2::PStr(s);
     res[14] = MyProc2::PStr(pc);
@@ -167,6 +166,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     }
     x = x1;
     evaluate_model(x);
+    kpd = kpd * 100;  // in percent, before the fault check: a huge negative efficiency overflows
     if (take_real_faults() != 0 || !std::isfinite(static_cast<double>(fop))) {
         restore_state(before);
         return Status::Error(

@@ -178,6 +178,22 @@ TEST(Equals, EvaluationLimitRefusesOnlyPastIt) {
     }
 }
 
+// A tiny power with enormous core losses gives a finite efficiency whose percent overflows: that
+// is refused like any other overflow, not shown as -INF.
+TEST(Equals, EfficiencyThatOverflowsInPercentIsRefused) {
+    Unit1::reset_state();
+    Defaults d;
+    d.par[5] = "1e-6";   // power
+    d.par[14] = "3e36";  // specific core loss
+    d.par[15] = "1e35";  // heat transfer, which keeps the temperature rise and its penalty small
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res);
+    EXPECT_FALSE(st.ok()) << "Res12 " << d.res[12].str();
+    EXPECT_NE(st.message().find("пределы"), std::string::npos) << st.message();
+    EXPECT_EQ(d.res, TRes());
+    EXPECT_EQ(Unit1::real_faults, 0u);
+    EXPECT_EQ(Unit1::kpd.value(), 0);
+}
+
 struct Refusal {
     const char* name;
     std::uint8_t f1;
