@@ -2,12 +2,13 @@
 # Every target installs missing Debian packages first (scripts/deps.sh).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DTRAFO_WERROR=ON
 endif
 
-.PHONY: all deps build debug test bench run calc gallery install clean
+.PHONY: all deps build debug test bench run calc gallery install fuzz fuzz-deps clean
 
 all: build
 
@@ -19,6 +20,10 @@ build/release/build.ninja:
 
 build/debug/build.ninja:
 	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTRAFO_SANITIZE=ON $(CMAKE_FLAGS)
+
+build/fuzz/build.ninja:
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTRAFO_FUZZ=ON -DTRAFO_TESTS=OFF -DTRAFO_BENCH=OFF $(CMAKE_FLAGS)
 
 build: deps build/release/build.ninja
 	cmake --build build/release -j $(JOBS)
@@ -32,6 +37,14 @@ test: debug
 
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
+
+fuzz-deps:
+	@bash scripts/deps.sh fuzz
+
+# The libFuzzer targets (clang build with ASan and UBSan), each run FUZZ_SECONDS seconds.
+fuzz: fuzz-deps build/fuzz/build.ninja
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build/fuzz
 
 # The interactive program, started in its build folder, where its help file lies.
 run: build

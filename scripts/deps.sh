@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# Usage: deps.sh [fuzz]
 set -euo pipefail
 pkgs=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcli11-dev nlohmann-json3-dev libtbb-dev tmux python3)
+# With "fuzz" (make fuzz): also clang and its fuzzer runtime, unless a clang++ here has both.
+if [ "${1:-}" = fuzz ] && ! bash "$(dirname "$0")/have_libfuzzer.sh"; then
+  pkgs+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

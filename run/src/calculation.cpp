@@ -1,6 +1,7 @@
 // The induction-range test and the calculation run.
 #include "run/calculation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -86,8 +87,6 @@ const Real& result_quantity(const Unit1::State& m, int k) {
 // The results at the chosen optimum, which the module holds at x = x1.
 void report_results(Unit1::State& m, CalcReport& r) {
     using Unit1::operator""_x;
-    // The module itself keeps the efficiency in percent from here on, and Res12 shows it so.
-    m.kpd = m.kpd * 100;
     const TRes fields;  // for the length each result text is cut to
     for (int k = 1; k <= 18; ++k) {
         const Real& q = result_quantity(m, k);
@@ -107,9 +106,44 @@ CalcReport::Run run_report(const Unit1::State& m, long evaluations) {
     return run;
 }
 
+// Ends a search from inside the optimiser; caught below and never seen outside this file.
+struct Stopped {};
+
+// One run of the optimiser from m.x. Without a limit or a progress hook this is opth itself, at
+// no cost; with either, the same search (objective, bounds and smallest step of opth) that stops
+// before an evaluation past the limit, or when the hook, called every control.progress_interval
+// evaluations, asks it to. False when stopped.
+bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, long count_before) {
+    if (due == 0 && !control.progress) {
+        Unit1::opth(m.x, m.xl, m.xp, m.fop);
+        return true;
+    }
+    const long interval = std::max(1L, control.progress_interval);
+    long next_report = m.fc_count - (m.fc_count - count_before) % interval + interval;
+    try {
+        Unit1::pattern_search(
+            [&](const Unit1::a1& x) {
+                if (m.fc_count >= next_report) [[unlikely]] {
+                    next_report += interval;
+                    if (control.progress &&
+                        !control.progress(CalcProgress{run, m.fc_count - count_before}))
+                        throw Stopped{};
+                }
+                if (due != 0 && m.fc_count >= due) [[unlikely]]
+                    throw Stopped{};
+                return Unit1::fc(x);
+            },
+            m.x, m.xl, m.xp, m.fop, Unit1::eps);
+    } catch (const Stopped&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report) {
+Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
+              const CalcControl& control) {
     using namespace Unit1;
 
     // Every text is read and checked before the module's numbers are touched.
@@ -136,12 +170,23 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     m.Vf1 = 100000;
     m.al = 0;
     const long count_before = m.fc_count;
+    const long due = control.max_evaluations > 0 ? count_before + control.max_evaluations : 0;
     for (m.ial = 1; m.ial <= 9; ++m.ial) {
         const long run_start = m.fc_count;
         m.al = m.al + 0.1_x;
         for (int i = 1; i <= n; ++i) m.x[i] = m.xl[i] + m.al * (m.xp[i] - m.xl[i]);
         m.gm = m.pr[10] + (m.pr[18] - m.pr[8]) * (m.pr[11] - m.pr[10]) / (m.pr[9] - m.pr[8]);
-        opth(m.x, m.xl, m.xp, m.fop);
+        if (!optimise(m, control, due, m.ial, count_before)) {
+            const long made = m.fc_count - count_before;
+            const bool over_limit = due != 0 && m.fc_count >= due;
+            m = before;
+            real_faults = 0;
+            if (report) report->evaluations = made;
+            if (!over_limit) return Status::Error(kCalculationStopped);
+            return Status::Error("Расчет прерван: поиск оптимума потребовал больше " +
+                                 std::to_string(control.max_evaluations) +
+                                 " вычислений модели. Сузьте диапазоны поиска.");
+        }
         evaluate_model(m.x);
         // The runs are compared by the plain criterion; the earlier of two equal runs stays.
         Real& best = m.F2 == 0 ? m.Ves1 : m.Vf1;
@@ -164,6 +209,9 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     }
     m.x = m.x1;
     evaluate_model(m.x);
+    // The module keeps the efficiency in percent from here on, and Res12 shows it so; before the
+    // fault check, for a huge negative efficiency overflows in percent.
+    m.kpd = m.kpd * 100;
     if (take_real_faults() != 0 || !std::isfinite(static_cast<double>(m.fop))) {
         m = before;
         return Status::Error(

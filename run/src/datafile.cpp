@@ -255,6 +255,14 @@ Status parse_input_data(std::string_view bytes, const std::string& name, InputNu
     return Status::Ok();
 }
 
+void input_texts(const InputNumbers& in, TPar& par, TMyBound& bound) {
+    for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
+    for (int i = 1; i <= Unit1::n; ++i) {
+        bound.Boundl(i) = MyProc2::PStr(in.xl[i]);
+        bound.Boundr(i) = MyProc2::PStr(in.xp[i]);
+    }
+}
+
 Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes) {
     bytes.clear();
     // The parameters are written as typed, so each must also be a number the reader takes back.
@@ -301,11 +309,7 @@ Status read_input_file(const std::string& path, TPar& par, TMyBound& bound) {
     Unit1::state.pr = in.pr;
     Unit1::state.xl = in.xl;
     Unit1::state.xp = in.xp;
-    for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
-    for (int i = 1; i <= Unit1::n; ++i) {
-        bound.Boundl(i) = MyProc2::PStr(in.xl[i]);
-        bound.Boundr(i) = MyProc2::PStr(in.xp[i]);
-    }
+    input_texts(in, par, bound);
     return Status::Ok();
 }
 

@@ -183,6 +183,97 @@ TEST(Equals, EqualBoundsFixTheirVariable) {
     EXPECT_EQ(report.at_bound[0], trafo::CalcReport::Position::lower);
 }
 
+// An evaluation limit refuses only past it, inside a run as well as between runs, and then
+// changes nothing; within it the calculation is the unlimited one.
+TEST(Equals, EvaluationLimitRefusesOnlyPastIt) {
+    Unit1::reset_state();
+    Defaults unlimited;
+    trafo::CalcReport full;
+    ASSERT_TRUE(trafo::Equals(unlimited.par, unlimited.bound, unlimited.res, &full).ok());
+    ASSERT_EQ(full.evaluations, 3710);
+    const struct {
+        const char* name;
+        long limit;
+        bool ok;
+    } cases[] = {
+        {"exactly what the nine runs need", 3710, true},
+        {"one fewer: stops in the last run", 3709, false},
+        {"stops inside the first run", 10, false},
+    };
+    for (const auto& c : cases) {
+        Defaults d;
+        trafo::CalcReport report;
+        const Unit1::State state = Unit1::state;
+        const trafo::Status st =
+            trafo::Equals(d.par, d.bound, d.res, &report, trafo::CalcControl{c.limit});
+        ASSERT_EQ(st.ok(), c.ok) << c.name << ": " << st.message();
+        if (c.ok) {
+            EXPECT_EQ(joined(d.res), joined(unlimited.res)) << c.name;
+            EXPECT_EQ(report.chosen_run, full.chosen_run) << c.name;
+            EXPECT_EQ(report.evaluations, full.evaluations) << c.name;
+            continue;
+        }
+        EXPECT_NE(st.message().find(std::to_string(c.limit) + " вычислений"), std::string::npos)
+            << st.message();
+        EXPECT_EQ(report.evaluations, c.limit) << c.name;
+        EXPECT_EQ(d.res, TRes()) << c.name;
+        EXPECT_TRUE(Unit1::state == state) << c.name;
+    }
+}
+
+// The progress hook hears of every few evaluations, with the run they are in, changes nothing
+// when it lets the calculation go on, and stops it, changing nothing, when it says so.
+TEST(Equals, ProgressHookSeesTheRunsAndCanStop) {
+    Unit1::reset_state();
+    Defaults unlimited;
+    ASSERT_TRUE(trafo::Equals(unlimited.par, unlimited.bound, unlimited.res).ok());
+    const Unit1::State state = Unit1::state;
+
+    std::vector<trafo::CalcProgress> heard;
+    trafo::CalcControl listen;
+    listen.progress_interval = 500;
+    listen.progress = [&](const trafo::CalcProgress& p) {
+        heard.push_back(p);
+        return true;
+    };
+    Defaults d;
+    ASSERT_TRUE(trafo::Equals(d.par, d.bound, d.res, nullptr, listen).ok());
+    EXPECT_EQ(joined(d.res), joined(unlimited.res));
+    ASSERT_EQ(heard.size(), 7u);  // 3710 evaluations: at 500, 1000, ..., 3500
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        EXPECT_EQ(heard[i].evaluations, static_cast<long>(500 * (i + 1)));
+    EXPECT_EQ(heard.front().run, 1);
+    EXPECT_EQ(heard.back().run, 9);
+
+    Unit1::state = state;
+    trafo::CalcControl stop = listen;
+    stop.progress = [](const trafo::CalcProgress& p) { return p.evaluations < 2000; };
+    Defaults s;
+    trafo::CalcReport report;
+    const trafo::Status st = trafo::Equals(s.par, s.bound, s.res, &report, stop);
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.message(), trafo::kCalculationStopped);
+    EXPECT_EQ(report.evaluations, 2000);
+    EXPECT_EQ(s.res, TRes());
+    EXPECT_TRUE(Unit1::state == state);
+}
+
+// A tiny power with enormous core losses gives a finite efficiency whose percent overflows: that
+// is refused like any other overflow, not shown as -INF.
+TEST(Equals, EfficiencyThatOverflowsInPercentIsRefused) {
+    Unit1::reset_state();
+    Defaults d;
+    d.par[5] = "1e-6";   // power
+    d.par[14] = "3e36";  // specific core loss
+    d.par[15] = "1e35";  // heat transfer, which keeps the temperature rise and its penalty small
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res);
+    EXPECT_FALSE(st.ok()) << "Res12 " << d.res[12].str();
+    EXPECT_NE(st.message().find("пределы"), std::string::npos) << st.message();
+    EXPECT_EQ(d.res, TRes());
+    EXPECT_EQ(Unit1::real_faults, 0u);
+    EXPECT_EQ(Unit1::state.kpd.value(), 0);
+}
+
 struct Refusal {
     const char* name;
     std::uint8_t f1;

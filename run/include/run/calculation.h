@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "run/records.h"
@@ -73,13 +74,36 @@ struct CalcReport {
     long evaluations = 0;
 };
 
+// Where a calculation has got to: the run (1..9) and the objective evaluations made so far.
+struct CalcProgress {
+    int run = 1;
+    long evaluations = 0;
+};
+
+// How far a calculation may go and who hears of its progress. The default sets neither and costs
+// nothing.
+struct CalcControl {
+    // Objective evaluations the nine runs may make together; 0: no limit. A calculation that
+    // needs more is refused, so that a very wide search range cannot run on for minutes.
+    long max_evaluations = 0;
+    // Called every progress_interval evaluations; returning false stops the calculation, which
+    // is then refused with kCalculationStopped.
+    std::function<bool(const CalcProgress&)> progress;
+    long progress_interval = 4096;
+};
+
+// The message of a calculation stopped by its progress hook.
+inline constexpr const char* kCalculationStopped = "Расчет прерван.";
+
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
 // points on the diagonal of the search box, keeps the best run by the plain criterion and writes
 // the results into Res (and the whole calculation into *report, when given). Refuses, naming the
 // field, a text that is not a number, a value the models cannot take and a lower bound above its
-// upper one (equal bounds fix the variable); refuses a calculation whose numbers overflow and one
-// that finds no admissible design. On any refusal Res, *report
-// and the module's numbers keep what they held.
-Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr);
+// upper one (equal bounds fix the variable); refuses a calculation whose numbers overflow, one
+// that finds no admissible design, and one that goes past control.max_evaluations or is stopped
+// by its progress hook (*report then holds only the evaluations made). On any refusal Res and the
+// module's numbers keep what they held, and so does *report but for that count.
+Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
+              const CalcControl& control = {});
 
 }  // namespace trafo

@@ -19,6 +19,10 @@ namespace trafo {
 // as it was.
 Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out);
 
+// The texts a load puts into par and bound: the display text of every number, cut to 8
+// characters.
+void input_texts(const InputNumbers& in, TPar& par, TMyBound& bound);
+
 // The bytes of the input data file for par and bound. Refuses (bytes left empty) a text that is
 // not a number or that the file could not give back.
 Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes);
