@@ -1,13 +1,19 @@
 // trafo-calc: the whole calculation from a shell. It does what the interactive program does when
 // the user loads an input data file (or takes the dialogs' defaults) and presses on to the
-// results, and prints them as a table, as the report's lines, or as JSON.
+// results, and prints them as a table, as the report's lines, or as JSON; or it sweeps a grid of
+// such calculations on all cores and prints one CSV row or JSON object per point.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run/calculation.h"
@@ -16,6 +22,8 @@
 #include "run/records.h"
 #include "run/texts.h"
 #include "tools/report.h"
+#include "tools/runner.h"
+#include "tools/sweep.h"
 
 namespace {
 
@@ -34,6 +42,92 @@ struct NamedOption {
     }
 };
 
+// Indents every line of a JSON text by two blanks, as an element of an array. JSON strings hold
+// no raw line ends, so every line end is one between elements of the layout.
+std::string indented(const std::string& json) {
+    std::string out = "  ";
+    for (char c : json) {
+        out += c;
+        if (c == '\n') out += "  ";
+    }
+    return out;
+}
+
+// While a sweep of more than a second runs, a line on standard error says how far it has got,
+// when standard error is a terminal; the line is cleared at the end.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::size_t total)
+        : total_(total), start_(std::chrono::steady_clock::now()), on_(isatty(STDERR_FILENO)) {}
+    ~ProgressLine() {
+        if (shown_) std::fputs("\r\033[K", stderr);
+    }
+    void update(std::size_t done) {
+        if (!on_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start_ < std::chrono::seconds(1) || now - last_ < std::chrono::milliseconds(200))
+            return;
+        last_ = now;
+        shown_ = true;
+        std::fprintf(stderr, "\rtrafo-calc: %zu из %zu точек", done, total_);
+        std::fflush(stderr);
+    }
+
+private:
+    std::size_t total_;
+    std::chrono::steady_clock::time_point start_, last_{};
+    bool on_, shown_ = false;
+};
+
+// A sweep: every point of the grid (or of this shard of it) as an ordinary calculation of texts.
+int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& base,
+              const std::string& format, unsigned jobs, const trafo::sweep::Shard& shard,
+              const trafo::CalcControl& control) {
+    namespace sw = trafo::sweep;
+    std::vector<sw::Axis> axes;
+    for (const std::string& spec : specs) {
+        sw::Axis axis;
+        if (trafo::Status st = sw::parse_axis(spec, axis); !st) {
+            std::cerr << "trafo-calc: " << st.message() << '\n';
+            return kUsage;
+        }
+        axes.push_back(std::move(axis));
+    }
+    sw::Grid grid;
+    if (trafo::Status st = sw::Grid::Make(std::move(axes), grid); !st) {
+        std::cerr << "trafo-calc: " << st.message() << '\n';
+        return kUsage;
+    }
+    const auto [first, last] = shard.range(grid.size());
+    const bool json = format == "json";
+    std::size_t refused = 0, rows = 0;
+    std::string first_refusal;
+    std::cout << (json ? "[" : sw::csv_header(grid));
+    ProgressLine progress(last - first);
+    sw::run_points(
+        {first, last, jobs, [&](std::size_t done) { progress.update(done); }},
+        [&](std::size_t i) {
+            const sw::Point point = sw::compute_point(grid, base, i, control);
+            return sw::Row{
+                json ? indented(sw::point_json(grid, point).dump(2)) : sw::csv_row(point),
+                point.status.ok() ? "" : point.status.message()};
+        },
+        [&](const sw::Row& row) {
+            if (!row.refusal.empty() && refused++ == 0) first_refusal = row.refusal;
+            if (json) std::cout << (rows == 0 ? "\n" : ",\n");
+            std::cout << row.text;
+            ++rows;
+        });
+    if (json) std::cout << (rows == 0 ? "]\n" : "\n]\n");
+    std::cout.flush();
+    if (refused > 0) {
+        std::cerr << "trafo-calc: расчет отклонен в " << refused << " из " << rows
+                  << " точек; первая причина: " << first_refusal << '\n';
+        return kRefused;
+    }
+    return std::cout ? kDone : kRefused;
+}
+
 int run_calc(int argc, char** argv) {
     CLI::App app{"trafo-calc: optimal design of a shell-type or toroidal power transformer"};
     app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION);
@@ -49,9 +143,30 @@ int run_calc(int argc, char** argv) {
     app.add_option("--material", material.value, "core material (limits the induction range)")
         ->check(CLI::IsMember(material.choices()))
         ->capture_default_str();
-    app.add_option("--format", format, "output on standard output")
-        ->check(CLI::IsMember({"table", "report", "json"}))
-        ->capture_default_str();
+    app.add_option("--format", format,
+                   "output on standard output: table (the default), report, json; csv (the "
+                   "default with --sweep) or json for a sweep")
+        ->check(CLI::IsMember({"table", "report", "json", "csv"}));
+    std::vector<std::string> sweeps;
+    app.add_option("--sweep", sweeps,
+                   "NAME=FROM:TO:COUNT[:log] or NAME=V1,V2,...: a grid of calculations; NAME is an "
+                   "input (Ko Kc Kf R Pg B1 AF Fn Fk GMH GMK gc F1 P1 am gk t F), a bound (B.lo "
+                   "B.hi j.lo ... Z.hi) or core, criterion, material; repeat for more axes, the "
+                   "first varying slowest")
+        ->take_last()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->expected(1);
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    app.add_option("--jobs", jobs, "worker threads of a sweep (default: every core)")
+        ->check(CLI::Range(1u, 4096u));
+    std::string shard_text;
+    app.add_option("--shard", shard_text,
+                   "K/N: compute only the K-th of N contiguous slices of the sweep's grid");
+    long max_evaluations = 0;
+    app.add_option("--max-evaluations", max_evaluations,
+                   "refuse a calculation (each point of a sweep) that needs more objective "
+                   "evaluations than this")
+        ->check(CLI::PositiveNumber);
     app.add_option("-o,--output", out_file, "write the results report (.out) to this file");
     app.add_option("input", in_file, "input data file (.inp); without it the defaults are used");
     try {
@@ -60,6 +175,28 @@ int run_calc(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? kDone : kUsage;
     }
+    const bool sweeping = !sweeps.empty() || format == "csv";
+    if (sweeping && format != "csv" && format != "json" && app.count("--format")) {
+        std::cerr << "trafo-calc: --format " << format
+                  << " does not go with --sweep (csv or json)\n";
+        return kUsage;
+    }
+    if (sweeping && !out_file.empty()) {
+        std::cerr << "trafo-calc: -o writes the report of one calculation, not of a sweep\n";
+        return kUsage;
+    }
+    if (!sweeping && (app.count("--shard") || app.count("--jobs"))) {
+        std::cerr << "trafo-calc: --jobs and --shard go with --sweep\n";
+        return kUsage;
+    }
+    trafo::sweep::Shard shard;
+    if (!shard_text.empty())
+        if (trafo::Status st = trafo::sweep::parse_shard(shard_text, shard); !st) {
+            std::cerr << "trafo-calc: " << st.message() << '\n';
+            return kUsage;
+        }
+    trafo::CalcControl control;
+    control.max_evaluations = max_evaluations;
     trafo::set_options({core.flag(), criterion.flag(), material.flag()});
 
     trafo::TPar par;
@@ -73,13 +210,16 @@ int run_calc(int argc, char** argv) {
     }
     trafo::fill_default_params(par);
     trafo::fill_default_bounds(bound);
+    if (sweeping)
+        return run_sweep(sweeps, {par, bound, trafo::current_options()},
+                         format == "json" ? "json" : "csv", jobs, shard, control);
 
     if (trafo::Test(bound)) {
         for (const char* line : trafo::kInductionErrorLines) std::cerr << line << '\n';
         return kInductionRange;
     }
     trafo::CalcReport report;
-    if (trafo::Status st = trafo::Equals(par, bound, res, &report); !st) {
+    if (trafo::Status st = trafo::Equals(par, bound, res, &report, control); !st) {
         std::cerr << "trafo-calc: " << st.message() << '\n';
         return kRefused;
     }

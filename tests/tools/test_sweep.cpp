@@ -180,9 +180,9 @@ TEST(SweepRunner, HandsRowsOnInGridOrderForAnyNumberOfWorkers) {
                 thread_local std::size_t mine = 0;
                 mine = i;
                 std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 300));
-                return std::to_string(mine) + "\n";
+                return trafo::sweep::Row{std::to_string(mine) + "\n", ""};
             },
-            [&](const std::string& row) { out += row; });
+            [&](const trafo::sweep::Row& row) { out += row.text; });
         EXPECT_EQ(progressed, last - first);
         return out;
     };

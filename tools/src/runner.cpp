@@ -9,13 +9,13 @@
 
 namespace trafo::sweep {
 
-void run_points(const RunOptions& options, const std::function<std::string(std::size_t)>& compute,
-                const std::function<void(const std::string&)>& emit) {
+void run_points(const RunOptions& options, const std::function<Row(std::size_t)>& compute,
+                const std::function<void(const Row&)>& emit) {
     if (options.first >= options.last) return;
     const unsigned jobs = std::max(1u, options.jobs);
     struct Item {
         std::size_t index = 0;
-        std::string row;
+        Row row;
     };
     std::size_t next = options.first, done = 0;
     oneapi::tbb::task_arena arena(static_cast<int>(jobs));

@@ -3,13 +3,17 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "run/MyProc2.h"
+#include "run/texts.h"
+#include "tools/report.h"
 
 namespace trafo::sweep {
 
@@ -26,12 +30,12 @@ constexpr std::array<const char*, 10> kBoundNames = {"B.lo", "B.hi", "j.lo", "j.
 struct OptionAxis {
     const char* name;
     Target target;
-    std::array<const char*, 3> words;  // nullptr after the last
+    std::vector<const char*> words;  // the flag is the word's index
 };
-constexpr std::array<OptionAxis, 3> kOptions = {{
-    {"core", Target::core, {"shell", "toroidal", nullptr}},
-    {"criterion", Target::criterion, {"mass", "volume", nullptr}},
-    {"material", Target::material, {"ferrite", "permalloy", "steel"}},
+const std::array<OptionAxis, 3> kOptions = {{
+    {"core", Target::core, {kCoreNames.begin(), kCoreNames.end()}},
+    {"criterion", Target::criterion, {kCriterionNames.begin(), kCriterionNames.end()}},
+    {"material", Target::material, {kMaterialNames.begin(), kMaterialNames.end()}},
 }};
 
 long double c_strtold(const std::string& s) {
@@ -133,16 +137,15 @@ Status parse_axis(std::string_view spec, Axis& out) {
             return fault(spec, "an option takes a list of words, not a range");
         for (std::string_view word : split(values, ',')) {
             int found = -1;
-            for (int i = 0; i < 3; ++i)
-                if (option->words[i] && word == option->words[i]) found = i;
+            for (std::size_t i = 0; i < option->words.size(); ++i)
+                if (word == option->words[i]) found = static_cast<int>(i);
             if (found < 0) {
                 std::string allowed;
                 for (const char* w : option->words)
-                    if (w) allowed += (allowed.empty() ? "" : ", ") + std::string(w);
+                    allowed += (allowed.empty() ? "" : ", ") + std::string(w);
                 return fault(spec, "unknown " + axis.name + " \"" + std::string(word) +
                                        "\" (one of " + allowed + ")");
             }
-            axis.index = found;
             axis.texts.emplace_back(word);
         }
         out = std::move(axis);
@@ -281,6 +284,123 @@ std::string csv_field(std::string_view text) {
     }
     q += '"';
     return q;
+}
+
+namespace {
+
+template <class Names>
+std::uint8_t flag_of(const Names& names, const std::string& word) {
+    return static_cast<std::uint8_t>(std::find(names.begin(), names.end(), word) - names.begin());
+}
+
+std::string induction_refusal() {
+    std::string m;
+    for (const char* line : kInductionErrorLines) m += (m.empty() ? "" : " ") + std::string(line);
+    while (!m.empty() && m.back() == ' ') m.pop_back();
+    return m;
+}
+
+std::string full_precision(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+const char* position_word(CalcReport::Position p) {
+    switch (p) {
+        case CalcReport::Position::lower:
+            return "lower";
+        case CalcReport::Position::upper:
+            return "upper";
+        case CalcReport::Position::inside:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+Point compute_point(const Grid& grid, const Base& base, std::size_t i, const CalcControl& control) {
+    Point point;
+    TPar par = base.par;
+    TMyBound bound = base.bound;
+    CalcOptions options = base.options;
+    const std::vector<std::size_t> at = grid.coordinates(i);
+    for (std::size_t a = 0; a < at.size(); ++a) {
+        const Axis& axis = grid.axes()[a];
+        const std::string& text = axis.texts[at[a]];
+        point.texts.push_back(text);
+        switch (axis.target) {
+            case Target::par:
+                par[axis.index] = text;
+                break;
+            case Target::bound:
+                bound[axis.index] = text;
+                break;
+            case Target::core:
+                options.F1 = flag_of(kCoreNames, text);
+                break;
+            case Target::criterion:
+                options.F2 = flag_of(kCriterionNames, text);
+                break;
+            case Target::material:
+                options.F3 = flag_of(kMaterialNames, text);
+                break;
+        }
+    }
+    set_options(options);
+    if (Test(bound)) {
+        point.status = Status::Error(induction_refusal());
+        return point;
+    }
+    TRes res;
+    point.status = Equals(par, bound, res, &point.report, control);
+    return point;
+}
+
+std::string csv_header(const Grid& grid) {
+    std::string h;
+    auto add = [&](const std::string& f) { h += (h.empty() ? "" : ",") + csv_field(f); };
+    for (const Axis& a : grid.axes()) add(a.name);
+    for (const ResultText& r : kResults) add(r.key);
+    for (const ResultText& r : kResults) add(std::string(r.key) + "_value");
+    for (const BoundText& b : kBounds) add(std::string(b.symbol) + "_at_bound");
+    add("t_limit_active");
+    add("status");
+    return h + "\n";
+}
+
+std::string csv_row(const Point& point) {
+    std::string row;
+    bool first = true;
+    auto add = [&](const std::string& f) {
+        if (!first) row += ',';
+        first = false;
+        row += csv_field(f);
+    };
+    for (const std::string& t : point.texts) add(t);
+    const CalcReport& r = point.report;
+    const bool ok = point.status.ok();
+    for (const CalcReport::Number& n : r.results) add(ok ? n.text : "");
+    for (const CalcReport::Number& n : r.results) add(ok ? full_precision(n.value) : "");
+    for (CalcReport::Position p : r.at_bound) add(ok ? position_word(p) : "");
+    add(ok ? (r.temperature.limit_active ? "true" : "false") : "");
+    add(ok ? "ok" : point.status.message());
+    return row + "\n";
+}
+
+nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
+    nlohmann::ordered_json j;
+    nlohmann::ordered_json swept = nlohmann::ordered_json::object();
+    for (std::size_t a = 0; a < point.texts.size(); ++a)
+        swept[grid.axes()[a].name] = point.texts[a];
+    j["swept"] = std::move(swept);
+    j["status"] = point.status.ok() ? "ok" : point.status.message();
+    if (point.status.ok()) {
+        nlohmann::ordered_json report = report_json(point.report);
+        for (auto& [key, value] : report.items()) j[key] = std::move(value);
+    }
+    return j;
 }
 
 }  // namespace trafo::sweep

@@ -8,6 +8,12 @@
 
 namespace trafo::sweep {
 
+// What a point gives the output: its row, and the refusal's message if it was refused.
+struct Row {
+    std::string text;
+    std::string refusal;
+};
+
 struct RunOptions {
     std::size_t first = 0, last = 0;  // grid positions [first, last)
     unsigned jobs = 1;                // worker threads; at least 1
@@ -19,7 +25,7 @@ struct RunOptions {
 // with its thread's own numeric module state. emit(row) gets the rows strictly in the order of
 // i and never two at once, on whichever thread finished the row. At most a few rows per worker
 // wait to be handed on, so memory stays bounded however large the grid.
-void run_points(const RunOptions& options, const std::function<std::string(std::size_t)>& compute,
-                const std::function<void(const std::string&)>& emit);
+void run_points(const RunOptions& options, const std::function<Row(std::size_t)>& compute,
+                const std::function<void(const Row&)>& emit);
 
 }  // namespace trafo::sweep

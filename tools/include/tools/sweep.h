@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "run/calculation.h"
+#include "run/records.h"
 #include "run/status.h"
 
 namespace trafo::sweep {
@@ -19,7 +22,7 @@ enum class Target { par, bound, core, criterion, material };
 struct Axis {
     std::string name;  // as given on the command line; the column's heading
     Target target = Target::par;
-    int index = 0;                   // Par1..Par18 or MyBound field 1..10 (Boundl1, Boundr1, ...)
+    int index = 0;  // Par1..Par18 or MyBound field 1..10 (Boundl1, Boundr1, ...); 0 for an option
     std::vector<std::string> texts;  // per point: the field's text, or the option's word
     bool log = false;                // geometric spacing: the plot's axis is logarithmic
 };
@@ -62,5 +65,37 @@ Status parse_shard(std::string_view text, Shard& out);
 
 // A field of a CSV row, quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
 std::string csv_field(std::string_view text);
+
+// What every point starts from: the texts of a loaded file or the dialogs' defaults, and the
+// options of the command line.
+struct Base {
+    TPar par;
+    TMyBound bound;
+    CalcOptions options;
+};
+
+// One point of the grid, calculated: the texts of its swept columns, and its report, or the
+// refusal's message (out of the models' domain, no admissible design, induction range not
+// allowed for the material, over the evaluation limit).
+struct Point {
+    std::vector<std::string> texts;
+    Status status = Status::Ok();
+    CalcReport report;
+};
+
+// The calculation of grid position i, with the thread's own numeric module state: the base's
+// texts with the point's texts in their fields, read as typed ones.
+Point compute_point(const Grid& grid, const Base& base, std::size_t i, const CalcControl& control);
+
+// The CSV of a sweep: the swept columns by their names as given; the eighteen result texts as
+// shown (headed by their keys: B, j, X, ...); the same eighteen at full precision (B_value, ...);
+// where B, j, X, Y, Z stand in their ranges (B_at_bound: lower, upper or empty); whether the
+// temperature limit is active; and "ok" or the refusal's message.
+std::string csv_header(const Grid& grid);
+std::string csv_row(const Point& point);
+
+// A point as JSON: its swept texts, its status, then the calculation's own JSON object when it
+// was not refused.
+nlohmann::ordered_json point_json(const Grid& grid, const Point& point);
 
 }  // namespace trafo::sweep
