@@ -71,7 +71,7 @@ void print_table(const trafo::TRes& res) {
         }
         if (k == 6 && temperature_limit_active())
             line += Unit1::state.t > Unit1::state.pr[17] ? "выше допустимого перегрева"
-                                             : "ограничение по перегреву активно";
+                                                         : "ограничение по перегреву активно";
         while (!line.empty() && line.back() == ' ') line.pop_back();
         std::cout << line << '\n';
     }
@@ -132,6 +132,16 @@ nlohmann::json to_json(const trafo::TPar& par, const trafo::TMyBound& bound, con
     return j;
 }
 
+// The results report in its file form: into the file named by -o, or on standard output for
+// "-" (instead of the --format output).
+trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) {
+    if (out_file != "-") return trafo::write_results_file(out_file, res);
+    std::string bytes;
+    if (trafo::Status st = trafo::format_results(res, bytes); !st) return st;
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return trafo::Status::Ok();
+}
+
 }  // namespace
 
 static int run_calc(int argc, char** argv) {
@@ -151,7 +161,8 @@ static int run_calc(int argc, char** argv) {
     app.add_option("--format", format, "output on standard output")
         ->check(CLI::IsMember({"table", "report", "json"}))
         ->capture_default_str();
-    app.add_option("-o,--output", out_file, "write the results report (.out) to this file");
+    app.add_option("-o,--output", out_file,
+                   "write the results report (.out) to this file; - for standard output");
     app.add_option("input", in_file, "input data file (.inp); without it the defaults are used");
     try {
         app.parse(argc, argv);
@@ -186,9 +197,13 @@ static int run_calc(int argc, char** argv) {
         return kRefused;
     }
     if (!out_file.empty()) {
-        if (trafo::Status st = trafo::write_results_file(out_file, res); !st) {
+        if (trafo::Status st = write_report(out_file, res); !st) {
             std::cerr << "trafo-calc: " << st.message() << '\n';
             return kRefused;
+        }
+        if (out_file == "-") {
+            std::cout.flush();
+            return std::cout ? kDone : kRefused;
         }
     }
 

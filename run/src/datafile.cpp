@@ -12,6 +12,7 @@
 
 #include "run/MyProc2.h"
 #include "run/cp866.h"
+#include "run/file_writer.h"
 #include "run/fields.h"
 #include "run/texts.h"
 
@@ -26,8 +27,6 @@ constexpr int kMaxExponent = 4999;   // the exponent of a number in the file sta
 constexpr std::size_t kMaxInputFileSize = std::size_t{1} << 20;
 
 std::string quoted(const std::string& s) { return "«" + s + "»"; }
-
-std::string system_reason(int err) { return std::strerror(err); }
 
 // --- the number syntax of the file -----------------------------------------------------------
 
@@ -170,82 +169,6 @@ Status read_whole_file(const std::string& path, std::string& bytes) {
 }
 
 // --- writing ---------------------------------------------------------------------------------
-
-// 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes bytes to a new file beside path, flushes it to the disk and renames it over path:
-// either the whole new file is there afterwards or the old one is untouched.
-Status replace_file(const std::string& path, std::string_view bytes) {
-    const auto failed = [&](int err) {
-        return Status::Error("Не удалось записать файл " + quoted(path) + ": " +
-                             system_reason(err) + ".");
-    };
-    // Saving through a symbolic link replaces the file it points to, not the link.
-    std::string target = path;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const bool had_file = ::stat(target.c_str(), &st) == 0;
-    if (had_file && S_ISDIR(st.st_mode)) return failed(EISDIR);
-
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return failed(errno);
-    }
-    if (fd < 0) return failed(EEXIST);
-    const auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return failed(err);
-    };
-    // A file saved over keeps its permissions where we may set them (not on another user's
-    // file in a shared folder, which the new one replaces all the same).
-    if (had_file && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-    if (const int err = write_all(fd, bytes)) return abandon(err);
-    if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return failed(err);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return failed(err);
-    }
-    // The new name is durable only once the folder itself is flushed; the file is in place
-    // either way, so a failure here is not reported.
-    const int dir = ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return Status::Ok();
-}
 
 Status encode_line(const std::string& field, const ShortString& text, std::string& out) {
     std::string bytes;

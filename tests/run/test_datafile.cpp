@@ -341,7 +341,7 @@ TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {
     fs::create_directory(dir_ / "folder.out");
     Status st = trafo::write_results_file(path("folder.out"), TRes());
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(EISDIR))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "папка")) << st.message();
     EXPECT_TRUE(fs::is_directory(dir_ / "folder.out"));
     st = trafo::write_input_file(path("none/a.inp"), default_par(), default_bound());
     ASSERT_FALSE(st.ok());

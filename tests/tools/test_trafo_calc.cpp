@@ -1,6 +1,7 @@
 // trafo-calc as a process: exit codes, standard output and error, and the bytes of the report it
 // writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,36 @@ TEST_F(TrafoCalc, WritesTheResultsReportInItsFileForm) {
     for (char c : std::string(kShellMass))
         expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(slurp(dir / "res.out"), expected);
+}
+
+TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
+    std::string expected;
+    for (char c : std::string(kShellMass))
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const Outcome o = run({"-o", "-"}, dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, expected);
+    EXPECT_FALSE(fs::exists(dir / "-"));
+
+    // A FIFO is neither waited on nor replaced; a read-only file stays as it is.
+    ASSERT_EQ(::mkfifo((dir / "pipe.out").c_str(), 0644), 0);
+    std::ofstream(dir / "ro.out") << "old";
+    fs::permissions(dir / "ro.out", fs::perms::owner_read);
+    struct {
+        const char* name;
+        const char* in_err;
+    } const refused[] = {{"pipe.out", "канал, а не обычный файл"},
+                         {"ro.out", "только для чтения"},
+                         {"/dev/null", "символьное устройство"}};
+    for (const auto& r : refused) {
+        const Outcome f = run({"-o", r.name}, dir);
+        EXPECT_EQ(f.status, 1) << r.name;
+        EXPECT_NE(f.err.find(r.in_err), std::string::npos) << f.err;
+        EXPECT_EQ(f.out, "") << r.name;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.out"));
+    EXPECT_EQ(slurp(dir / "ro.out"), "old");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(TrafoCalc, ReadsAnInputDataFile) {

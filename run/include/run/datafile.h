@@ -36,8 +36,8 @@ Status format_results(const TRes& res, std::string& bytes);
 // characters, into par and bound. On failure nothing of them changes.
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound);
 
-// Save the input data file or the results report. The file is written in full beside the
-// target and then put in its place, so a failed save leaves any previous file as it was.
+// Save the input data file or the results report with replace_file (run/file_writer.h): a
+// failed or refused save leaves any previous file as it was.
 Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound);
 Status write_results_file(const std::string& path, const TRes& res);
 
