@@ -8,8 +8,10 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
+#include "messages.h"
 #include "model/Unit1.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
@@ -142,6 +144,19 @@ trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) 
     return trafo::Status::Ok();
 }
 
+// What CLI11 says for --help, --version or a usage error, through the message edge. A usage
+// error quotes the arguments, which may hold anything: it is kept to one line.
+int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
+    if (e.get_exit_code() != 0) {
+        trafo_calc::print_usage_error(e.what());
+        return kUsage;
+    }
+    std::ostringstream out;
+    app.exit(e, out);
+    trafo_calc::print_lines(std::cout, out.str());
+    return kDone;
+}
+
 }  // namespace
 
 static int run_calc(int argc, char** argv) {
@@ -167,8 +182,7 @@ static int run_calc(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kDone : kUsage;
+        return parse_exit(app, e);
     }
 
     Unit1::state.F1 = core == "toroidal";
@@ -180,7 +194,7 @@ static int run_calc(int argc, char** argv) {
     trafo::TRes res;
     if (!in_file.empty()) {
         if (trafo::Status st = trafo::read_input_file(in_file, par, bound); !st) {
-            std::cerr << "trafo-calc: " << st.message() << '\n';
+            trafo_calc::print_error(st.message());
             return kRefused;
         }
     }
@@ -188,17 +202,18 @@ static int run_calc(int argc, char** argv) {
     trafo::fill_default_bounds(bound);
 
     if (trafo::Test(bound)) {
-        for (const char* line : trafo::kInductionErrorLines) std::cerr << line << '\n';
+        for (const char* line : trafo::kInductionErrorLines)
+            trafo_calc::print_lines(std::cerr, std::string(line) + "\n");
         return kInductionRange;
     }
     trafo::CalcReport report;
     if (trafo::Status st = trafo::Equals(par, bound, res, &report); !st) {
-        std::cerr << "trafo-calc: " << st.message() << '\n';
+        trafo_calc::print_error(st.message());
         return kRefused;
     }
     if (!out_file.empty()) {
         if (trafo::Status st = write_report(out_file, res); !st) {
-            std::cerr << "trafo-calc: " << st.message() << '\n';
+            trafo_calc::print_error(st.message());
             return kRefused;
         }
         if (out_file == "-") {
@@ -225,7 +240,7 @@ int main(int argc, char** argv) {
     try {
         return run_calc(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "trafo-calc: " << e.what() << '\n';
+        trafo_calc::print_error(e.what());
         return kRefused;
     }
 }

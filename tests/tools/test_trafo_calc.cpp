@@ -217,4 +217,62 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
     EXPECT_NE(v.out.find("trafo-calc"), std::string::npos);
 }
 
+// Nothing a terminal could take as a command: no control character but the line break, no DEL,
+// no C1 control, no reordering mark, and only valid UTF-8.
+bool harmless(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            if ((b < 0x20 && b != '\n') || b == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        if (len == 0 || b > 0xF4 || i + len > s.size()) return false;
+        char32_t c = b & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c <= 0x9F || (c >= 0x202A && c <= 0x202E) || (c >= 0xD800 && c <= 0xDFFF) ||
+            c > 0x10FFFF)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+TEST_F(TrafoCalc, NamesFromOutsideCannotActOnTheTerminal) {
+    const std::string long_name = std::string(246, 'n') + ".inp";
+    struct {
+        std::string name, shown;
+    } const cases[] = {
+        {"\x1b]2;PWNED\x07.inp", "\\033]2;PWNED\\007.inp"},
+        {"\x1b[2J.inp", "\\033[2J.inp"},
+        {"csi\xc2\x9b"
+         "2J.inp",
+         "csi\\u009b2J.inp"},
+        {"bad\xff\xfe.inp", "bad\\xff\\xfe.inp"},
+        {"rtl\xe2\x80\xae"
+         "pni.exe",
+         "rtl\\u202epni.exe"},
+        {"two\nlines.inp", "two\\012lines.inp"},
+        {"back\\slash.inp", "back\\\\slash.inp"},
+        {long_name, long_name},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary) << "0,25\r\n";
+        for (const std::vector<std::string>& args : {std::vector<std::string>{c.name},
+                                                     {"-o", "none/" + c.name},
+                                                     {"--core", c.name},
+                                                     {"missing/" + c.name}}) {
+            const Outcome o = run(args, dir);
+            EXPECT_NE(o.status, 0) << c.shown;
+            EXPECT_NE(o.err.find(c.shown), std::string::npos) << c.shown << ": " << o.err;
+            EXPECT_TRUE(harmless(o.err)) << c.shown << ": " << o.err;
+        }
+    }
+}
+
 }  // namespace

@@ -110,6 +110,11 @@ char32_t FromCodePage866(std::uint8_t byte) {
 
 char32_t Printable(char32_t c) {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return U'\uFFFD';
+    // Marks that take no column or reorder the text around them (a right-to-left override
+    // would turn the rest of a name round), code points that are no characters.
+    if (c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+        (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return U'\uFFFD';
     return c;
 }
 
