@@ -1,10 +1,12 @@
 // The help file reader, the help-file object and the wrapping of topics.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
-#include "tui/help/help_file.h"
 #include "file_test_folder.h"
+#include "tui/help/help_file.h"
 
 namespace tui {
 namespace {
@@ -142,6 +144,40 @@ TEST(HelpFileObject, GoodMissingFolderAndMalformedFiles) {
                                  "темы (и ещё ошибок: 1)");
     EXPECT_EQ(bad.errors().size(), 2u);
     EXPECT_EQ(bad.Topic(1), nullptr);
+}
+
+// A help file that is no regular file, or too large, is refused without reading it to its end
+// (a link to /dev/zero would never end, a FIFO would wait for a writer).
+TEST(HelpFileObject, WhatIsNoRegularFileOrTooLargeIsRefused) {
+    files_test::TempFolder tmp;
+    const auto sized = [&](const char* name, std::size_t size) {
+        tmp.File(name);
+        std::filesystem::resize_file(tmp / name, size);  // sparse: quick to make
+    };
+    sized("limit.hlp", kMaxHelpFileSize);
+    sized("over.hlp", kMaxHelpFileSize + 1);
+    ASSERT_EQ(::mkfifo((tmp / "fifo.hlp").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", tmp / "zero.hlp");
+    struct {
+        const char* name;
+        HelpFile::Status status;
+        const char* says;
+    } const cases[] = {
+        {"zero.hlp", HelpFile::Status::refused, " не является обычным файлом"},
+        {"fifo.hlp", HelpFile::Status::refused, " не является обычным файлом"},
+        {"over.hlp", HelpFile::Status::refused, " слишком велик (больше 4 МБ)"},
+        // Read whole and found wanting (its bytes are NULs), not refused for its size.
+        {"limit.hlp", HelpFile::Status::malformed, " испорчен: "},
+    };
+    for (const auto& c : cases) {
+        const HelpFile f(tmp / c.name);
+        EXPECT_EQ(f.status(), c.status) << c.name;
+        EXPECT_EQ(f.message().rfind("Файл помощи " + tmp / c.name + c.says, 0), 0u) << f.message();
+    }
+    const HelpFile stream(
+        std::make_unique<std::istringstream>(std::string(kMaxHelpFileSize + 1, ';')), "поток");
+    EXPECT_EQ(stream.status(), HelpFile::Status::refused);
+    EXPECT_EQ(stream.message(), "Файл помощи поток слишком велик (больше 4 МБ)");
 }
 
 TEST(HelpFileObject, OwnsTheStreamItReads) {

@@ -164,6 +164,15 @@ TEST_F(App, MissingHelpFileIsSaidAndHelpCanBeAskedAgain) {
     app->Run();
 }
 
+TEST_F(App, HelpFileThatIsADeviceIsRefusedNotReadForever) {
+    app->HelpFile = "/dev/zero";
+    term->Key(tui::kbF1);
+    Expect("Файл помощи /dev/zero не является обычным файлом");
+    term->Key(tui::kbEnter);
+    Expect("Файл помощи", false);
+    app->Run();
+}
+
 TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     const fs::path dir = fs::temp_directory_path() / ("trafo-ui-" + std::to_string(getpid()));
     fs::create_directories(dir);

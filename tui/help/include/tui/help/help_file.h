@@ -54,11 +54,16 @@ struct HelpParse {
 // A pure function of the text; never throws on any input.
 HelpParse ParseHelp(std::string_view text);
 
+// A help file is a few hundred kilobytes at most; anything larger is some other file.
+inline constexpr std::size_t kMaxHelpFileSize = std::size_t{4} << 20;
+
 // A help file opened for the help window. It never throws: whatever goes wrong is in status()
 // and message().
 class HelpFile {
-  public:
-    enum class Status : std::uint8_t { ok, cannot_open, malformed };
+public:
+    // refused: not a help file at all, being no regular file (a device, a FIFO) or larger than
+    // kMaxHelpFileSize; it is not read beyond that.
+    enum class Status : std::uint8_t { ok, cannot_open, malformed, refused };
 
     // Opens and reads the named file.
     explicit HelpFile(const std::string& path);
@@ -75,8 +80,11 @@ class HelpFile {
     const HelpDocument& document() const { return document_; }
     const HelpTopic* Topic(std::uint16_t context) const { return document_.Find(context); }
 
-  private:
+private:
     void Read(std::istream& in);
+    void Parse(const std::string& text);
+    // Refuses a text of this size when it is above the limit.
+    bool TooLarge(std::size_t size);
 
     std::unique_ptr<std::istream> stream_;
     std::string name_;
