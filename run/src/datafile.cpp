@@ -12,8 +12,8 @@
 
 #include "run/MyProc2.h"
 #include "run/cp866.h"
-#include "run/file_writer.h"
 #include "run/fields.h"
+#include "run/file_writer.h"
 #include "run/texts.h"
 
 namespace trafo {
@@ -105,6 +105,18 @@ private:
     int line_ = 1;
 };
 
+// Whether a value's display text, cut to the 8 characters of its field, still holds its
+// magnitude: every digit before the point, no exponent cut off, and a digit other than 0 for a
+// value other than 0. Losing decimals is what the field does to any long number, and is kept.
+bool fits_field(const std::string& text, const Unit1::Real& value) {
+    constexpr std::size_t kField = 8;
+    if (text.size() <= kField) return true;
+    if (text.find_first_of("Ee") != std::string::npos) return false;
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || point > kField) return false;
+    return value == 0 || text.substr(0, kField).find_first_of("123456789") != std::string::npos;
+}
+
 Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out) {
     out = 0;
     if (run.empty()) return Status::Ok();
@@ -128,6 +140,9 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     if (!r.ok())
         return Status::Error(where() + " число " + shown() +
                              " слишком велико: наибольшее допустимое около 1.7E+38.");
+    // The value reaches the calculation as its field shows it, so it must show as itself.
+    if (!fits_field(MyProc2::PStr(r.value), r.value))
+        return Status::Error(where() + " число " + shown() + " не помещается в поле из 8 знаков.");
     out = r.value;
     return Status::Ok();
 }

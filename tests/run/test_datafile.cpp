@@ -119,7 +119,8 @@ TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
     ASSERT_TRUE(trafo::read_input_file(path("a.inp"), par, bound));
     EXPECT_EQ(par, default_par());
     EXPECT_EQ(bound, default_bound());
-    for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::state.pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
+    for (int i = 1; i <= 18; ++i)
+        EXPECT_EQ(Unit1::state.pr[i], number(kDefaultPar[i - 1])) << "pr " << i;
     for (int i = 1; i <= 5; ++i) {
         EXPECT_EQ(Unit1::state.xl[i], number(kDefaultBound[2 * i - 2])) << "xl " << i;
         EXPECT_EQ(Unit1::state.xp[i], number(kDefaultBound[2 * i - 1])) << "xp " << i;
@@ -136,6 +137,52 @@ TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
                                 "-3",    "1",    "5",       "0"};
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
     EXPECT_EQ(Unit1::state.pr[4], number("123456.789"));  // the number is kept whole, the text cut
+}
+
+TEST_F(DataFile, ValueThatItsFieldCannotHoldIsRefused) {
+    struct Case {
+        const char* text;        // put in line 5 (Par5), or as the lower bound of line 19
+        const char* refused_as;  // how the message shows it; nullptr: loaded as `kept`
+        const char* kept;
+    } const cases[] = {
+        {"123456789", "«123456789»", nullptr},
+        {"-1234567.5", nullptr, "-1234567"},  // the point itself is what is cut
+        {"12345678.9", nullptr, "12345678"},
+        {"1E20", "«1E20»", nullptr},
+        {"1E38", "«1E38»", nullptr},  // its text is in exponent form, its field all blanks
+        {"1E-7", "«1E-7»", nullptr},
+        {"-5E-7", "«-5E-7»", nullptr},
+        {"0.0000015", nullptr, "0.000001"},  // only decimals lost
+        {"0", nullptr, "0"},
+        {"-0.0", nullptr, "0"},
+    };
+    for (const Case& c : cases) {
+        for (const bool in_bounds : {false, true}) {
+            std::string bytes = kDefaultFile;
+            if (in_bounds)
+                bytes.replace(bytes.find(" 1.00000000000023E-0001 5.0"), 23,
+                              std::string(" ") + c.text + " ");
+            else
+                bytes.replace(bytes.find("1270"), 4, c.text);
+            TPar par = default_par();
+            TMyBound bound = default_bound();
+            const Status st = load(bytes, par, bound);
+            const std::string what = std::string(c.text) + (in_bounds ? " as a bound" : "");
+            if (c.refused_as == nullptr) {
+                ASSERT_TRUE(st.ok()) << what << ": " << st.message();
+                EXPECT_EQ(in_bounds ? bound.Boundl(1).str() : par[5].str(), c.kept) << what;
+                continue;
+            }
+            ASSERT_FALSE(st.ok()) << what;
+            const std::string line = in_bounds ? "строке 19" : "строке 5";
+            for (const std::string& part :
+                 {"«" + path("in.inp") + "»", line, std::string(c.refused_as),
+                  std::string("не помещается в поле из 8 знаков")})
+                EXPECT_TRUE(contains(st.message(), part)) << what << ": " << st.message();
+            EXPECT_EQ(par, default_par()) << what;
+            EXPECT_EQ(bound, default_bound()) << what;
+        }
+    }
 }
 
 TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
@@ -245,7 +292,8 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
         EXPECT_EQ(bound, default_bound()) << c.what;
         for (int i = 1; i <= 18; ++i) EXPECT_EQ(Unit1::state.pr[i], 100 + i) << c.what;
         for (int i = 1; i <= 5; ++i)
-            EXPECT_TRUE(Unit1::state.xl[i] == -i && Unit1::state.xp[i] == i) << c.what << " bound " << i;
+            EXPECT_TRUE(Unit1::state.xl[i] == -i && Unit1::state.xp[i] == i)
+                << c.what << " bound " << i;
     }
 }
 

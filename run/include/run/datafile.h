@@ -20,9 +20,10 @@ struct InputNumbers {
 
 // Reads the bytes of an input data file. Parameter i comes from line i and the bounds of
 // variable i from line 18 + i (lines may end with CR LF, CR or LF); a value missing from its
-// line or from the file reads as 0. A run of characters that is not a number, or a number too
-// large for a real, fails with a message naming `name`, the line and the text; out is then left
-// as it was.
+// line or from the file reads as 0. A run of characters that is not a number, a number too
+// large for a real, or one whose display text cut to the 8 characters of its field would no
+// longer hold its magnitude (123456789, 1E20, 1E-7; one that only loses decimals is kept)
+// fails with a message naming `name`, the line and the text; out is then left as it was.
 Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out);
 
 // The bytes of the input data file for par and bound. Refuses (bytes left empty) a text that is
