@@ -1,9 +1,12 @@
 // Making outside texts harmless for the terminal, and printing trafo-calc's messages.
 #include "messages.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+
+#include "run/file_writer.h"
 
 namespace trafo_calc {
 
@@ -88,5 +91,14 @@ void print_usage_error(std::string_view what) {
 }
 
 void print_lines(std::ostream& out, std::string_view text) { out << visible(text, true); }
+
+bool flush_standard_output() {
+    // A write that failed before this flush left its reason in errno.
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return true;
+    const int err = errno ? errno : EIO;
+    print_error("Не удалось записать стандартный вывод: " + trafo::system_reason(err) + ".");
+    return false;
+}
 
 }  // namespace trafo_calc

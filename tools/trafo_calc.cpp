@@ -154,7 +154,18 @@ int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
     std::ostringstream out;
     app.exit(e, out);
     trafo_calc::print_lines(std::cout, out.str());
-    return kDone;
+    return trafo_calc::flush_standard_output() ? kDone : kRefused;
+}
+
+// A file name given as an empty text is a mistake, not a wish for the default.
+std::string refuse_empty_name(const std::string& name) {
+    return name.empty() ? "an empty file name" : "";
+}
+
+// The input data file named on the command line, or standard input for "-".
+trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TMyBound& bound) {
+    if (in_file == "-") return trafo::read_input_stream(0, "(стандартный ввод)", par, bound);
+    return trafo::read_input_file(in_file, par, bound);
 }
 
 }  // namespace
@@ -177,8 +188,11 @@ static int run_calc(int argc, char** argv) {
         ->check(CLI::IsMember({"table", "report", "json"}))
         ->capture_default_str();
     app.add_option("-o,--output", out_file,
-                   "write the results report (.out) to this file; - for standard output");
-    app.add_option("input", in_file, "input data file (.inp); without it the defaults are used");
+                   "write the results report (.out) to this file; - for standard output")
+        ->check(refuse_empty_name, "FILE");
+    app.add_option("input", in_file,
+                   "input data file (.inp), - for standard input; without it the defaults are used")
+        ->check(refuse_empty_name, "FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -193,7 +207,7 @@ static int run_calc(int argc, char** argv) {
     trafo::TMyBound bound;
     trafo::TRes res;
     if (!in_file.empty()) {
-        if (trafo::Status st = trafo::read_input_file(in_file, par, bound); !st) {
+        if (trafo::Status st = read_input(in_file, par, bound); !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }
@@ -216,10 +230,7 @@ static int run_calc(int argc, char** argv) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }
-        if (out_file == "-") {
-            std::cout.flush();
-            return std::cout ? kDone : kRefused;
-        }
+        if (out_file == "-") return trafo_calc::flush_standard_output() ? kDone : kRefused;
     }
 
     if (format == "report") {
@@ -232,8 +243,7 @@ static int run_calc(int argc, char** argv) {
     } else {
         print_table(res);
     }
-    std::cout.flush();
-    return std::cout ? kDone : kRefused;
+    return trafo_calc::flush_standard_output() ? kDone : kRefused;
 }
 
 int main(int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -147,39 +148,68 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     return Status::Ok();
 }
 
-Status read_whole_file(const std::string& path, std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        const int err = errno;
-        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " + system_reason(err) +
-                             ".");
-    }
+// Reads what fd gives, up to the end mark (nothing after it counts) or the end; more than
+// kMaxInputFileSize bytes before either is refused.
+Status read_all(int fd, const std::string& name, std::string& bytes) {
     std::string data;
     char chunk[16384];
-    int err = 0;
-    bool too_big = false;
     for (;;) {
-        errno = 0;
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        data.append(chunk, got);
-        if (got < sizeof chunk) {
-            if (std::ferror(f)) err = errno ? errno : EIO;
-            break;
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Status::Error("Не удалось прочитать файл " + quoted(name) + ": " +
+                                 system_reason(errno) + ".");
         }
-        if (std::memchr(chunk, kCtrlZ, got)) break;  // nothing after it counts
-        if (data.size() > kMaxInputFileSize) {
-            too_big = true;
-            break;
-        }
+        const std::size_t n = static_cast<std::size_t>(got);
+        const void* end_mark = std::memchr(chunk, kCtrlZ, n);
+        data.append(chunk, end_mark ? static_cast<const char*>(end_mark) - chunk : n);
+        if (data.size() > kMaxInputFileSize)
+            return Status::Error("Файл " + quoted(name) +
+                                 " слишком велик для файла исходных данных (больше 1 МБ).");
+        if (got == 0 || end_mark) break;
     }
-    std::fclose(f);
-    if (err)
-        return Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
-                             system_reason(err) + ".");
-    if (too_big)
-        return Status::Error("Файл " + quoted(path) +
-                             " слишком велик для файла исходных данных (больше 1 МБ).");
     bytes = std::move(data);
+    return Status::Ok();
+}
+
+Status read_whole_file(const std::string& path, std::string& bytes) {
+    // Not waiting on a FIFO that nobody writes: it is refused below, as any other file that is
+    // not a regular one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " +
+                             system_reason(errno) + ".");
+    struct stat st;
+    Status result = Status::Ok();
+    if (::fstat(fd, &st) != 0)
+        result = Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
+                               system_reason(errno) + ".");
+    else if (!S_ISREG(st.st_mode))
+        result = Status::Error("Файл " + quoted(path) + " не прочитан: это " +
+                               kind_of_file(st.st_mode) + ", а не обычный файл.");
+    else
+        result = read_all(fd, path, bytes);
+    ::close(fd);
+    return result;
+}
+
+// Parses the bytes of a file and puts its values into the module and the records.
+Status load_input_data(std::string_view bytes, const std::string& name, TPar& par,
+                       TMyBound& bound) {
+    // Blanks, line ends and NULs alone would read as a file of zeros.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 32; }))
+        return Status::Error("Файл " + quoted(name) + " пуст: в нём нет ни одного числа.");
+    InputNumbers in;
+    if (Status st = parse_input_data(bytes, name, in); !st) return st;
+    Unit1::state.pr = in.pr;
+    Unit1::state.xl = in.xl;
+    Unit1::state.xp = in.xp;
+    for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
+    for (int i = 1; i <= Unit1::n; ++i) {
+        bound.Boundl(i) = MyProc2::PStr(in.xl[i]);
+        bound.Boundr(i) = MyProc2::PStr(in.xp[i]);
+    }
     return Status::Ok();
 }
 
@@ -256,17 +286,13 @@ Status format_results(const TRes& res, std::string& bytes) {
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound) {
     std::string bytes;
     if (Status st = read_whole_file(path, bytes); !st) return st;
-    InputNumbers in;
-    if (Status st = parse_input_data(bytes, path, in); !st) return st;
-    Unit1::state.pr = in.pr;
-    Unit1::state.xl = in.xl;
-    Unit1::state.xp = in.xp;
-    for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
-    for (int i = 1; i <= Unit1::n; ++i) {
-        bound.Boundl(i) = MyProc2::PStr(in.xl[i]);
-        bound.Boundr(i) = MyProc2::PStr(in.xp[i]);
-    }
-    return Status::Ok();
+    return load_input_data(bytes, path, par, bound);
+}
+
+Status read_input_stream(int fd, const std::string& name, TPar& par, TMyBound& bound) {
+    std::string bytes;
+    if (Status st = read_all(fd, name, bytes); !st) return st;
+    return load_input_data(bytes, name, par, bound);
 }
 
 Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound) {

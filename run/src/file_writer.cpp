@@ -38,6 +38,15 @@ const FileCalls& system_file_calls() {
 
 std::string system_reason(int err) { return std::strerror(err); }
 
+const char* kind_of_file(mode_t mode) {
+    if (S_ISDIR(mode)) return "папка";
+    if (S_ISCHR(mode)) return "символьное устройство";
+    if (S_ISBLK(mode)) return "блочное устройство";
+    if (S_ISFIFO(mode)) return "канал";
+    if (S_ISSOCK(mode)) return "сокет";
+    return "особый файл";
+}
+
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the system's own limit on links followed in one lookup
@@ -48,16 +57,6 @@ std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// What a file that is not a regular one is, in words.
-const char* kind_of(mode_t mode) {
-    if (S_ISDIR(mode)) return "папка";
-    if (S_ISCHR(mode)) return "символьное устройство";
-    if (S_ISBLK(mode)) return "блочное устройство";
-    if (S_ISFIFO(mode)) return "канал";
-    if (S_ISSOCK(mode)) return "сокет";
-    return "особый файл";
 }
 
 // Follows symbolic links from path to the name that is finally there (or would be created):
@@ -126,7 +125,7 @@ Status replace_file(const std::string& path, std::string_view bytes, const FileC
     const int seen_err = errno;
     if (seen_ok && !S_ISREG(seen.st_mode)) {
         if (!exists) target.clear();
-        return refused(std::string("это ") + kind_of(seen.st_mode) + ", а не обычный файл");
+        return refused(std::string("это ") + kind_of_file(seen.st_mode) + ", а не обычный файл");
     }
     if (lookup) return failed(lookup);
     if (!seen_ok && seen_err != ENOENT) return failed(seen_err);

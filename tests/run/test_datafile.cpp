@@ -307,8 +307,50 @@ TEST_F(DataFile, FileThatCannotBeReadGivesTheSystemsReason) {
 
     st = trafo::read_input_file(dir_.string(), par, bound);
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(EISDIR))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "это папка, а не обычный файл")) << st.message();
     EXPECT_EQ(par, default_par());
+
+    // A FIFO is refused at once instead of waited on.
+    ASSERT_EQ(::mkfifo(path("fifo.inp").c_str(), 0644), 0);
+    st = trafo::read_input_file(path("fifo.inp"), par, bound);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), "это канал, а не обычный файл")) << st.message();
+    EXPECT_EQ(par, default_par());
+}
+
+TEST_F(DataFile, SizeLimitIsExactAndAFileWithoutANumberIsEmpty) {
+    constexpr std::size_t kLimit = std::size_t{1} << 20;
+    std::string full = kDefaultFile;
+    full.resize(kLimit, ' ');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* refused;  // part of the message, or nullptr when it loads
+    } const cases[] = {
+        {"1 MiB", full, nullptr},
+        {"1 MiB and a byte", full + " ", "слишком велик для файла исходных данных (больше 1 МБ)"},
+        {"1 MiB up to the end mark, more after it", full + "\x1A" + std::string(kLimit, 'x'),
+         nullptr},
+        {"no bytes", "", "пуст: в нём нет ни одного числа"},
+        {"only CR", "\r\r\r", "пуст"},
+        {"only NULs", std::string(40, '\0'), "пуст"},
+        {"only blanks and line ends", " \t\r\n \r\n", "пуст"},
+        {"an end mark first", "\x1A" + kDefaultFile, "пуст"},
+    };
+    for (const Case& c : cases) {
+        TPar par;
+        TMyBound bound;
+        const Status st = load(c.bytes, par, bound);
+        if (!c.refused) {
+            ASSERT_TRUE(st.ok()) << c.what << ": " << st.message();
+            EXPECT_EQ(par, default_par()) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(st.ok()) << c.what;
+        EXPECT_TRUE(contains(st.message(), "«" + path("in.inp") + "» " + c.refused))
+            << c.what << ": " << st.message();
+        EXPECT_EQ(par, TPar()) << c.what;
+    }
 }
 
 TEST_F(DataFile, SavingRefusesTextsThatWouldNotReadBack) {

@@ -30,14 +30,17 @@ std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs trafo-calc with the arguments, standard input closed, in the given folder.
-Outcome run(const std::vector<std::string>& args, const fs::path& dir = fs::temp_directory_path()) {
+// Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
+// output into a file (or into `to`, when given). One that hangs is ended after 30 s.
+Outcome run(const std::vector<std::string>& args, const fs::path& dir = fs::temp_directory_path(),
+            const char* in = "/dev/null", const char* to = nullptr) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
-        std::freopen("/dev/null", "r", stdin);
-        std::freopen(out.c_str(), "w", stdout);
+        alarm(30);  // kept across exec
+        std::freopen(in, "r", stdin);
+        std::freopen(to ? to : out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
         std::vector<char*> argv{const_cast<char*>(TRAFO_CALC)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -49,7 +52,7 @@ Outcome run(const std::vector<std::string>& args, const fs::path& dir = fs::temp
     waitpid(pid, &wstatus, 0);
     Outcome o;
     o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    o.out = slurp(out);
+    o.out = to ? "" : slurp(out);
     o.err = slurp(err);
     return o;
 }
@@ -175,6 +178,51 @@ TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
     EXPECT_TRUE(fs::is_fifo(dir / "pipe.out"));
     EXPECT_EQ(slurp(dir / "ro.out"), "old");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// The default inputs and bounds in the file's own form, but Ко = 0.3.
+const char* const kDefaultsWithKo03 =
+    "0.3\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
+    "1.400\r\n8.600\r\n1000\r\n0.850\r\n0.00117\r\n8.800\r\n54.400\r\n12000\r\n"
+    " 1.00000000000023E-0001 5.00000000000000E-0001\r\n"
+    " 1.00000000000023E-0001 7.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
+    " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+
+TEST_F(TrafoCalc, StandardStreamsEmptyNamesAndInputsThatAreNoFile) {
+    // Output that cannot be written fails, whatever is being printed.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--format", "json"}, {"-o", "-"}, {"--help"}}) {
+        const Outcome o = run(args, dir, "/dev/null", "/dev/full");
+        EXPECT_EQ(o.status, 1) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(o.err.find("Не удалось записать стандартный вывод"), std::string::npos) << o.err;
+    }
+    std::ofstream(dir / "f.inp", std::ios::binary) << kDefaultsWithKo03;
+    ASSERT_EQ(::mkfifo((dir / "fifo.inp").c_str(), 0644), 0);
+    std::ofstream(dir / "cr.inp", std::ios::binary) << "\r\r";
+    struct {
+        std::vector<std::string> args;
+        const char* in;
+        int status;
+        const char* in_err;
+    } const cases[] = {
+        {{"-o", ""}, "/dev/null", 2, "--output: an empty file name"},
+        {{""}, "/dev/null", 2, "input: an empty file name"},
+        {{"fifo.inp"}, "/dev/null", 1, "«fifo.inp» не прочитан: это канал, а не обычный файл"},
+        {{"cr.inp"}, "/dev/null", 1, "«cr.inp» пуст"},
+        {{"-"}, "/dev/null", 1, "«(стандартный ввод)» пуст"},
+        {{"-", "--format", "json"}, "f.inp", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.args, dir, c.in);
+        EXPECT_EQ(o.status, c.status) << c.args[0] << ": " << o.err;
+        EXPECT_NE(o.err.find(c.in_err), std::string::npos) << o.err;
+    }
+    // Standard input was read: Ко is 0.3 instead of its default.
+    const Outcome from_stdin = run({"-", "--format", "json"}, dir, "f.inp");
+    ASSERT_EQ(from_stdin.status, 0) << from_stdin.err;
+    EXPECT_EQ(nlohmann::json::parse(from_stdin.out)["inputs"][0]["text"], "0.300");
 }
 
 TEST_F(TrafoCalc, ReadsAnInputDataFile) {

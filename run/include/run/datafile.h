@@ -34,8 +34,11 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
 Status format_results(const TRes& res, std::string& bytes);
 
 // Loads an input data file into Unit1::state.pr, xl, xp and, as their display texts cut to 8
-// characters, into par and bound. On failure nothing of them changes.
+// characters, into par and bound. The file must be a regular one of at most 1 MiB (up to its
+// end mark, Ctrl-Z) holding at least one number. On failure nothing of them changes.
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound);
+// The same from an open descriptor of any kind (standard input), named `name` in messages.
+Status read_input_stream(int fd, const std::string& name, TPar& par, TMyBound& bound);
 
 // Save the input data file or the results report with replace_file (run/file_writer.h): a
 // failed or refused save leaves any previous file as it was.

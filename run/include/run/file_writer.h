@@ -36,6 +36,9 @@ public:
 // The system's own calls.
 const FileCalls& system_file_calls();
 
+// What a file that is not a regular one is, in words ("папка", "канал" ...).
+const char* kind_of_file(mode_t mode);
+
 // The reason behind a system error code, as words for a message.
 std::string system_reason(int err);
 
