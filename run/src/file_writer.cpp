@@ -36,7 +36,48 @@ const FileCalls& system_file_calls() {
     return calls;
 }
 
-std::string system_reason(int err) { return std::strerror(err); }
+namespace {
+
+struct Reason {
+    int err;
+    const char* text;
+};
+
+// The reasons a user of this program meets; any other is shown by its number and the
+// system's own text.
+constexpr Reason kReasons[] = {
+    {ENOENT, "нет такого файла или папки"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "операция не разрешена"},
+    {ENOSPC, "на диске нет места"},
+    {EDQUOT, "исчерпана дисковая квота"},
+    {EROFS, "файловая система только для чтения"},
+    {EISDIR, "это папка"},
+    {ENOTDIR, "часть пути не является папкой"},
+    {ENAMETOOLONG, "слишком длинное имя"},
+    {ELOOP, "слишком много символических ссылок"},
+    {EMLINK, "слишком много ссылок на файл"},
+    {EIO, "ошибка ввода-вывода"},
+    {EFBIG, "файл слишком велик"},
+    {EEXIST, "файл уже существует"},
+    {EBUSY, "устройство или файл занят"},
+    {ETXTBSY, "файл занят"},
+    {ENXIO, "нет такого устройства"},
+    {ENODEV, "нет такого устройства"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+    {ENOMEM, "не хватает памяти"},
+    {EINVAL, "недопустимый аргумент"},
+    {EXDEV, "нельзя перенести файл на другую файловую систему"},
+};
+
+}  // namespace
+
+std::string system_reason(int err) {
+    for (const Reason& r : kReasons)
+        if (r.err == err) return r.text;
+    return "системная ошибка " + std::to_string(err) + " (" + std::strerror(err) + ")";
+}
 
 const char* kind_of_file(mode_t mode) {
     if (S_ISDIR(mode)) return "папка";

@@ -303,7 +303,7 @@ TEST_F(DataFile, FileThatCannotBeReadGivesTheSystemsReason) {
     Status st = trafo::read_input_file(path("missing.inp"), par, bound);
     ASSERT_FALSE(st.ok());
     EXPECT_TRUE(contains(st.message(), path("missing.inp")));
-    EXPECT_TRUE(contains(st.message(), std::strerror(ENOENT))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "нет такого файла или папки")) << st.message();
 
     st = trafo::read_input_file(dir_.string(), par, bound);
     ASSERT_FALSE(st.ok());
@@ -435,7 +435,7 @@ TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {
     EXPECT_TRUE(fs::is_directory(dir_ / "folder.out"));
     st = trafo::write_input_file(path("none/a.inp"), default_par(), default_bound());
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(ENOENT))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "нет такого файла или папки")) << st.message();
     EXPECT_TRUE(contains(st.message(), path("none/a.inp"))) << st.message();
 
     // The disk takes only part of the new file: the old one stays whole.
@@ -450,7 +450,7 @@ TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(EFBIG))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "файл слишком велик")) << st.message();
     EXPECT_EQ(get(path("old.inp")), "old contents");
 
     std::vector<std::string> names = folder_names();

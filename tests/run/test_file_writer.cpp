@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -259,6 +260,23 @@ TEST_F(FileWriter, AFailureOfAnyCallLeavesTheOldFileWholeAndNoTemporaryFile) {
         ASSERT_EQ(::stat(path("t.out").c_str(), &s), 0);
         EXPECT_EQ(s.st_mode & 07777, 0640u) << call;
     }
+}
+
+// Every reason the user is likely to meet is said in Russian; any other keeps its number and
+// the system's own words, so that it can still be looked up.
+TEST(SystemReason, IsRussianOrItsNumberWithTheSystemsText) {
+    for (const int err : {ENOENT, EACCES, EPERM, ENOSPC, EDQUOT, EROFS, EISDIR, ENOTDIR,
+                          ENAMETOOLONG, EMLINK, ELOOP, EIO, EFBIG}) {
+        const std::string reason = trafo::system_reason(err);
+        EXPECT_FALSE(reason.empty()) << err;
+        EXPECT_EQ(reason.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << err << ": " << reason;
+    }
+    EXPECT_EQ(trafo::system_reason(ENOENT), "нет такого файла или папки");
+    EXPECT_NE(trafo::system_reason(EMLINK), trafo::system_reason(ELOOP));
+    EXPECT_EQ(trafo::system_reason(EOPNOTSUPP), "системная ошибка " + std::to_string(EOPNOTSUPP) +
+                                                    " (" + std::strerror(EOPNOTSUPP) + ")");
 }
 
 }  // namespace

@@ -248,10 +248,14 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         const char* in_err;
     } cases[] = {
         {{"--material", "steel"}, 3, "Недопустимый диапозон\nзадания магнитной индукции\n"},
-        {{"missing.inp"}, 1, "missing.inp"},
+        {{"missing.inp"}, 1, "«missing.inp»: нет такого файла или папки."},
         {{"bad.inp"}, 1, "0,25"},
         {{"--core", "square"}, 2, "square"},
         {{"one.inp", "two.inp"}, 2, ""},
+        {{"-o", "/proc/x.out"}, 1, "«/proc/x.out»: нет такого файла или папки."},
+        {{"-o", "missing/x.out"}, 1, "«missing/x.out»: нет такого файла или папки."},
+        {{"-o", "bad.inp/x.out"}, 1, "часть пути не является папкой"},
+        {{std::string(300, 'n') + ".inp"}, 1, "слишком длинное имя"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.args, dir);

@@ -39,7 +39,8 @@ const FileCalls& system_file_calls();
 // What a file that is not a regular one is, in words ("папка", "канал" ...).
 const char* kind_of_file(mode_t mode);
 
-// The reason behind a system error code, as words for a message.
+// The reason behind a system error code, in Russian as every text of the program; one without
+// a text of its own is "системная ошибка N (the system's text)".
 std::string system_reason(int err);
 
 // Writes bytes as the file `path`. Symbolic links are followed to the name they finally lead
