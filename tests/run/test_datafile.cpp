@@ -254,7 +254,7 @@ TEST_F(DataFile, NegativeUpperBoundIsWrittenApartAndReadsBack) {
 
 TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
     std::string old_negative = kDefaultFile;  // as saved before upper bounds were kept apart
-    old_negative.replace(old_negative.find(" 5.000"), 1, "-");
+    old_negative[old_negative.find(" 5.000")] = '-';
     std::string long_number = kDefaultFile;
     long_number.replace(long_number.find("1270"), 4, "1E39");
     std::string comma = kDefaultFile;
