@@ -73,7 +73,7 @@ void print_table(const trafo::TRes& res) {
         }
         if (k == 6 && temperature_limit_active())
             line += Unit1::state.t > Unit1::state.pr[17] ? "выше допустимого перегрева"
-                                                         : "ограничение по перегреву активно";
+                                             : "ограничение по перегреву активно";
         while (!line.empty() && line.back() == ' ') line.pop_back();
         std::cout << line << '\n';
     }
