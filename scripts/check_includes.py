@@ -37,7 +37,7 @@ LAYERS = sorted(ALLOWED, key=len, reverse=True)  # "tui/views" before a shorter 
 # tests/<x> may include what the layer it tests may (tests/tui: the whole framework), the layer
 # itself and the test helpers; tests/tui also tests the example programs.
 TESTED_LAYER = {"tui": "tui/help"}
-TEST_EXTRA = {"tui": ["examples"]}
+TEST_EXTRA = {"tui": ["examples"], "ui": ["tests/tui"]}  # the program's screens: framework helpers
 HELPERS = "tests"
 
 # Benchmarks, by the start of their file name as bench/CMakeLists.txt links them.
@@ -110,7 +110,8 @@ def check_file(root, rel, problems):
                     continue
                 if ".." in name.split("/"):
                     target = layer_of_path(local)
-                    if not (target == folder or (target == HELPERS and folder.startswith("tests/"))):
+                    if not (target == folder or (folder.startswith("tests/") and
+                                                 (target == HELPERS or target in allowed))):
                         problems.append(f"{where}: climbs out of {folder}/ with ../; "
                                         "include the header by its layer path")
                         continue

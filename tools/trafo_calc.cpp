@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/messages.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
@@ -88,14 +89,14 @@ int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& b
     for (const std::string& spec : specs) {
         sw::Axis axis;
         if (trafo::Status st = sw::parse_axis(spec, axis); !st) {
-            std::cerr << "trafo-calc: " << st.message() << '\n';
+            trafo_calc::print_usage_error(st.message());
             return kUsage;
         }
         axes.push_back(std::move(axis));
     }
     sw::Grid grid;
     if (trafo::Status st = sw::Grid::Make(std::move(axes), grid); !st) {
-        std::cerr << "trafo-calc: " << st.message() << '\n';
+        trafo_calc::print_usage_error(st.message());
         return kUsage;
     }
     const auto [first, last] = shard.range(grid.size());
@@ -119,13 +120,47 @@ int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& b
             ++rows;
         });
     if (json) std::cout << (rows == 0 ? "]\n" : "\n]\n");
-    std::cout.flush();
+    const bool written = trafo_calc::flush_standard_output();
     if (refused > 0) {
-        std::cerr << "trafo-calc: расчет отклонен в " << refused << " из " << rows
-                  << " точек; первая причина: " << first_refusal << '\n';
+        trafo_calc::print_error("расчет отклонен в " + std::to_string(refused) + " из " +
+                                std::to_string(rows) + " точек; первая причина: " + first_refusal);
         return kRefused;
     }
-    return std::cout ? kDone : kRefused;
+    return written ? kDone : kRefused;
+}
+
+// The results report in its file form: into the file named by -o, or on standard output for
+// "-" (instead of the --format output).
+trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) {
+    if (out_file != "-") return trafo::write_results_file(out_file, res);
+    std::string bytes;
+    if (trafo::Status st = trafo::format_results(res, bytes); !st) return st;
+    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return trafo::Status::Ok();
+}
+
+// What CLI11 says for --help, --version or a usage error, through the message edge. A usage
+// error quotes the arguments, which may hold anything: it is kept to one line.
+int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
+    if (e.get_exit_code() != 0) {
+        trafo_calc::print_usage_error(e.what());
+        return kUsage;
+    }
+    std::ostringstream out;
+    app.exit(e, out);
+    trafo_calc::print_lines(std::cout, out.str());
+    return trafo_calc::flush_standard_output() ? kDone : kRefused;
+}
+
+// A file name given as an empty text is a mistake, not a wish for the default.
+std::string refuse_empty_name(const std::string& name) {
+    return name.empty() ? "an empty file name" : "";
+}
+
+// The input data file named on the command line, or standard input for "-".
+trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TMyBound& bound) {
+    if (in_file == "-") return trafo::read_input_stream(0, "(стандартный ввод)", par, bound);
+    return trafo::read_input_file(in_file, par, bound);
 }
 
 int run_calc(int argc, char** argv) {
@@ -167,32 +202,34 @@ int run_calc(int argc, char** argv) {
                    "refuse a calculation (each point of a sweep) that needs more objective "
                    "evaluations than this")
         ->check(CLI::PositiveNumber);
-    app.add_option("-o,--output", out_file, "write the results report (.out) to this file");
-    app.add_option("input", in_file, "input data file (.inp); without it the defaults are used");
+    app.add_option("-o,--output", out_file,
+                   "write the results report (.out) to this file; - for standard output")
+        ->check(refuse_empty_name, "FILE");
+    app.add_option("input", in_file,
+                   "input data file (.inp), - for standard input; without it the defaults are used")
+        ->check(refuse_empty_name, "FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kDone : kUsage;
+        return parse_exit(app, e);
     }
     const bool sweeping = !sweeps.empty() || format == "csv";
     if (sweeping && format != "csv" && format != "json" && app.count("--format")) {
-        std::cerr << "trafo-calc: --format " << format
-                  << " does not go with --sweep (csv or json)\n";
+        trafo_calc::print_usage_error("--format " + format + " does not go with --sweep (csv or json)");
         return kUsage;
     }
     if (sweeping && !out_file.empty()) {
-        std::cerr << "trafo-calc: -o writes the report of one calculation, not of a sweep\n";
+        trafo_calc::print_usage_error("-o writes the report of one calculation, not of a sweep");
         return kUsage;
     }
     if (!sweeping && (app.count("--shard") || app.count("--jobs"))) {
-        std::cerr << "trafo-calc: --jobs and --shard go with --sweep\n";
+        trafo_calc::print_usage_error("--jobs and --shard go with --sweep");
         return kUsage;
     }
     trafo::sweep::Shard shard;
     if (!shard_text.empty())
         if (trafo::Status st = trafo::sweep::parse_shard(shard_text, shard); !st) {
-            std::cerr << "trafo-calc: " << st.message() << '\n';
+            trafo_calc::print_usage_error(st.message());
             return kUsage;
         }
     trafo::CalcControl control;
@@ -203,8 +240,8 @@ int run_calc(int argc, char** argv) {
     trafo::TMyBound bound;
     trafo::TRes res;
     if (!in_file.empty()) {
-        if (trafo::Status st = trafo::read_input_file(in_file, par, bound); !st) {
-            std::cerr << "trafo-calc: " << st.message() << '\n';
+        if (trafo::Status st = read_input(in_file, par, bound); !st) {
+            trafo_calc::print_error(st.message());
             return kRefused;
         }
     }
@@ -215,19 +252,21 @@ int run_calc(int argc, char** argv) {
                          format == "json" ? "json" : "csv", jobs, shard, control);
 
     if (trafo::Test(bound)) {
-        for (const char* line : trafo::kInductionErrorLines) std::cerr << line << '\n';
+        for (const char* line : trafo::kInductionErrorLines)
+            trafo_calc::print_lines(std::cerr, std::string(line) + "\n");
         return kInductionRange;
     }
     trafo::CalcReport report;
     if (trafo::Status st = trafo::Equals(par, bound, res, &report, control); !st) {
-        std::cerr << "trafo-calc: " << st.message() << '\n';
+        trafo_calc::print_error(st.message());
         return kRefused;
     }
     if (!out_file.empty()) {
-        if (trafo::Status st = trafo::write_results_file(out_file, res); !st) {
-            std::cerr << "trafo-calc: " << st.message() << '\n';
+        if (trafo::Status st = write_report(out_file, res); !st) {
+            trafo_calc::print_error(st.message());
             return kRefused;
         }
+        if (out_file == "-") return trafo_calc::flush_standard_output() ? kDone : kRefused;
     }
 
     if (format == "report")
@@ -236,8 +275,7 @@ int run_calc(int argc, char** argv) {
         std::cout << trafo::report_json(report).dump(2) << '\n';
     else
         std::cout << trafo::report_table(report);
-    std::cout.flush();
-    return std::cout ? kDone : kRefused;
+    return trafo_calc::flush_standard_output() ? kDone : kRefused;
 }
 
 }  // namespace
@@ -246,7 +284,7 @@ int main(int argc, char** argv) {
     try {
         return run_calc(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "trafo-calc: " << e.what() << '\n';
+        trafo_calc::print_error(e.what());
         return kRefused;
     }
 }

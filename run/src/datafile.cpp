@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "run/MyProc2.h"
 #include "run/cp866.h"
 #include "run/fields.h"
+#include "run/file_writer.h"
 #include "run/texts.h"
 #include "text/cp866.h"
 
@@ -27,8 +29,6 @@ constexpr int kMaxExponent = 4999;   // the exponent of a number in the file sta
 constexpr std::size_t kMaxInputFileSize = std::size_t{1} << 20;
 
 std::string quoted(const std::string& s) { return "«" + s + "»"; }
-
-std::string system_reason(int err) { return std::strerror(err); }
 
 // --- the number syntax of the file -----------------------------------------------------------
 
@@ -87,6 +87,18 @@ private:
     int line_ = 1;
 };
 
+// Whether a value's display text, cut to the 8 characters of its field, still holds its
+// magnitude: every digit before the point, no exponent cut off, and a digit other than 0 for a
+// value other than 0. Losing decimals is what the field does to any long number, and is kept.
+bool fits_field(const std::string& text, const Unit1::Real& value) {
+    constexpr std::size_t kField = 8;
+    if (text.size() <= kField) return true;
+    if (text.find_first_of("Ee") != std::string::npos) return false;
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos || point > kField) return false;
+    return value == 0 || text.substr(0, kField).find_first_of("123456789") != std::string::npos;
+}
+
 Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out) {
     out = 0;
     if (run.empty()) return Status::Ok();
@@ -110,123 +122,75 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     if (!r.ok())
         return Status::Error(where() + " число " + shown() +
                              " слишком велико: наибольшее допустимое около 1.7E+38.");
+    // The value reaches the calculation as its field shows it, so it must show as itself.
+    if (!fits_field(MyProc2::PStr(r.value), r.value))
+        return Status::Error(where() + " число " + shown() + " не помещается в поле из 8 знаков.");
     out = r.value;
     return Status::Ok();
 }
 
-Status read_whole_file(const std::string& path, std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        const int err = errno;
-        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " + system_reason(err) +
-                             ".");
-    }
+// Reads what fd gives, up to the end mark (nothing after it counts) or the end; more than
+// kMaxInputFileSize bytes before either is refused.
+Status read_all(int fd, const std::string& name, std::string& bytes) {
     std::string data;
     char chunk[16384];
-    int err = 0;
-    bool too_big = false;
     for (;;) {
-        errno = 0;
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        data.append(chunk, got);
-        if (got < sizeof chunk) {
-            if (std::ferror(f)) err = errno ? errno : EIO;
-            break;
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return Status::Error("Не удалось прочитать файл " + quoted(name) + ": " +
+                                 system_reason(errno) + ".");
         }
-        if (std::memchr(chunk, kCtrlZ, got)) break;  // nothing after it counts
-        if (data.size() > kMaxInputFileSize) {
-            too_big = true;
-            break;
-        }
+        const std::size_t n = static_cast<std::size_t>(got);
+        const void* end_mark = std::memchr(chunk, kCtrlZ, n);
+        data.append(chunk, end_mark ? static_cast<const char*>(end_mark) - chunk : n);
+        if (data.size() > kMaxInputFileSize)
+            return Status::Error("Файл " + quoted(name) +
+                                 " слишком велик для файла исходных данных (больше 1 МБ).");
+        if (got == 0 || end_mark) break;
     }
-    std::fclose(f);
-    if (err)
-        return Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
-                             system_reason(err) + ".");
-    if (too_big)
-        return Status::Error("Файл " + quoted(path) +
-                             " слишком велик для файла исходных данных (больше 1 МБ).");
     bytes = std::move(data);
     return Status::Ok();
 }
 
-// --- writing ---------------------------------------------------------------------------------
-
-// 0, or the errno of the write that failed.
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes bytes to a new file beside path, flushes it to the disk and renames it over path:
-// either the whole new file is there afterwards or the old one is untouched.
-Status replace_file(const std::string& path, std::string_view bytes) {
-    const auto failed = [&](int err) {
-        return Status::Error("Не удалось записать файл " + quoted(path) + ": " +
-                             system_reason(err) + ".");
-    };
-    // Saving through a symbolic link replaces the file it points to, not the link.
-    std::string target = path;
+Status read_whole_file(const std::string& path, std::string& bytes) {
+    // Not waiting on a FIFO that nobody writes: it is refused below, as any other file that is
+    // not a regular one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " +
+                             system_reason(errno) + ".");
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const bool had_file = ::stat(target.c_str(), &st) == 0;
-    if (had_file && S_ISDIR(st.st_mode)) return failed(EISDIR);
+    Status result = Status::Ok();
+    if (::fstat(fd, &st) != 0)
+        result = Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
+                               system_reason(errno) + ".");
+    else if (!S_ISREG(st.st_mode))
+        result = Status::Error("Файл " + quoted(path) + " не прочитан: это " +
+                               kind_of_file(st.st_mode) + ", а не обычный файл.");
+    else
+        result = read_all(fd, path, bytes);
+    ::close(fd);
+    return result;
+}
 
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return failed(errno);
-    }
-    if (fd < 0) return failed(EEXIST);
-    const auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return failed(err);
-    };
-    // A file saved over keeps its permissions where we may set them (not on another user's
-    // file in a shared folder, which the new one replaces all the same).
-    if (had_file && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-    if (const int err = write_all(fd, bytes)) return abandon(err);
-    if (::fsync(fd) != 0) return abandon(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return failed(err);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        return failed(err);
-    }
-    // The new name is durable only once the folder itself is flushed; the file is in place
-    // either way, so a failure here is not reported.
-    const int dir = ::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+// Parses the bytes of a file and puts its values into the module and the records.
+Status load_input_data(std::string_view bytes, const std::string& name, TPar& par,
+                       TMyBound& bound) {
+    // Blanks, line ends and NULs alone would read as a file of zeros.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= 32; }))
+        return Status::Error("Файл " + quoted(name) + " пуст: в нём нет ни одного числа.");
+    InputNumbers in;
+    if (Status st = parse_input_data(bytes, name, in); !st) return st;
+    Unit1::state.pr = in.pr;
+    Unit1::state.xl = in.xl;
+    Unit1::state.xp = in.xp;
+    input_texts(in, par, bound);
     return Status::Ok();
 }
+
+// --- writing ---------------------------------------------------------------------------------
 
 Status encode_line(const std::string& field, const ShortString& text, std::string& out) {
     std::string bytes;
@@ -304,13 +268,13 @@ Status format_results(const TRes& res, std::string& bytes) {
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound) {
     std::string bytes;
     if (Status st = read_whole_file(path, bytes); !st) return st;
-    InputNumbers in;
-    if (Status st = parse_input_data(bytes, path, in); !st) return st;
-    Unit1::state.pr = in.pr;
-    Unit1::state.xl = in.xl;
-    Unit1::state.xp = in.xp;
-    input_texts(in, par, bound);
-    return Status::Ok();
+    return load_input_data(bytes, path, par, bound);
+}
+
+Status read_input_stream(int fd, const std::string& name, TPar& par, TMyBound& bound) {
+    std::string bytes;
+    if (Status st = read_all(fd, name, bytes); !st) return st;
+    return load_input_data(bytes, name, par, bound);
 }
 
 Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound) {

@@ -142,6 +142,52 @@ TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
     EXPECT_EQ(Unit1::state.pr[4], number("123456.789"));  // the number is kept whole, the text cut
 }
 
+TEST_F(DataFile, ValueThatItsFieldCannotHoldIsRefused) {
+    struct Case {
+        const char* text;        // put in line 5 (Par5), or as the lower bound of line 19
+        const char* refused_as;  // how the message shows it; nullptr: loaded as `kept`
+        const char* kept;
+    } const cases[] = {
+        {"123456789", "«123456789»", nullptr},
+        {"-1234567.5", nullptr, "-1234567"},  // the point itself is what is cut
+        {"12345678.9", nullptr, "12345678"},
+        {"1E20", "«1E20»", nullptr},
+        {"1E38", "«1E38»", nullptr},  // its text is in exponent form, its field all blanks
+        {"1E-7", "«1E-7»", nullptr},
+        {"-5E-7", "«-5E-7»", nullptr},
+        {"0.0000015", nullptr, "0.000001"},  // only decimals lost
+        {"0", nullptr, "0"},
+        {"-0.0", nullptr, "0"},
+    };
+    for (const Case& c : cases) {
+        for (const bool in_bounds : {false, true}) {
+            std::string bytes = kDefaultFile;
+            if (in_bounds)
+                bytes.replace(bytes.find(" 1.00000000000023E-0001 5.0"), 23,
+                              std::string(" ") + c.text + " ");
+            else
+                bytes.replace(bytes.find("1270"), 4, c.text);
+            TPar par = default_par();
+            TMyBound bound = default_bound();
+            const Status st = load(bytes, par, bound);
+            const std::string what = std::string(c.text) + (in_bounds ? " as a bound" : "");
+            if (c.refused_as == nullptr) {
+                ASSERT_TRUE(st.ok()) << what << ": " << st.message();
+                EXPECT_EQ(in_bounds ? bound.Boundl(1).str() : par[5].str(), c.kept) << what;
+                continue;
+            }
+            ASSERT_FALSE(st.ok()) << what;
+            const std::string line = in_bounds ? "строке 19" : "строке 5";
+            for (const std::string& part :
+                 {"«" + path("in.inp") + "»", line, std::string(c.refused_as),
+                  std::string("не помещается в поле из 8 знаков")})
+                EXPECT_TRUE(contains(st.message(), part)) << what << ": " << st.message();
+            EXPECT_EQ(par, default_par()) << what;
+            EXPECT_EQ(bound, default_bound()) << what;
+        }
+    }
+}
+
 TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
     struct Case {
         const char* what;
@@ -211,7 +257,7 @@ TEST_F(DataFile, NegativeUpperBoundIsWrittenApartAndReadsBack) {
 
 TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
     std::string old_negative = kDefaultFile;  // as saved before upper bounds were kept apart
-    old_negative.replace(old_negative.find(" 5.000"), 1, "-");
+    old_negative[old_negative.find(" 5.000")] = '-';
     std::string long_number = kDefaultFile;
     long_number.replace(long_number.find("1270"), 4, "1E39");
     std::string comma = kDefaultFile;
@@ -263,12 +309,54 @@ TEST_F(DataFile, FileThatCannotBeReadGivesTheSystemsReason) {
     Status st = trafo::read_input_file(path("missing.inp"), par, bound);
     ASSERT_FALSE(st.ok());
     EXPECT_TRUE(contains(st.message(), path("missing.inp")));
-    EXPECT_TRUE(contains(st.message(), std::strerror(ENOENT))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "нет такого файла или папки")) << st.message();
 
     st = trafo::read_input_file(dir_.string(), par, bound);
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(EISDIR))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "это папка, а не обычный файл")) << st.message();
     EXPECT_EQ(par, default_par());
+
+    // A FIFO is refused at once instead of waited on.
+    ASSERT_EQ(::mkfifo(path("fifo.inp").c_str(), 0644), 0);
+    st = trafo::read_input_file(path("fifo.inp"), par, bound);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), "это канал, а не обычный файл")) << st.message();
+    EXPECT_EQ(par, default_par());
+}
+
+TEST_F(DataFile, SizeLimitIsExactAndAFileWithoutANumberIsEmpty) {
+    constexpr std::size_t kLimit = std::size_t{1} << 20;
+    std::string full = kDefaultFile;
+    full.resize(kLimit, ' ');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* refused;  // part of the message, or nullptr when it loads
+    } const cases[] = {
+        {"1 MiB", full, nullptr},
+        {"1 MiB and a byte", full + " ", "слишком велик для файла исходных данных (больше 1 МБ)"},
+        {"1 MiB up to the end mark, more after it", full + "\x1A" + std::string(kLimit, 'x'),
+         nullptr},
+        {"no bytes", "", "пуст: в нём нет ни одного числа"},
+        {"only CR", "\r\r\r", "пуст"},
+        {"only NULs", std::string(40, '\0'), "пуст"},
+        {"only blanks and line ends", " \t\r\n \r\n", "пуст"},
+        {"an end mark first", "\x1A" + kDefaultFile, "пуст"},
+    };
+    for (const Case& c : cases) {
+        TPar par;
+        TMyBound bound;
+        const Status st = load(c.bytes, par, bound);
+        if (!c.refused) {
+            ASSERT_TRUE(st.ok()) << c.what << ": " << st.message();
+            EXPECT_EQ(par, default_par()) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(st.ok()) << c.what;
+        EXPECT_TRUE(contains(st.message(), "«" + path("in.inp") + "» " + c.refused))
+            << c.what << ": " << st.message();
+        EXPECT_EQ(par, TPar()) << c.what;
+    }
 }
 
 TEST_F(DataFile, SavingRefusesTextsThatWouldNotReadBack) {
@@ -349,11 +437,11 @@ TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {
     fs::create_directory(dir_ / "folder.out");
     Status st = trafo::write_results_file(path("folder.out"), TRes());
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(EISDIR))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "папка")) << st.message();
     EXPECT_TRUE(fs::is_directory(dir_ / "folder.out"));
     st = trafo::write_input_file(path("none/a.inp"), default_par(), default_bound());
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(ENOENT))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "нет такого файла или папки")) << st.message();
     EXPECT_TRUE(contains(st.message(), path("none/a.inp"))) << st.message();
 
     // The disk takes only part of the new file: the old one stays whole.
@@ -368,7 +456,7 @@ TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     ASSERT_FALSE(st.ok());
-    EXPECT_TRUE(contains(st.message(), std::strerror(EFBIG))) << st.message();
+    EXPECT_TRUE(contains(st.message(), "файл слишком велик")) << st.message();
     EXPECT_EQ(get(path("old.inp")), "old contents");
 
     std::vector<std::string> names = folder_names();

@@ -27,15 +27,17 @@ inline std::string slurp(const fs::path& p) {
     return s.str();
 }
 
-// Runs trafo-calc with the arguments, standard input closed, in the given folder.
-inline Outcome run(const std::vector<std::string>& args,
-                   const fs::path& dir = fs::temp_directory_path()) {
+// Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
+// output into a file (or into `to`, when given). One that hangs is ended after 30 s.
+inline Outcome run(const std::vector<std::string>& args, const fs::path& dir = fs::temp_directory_path(),
+            const char* in = "/dev/null", const char* to = nullptr) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
-        std::freopen("/dev/null", "r", stdin);
-        std::freopen(out.c_str(), "w", stdout);
+        alarm(30);  // kept across exec
+        std::freopen(in, "r", stdin);
+        std::freopen(to ? to : out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
         std::vector<char*> argv{const_cast<char*>(TRAFO_CALC)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,7 +49,7 @@ inline Outcome run(const std::vector<std::string>& args,
     waitpid(pid, &wstatus, 0);
     Outcome o;
     o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    o.out = slurp(out);
+    o.out = to ? "" : slurp(out);
     o.err = slurp(err);
     return o;
 }

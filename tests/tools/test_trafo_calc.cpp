@@ -1,6 +1,7 @@
 // trafo-calc as a process: exit codes, standard output and error, and the bytes of the report it
 // writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,6 +120,36 @@ TEST_F(TrafoCalc, WritesTheResultsReportInItsFileForm) {
     EXPECT_EQ(slurp(dir / "res.out"), expected);
 }
 
+TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
+    std::string expected;
+    for (char c : std::string(kShellMass))
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const Outcome o = run({"-o", "-"}, dir);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, expected);
+    EXPECT_FALSE(fs::exists(dir / "-"));
+
+    // A FIFO is neither waited on nor replaced; a read-only file stays as it is.
+    ASSERT_EQ(::mkfifo((dir / "pipe.out").c_str(), 0644), 0);
+    std::ofstream(dir / "ro.out") << "old";
+    fs::permissions(dir / "ro.out", fs::perms::owner_read);
+    struct {
+        const char* name;
+        const char* in_err;
+    } const refused[] = {{"pipe.out", "канал, а не обычный файл"},
+                         {"ro.out", "только для чтения"},
+                         {"/dev/null", "символьное устройство"}};
+    for (const auto& r : refused) {
+        const Outcome f = run({"-o", r.name}, dir);
+        EXPECT_EQ(f.status, 1) << r.name;
+        EXPECT_NE(f.err.find(r.in_err), std::string::npos) << f.err;
+        EXPECT_EQ(f.out, "") << r.name;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.out"));
+    EXPECT_EQ(slurp(dir / "ro.out"), "old");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 // The input data file of the default texts, in the file's own form.
 const std::string kDefaultInput =
     "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
@@ -128,6 +159,44 @@ const std::string kDefaultInput =
     " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
     " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
     " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+
+// The same with Ко = 0.3.
+const std::string kDefaultsWithKo03 = "0.3" + kDefaultInput.substr(kDefaultInput.find('\r'));
+
+TEST_F(TrafoCalc, StandardStreamsEmptyNamesAndInputsThatAreNoFile) {
+    // Output that cannot be written fails, whatever is being printed.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--format", "json"}, {"-o", "-"}, {"--help"}}) {
+        const Outcome o = run(args, dir, "/dev/null", "/dev/full");
+        EXPECT_EQ(o.status, 1) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(o.err.find("Не удалось записать стандартный вывод"), std::string::npos) << o.err;
+    }
+    std::ofstream(dir / "f.inp", std::ios::binary) << kDefaultsWithKo03;
+    ASSERT_EQ(::mkfifo((dir / "fifo.inp").c_str(), 0644), 0);
+    std::ofstream(dir / "cr.inp", std::ios::binary) << "\r\r";
+    struct {
+        std::vector<std::string> args;
+        const char* in;
+        int status;
+        const char* in_err;
+    } const cases[] = {
+        {{"-o", ""}, "/dev/null", 2, "--output: an empty file name"},
+        {{""}, "/dev/null", 2, "input: an empty file name"},
+        {{"fifo.inp"}, "/dev/null", 1, "«fifo.inp» не прочитан: это канал, а не обычный файл"},
+        {{"cr.inp"}, "/dev/null", 1, "«cr.inp» пуст"},
+        {{"-"}, "/dev/null", 1, "«(стандартный ввод)» пуст"},
+        {{"-", "--format", "json"}, "f.inp", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = run(c.args, dir, c.in);
+        EXPECT_EQ(o.status, c.status) << c.args[0] << ": " << o.err;
+        EXPECT_NE(o.err.find(c.in_err), std::string::npos) << o.err;
+    }
+    // Standard input was read: Ко is 0.3 instead of its default.
+    const Outcome from_stdin = run({"-", "--format", "json"}, dir, "f.inp");
+    ASSERT_EQ(from_stdin.status, 0) << from_stdin.err;
+    EXPECT_EQ(nlohmann::json::parse(from_stdin.out)["inputs"][0]["text"], "0.300");
+}
 
 TEST_F(TrafoCalc, ReadsAnInputDataFile) {
     std::ofstream(dir / "f.inp", std::ios::binary) << kDefaultInput;
@@ -148,11 +217,15 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         const char* in_err;
     } cases[] = {
         {{"--material", "steel"}, 3, "Недопустимый диапозон\nзадания магнитной индукции\n"},
-        {{"missing.inp"}, 1, "missing.inp"},
+        {{"missing.inp"}, 1, "«missing.inp»: нет такого файла или папки."},
         {{"bad.inp"}, 1, "0,25"},
         {{"reversed.inp"}, 1, "Нижняя граница диапазона поиска B"},
         {{"--core", "square"}, 2, "square"},
         {{"one.inp", "two.inp"}, 2, ""},
+        {{"-o", "/proc/x.out"}, 1, "«/proc/x.out»: нет такого файла или папки."},
+        {{"-o", "missing/x.out"}, 1, "«missing/x.out»: нет такого файла или папки."},
+        {{"-o", "bad.inp/x.out"}, 1, "часть пути не является папкой"},
+        {{std::string(300, 'n') + ".inp"}, 1, "слишком длинное имя"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.args, dir);
@@ -164,6 +237,64 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
     const Outcome v = run({"--version"}, dir);
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("trafo-calc"), std::string::npos);
+}
+
+// Nothing a terminal could take as a command: no control character but the line break, no DEL,
+// no C1 control, no reordering mark, and only valid UTF-8.
+bool harmless(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            if ((b < 0x20 && b != '\n') || b == 0x7F) return false;
+            ++i;
+            continue;
+        }
+        const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        if (len == 0 || b > 0xF4 || i + len > s.size()) return false;
+        char32_t c = b & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c <= 0x9F || (c >= 0x202A && c <= 0x202E) || (c >= 0xD800 && c <= 0xDFFF) ||
+            c > 0x10FFFF)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+TEST_F(TrafoCalc, NamesFromOutsideCannotActOnTheTerminal) {
+    const std::string long_name = std::string(246, 'n') + ".inp";
+    struct {
+        std::string name, shown;
+    } const cases[] = {
+        {"\x1b]2;PWNED\x07.inp", "\\033]2;PWNED\\007.inp"},
+        {"\x1b[2J.inp", "\\033[2J.inp"},
+        {"csi\xc2\x9b"
+         "2J.inp",
+         "csi\\u009b2J.inp"},
+        {"bad\xff\xfe.inp", "bad\\xff\\xfe.inp"},
+        {"rtl\xe2\x80\xae"
+         "pni.exe",
+         "rtl\\u202epni.exe"},
+        {"two\nlines.inp", "two\\012lines.inp"},
+        {"back\\slash.inp", "back\\\\slash.inp"},
+        {long_name, long_name},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / c.name, std::ios::binary) << "0,25\r\n";
+        for (const std::vector<std::string>& args : {std::vector<std::string>{c.name},
+                                                     {"-o", "none/" + c.name},
+                                                     {"--core", c.name},
+                                                     {"missing/" + c.name}}) {
+            const Outcome o = run(args, dir);
+            EXPECT_NE(o.status, 0) << c.shown;
+            EXPECT_NE(o.err.find(c.shown), std::string::npos) << c.shown << ": " << o.err;
+            EXPECT_TRUE(harmless(o.err)) << c.shown << ": " << o.err;
+        }
+    }
 }
 
 }  // namespace

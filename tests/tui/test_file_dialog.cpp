@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "tui/application/application.h"
-#include "tui/views/button.h"
-#include "tui/files/file_dialog.h"
-#include "tui/application/history.h"
-#include "tui/terminal/memory_backend.h"
+#include "printable_cells.h"
 #include "file_test_folder.h"
+#include "tui/application/application.h"
+#include "tui/application/history.h"
+#include "tui/files/file_dialog.h"
+#include "tui/terminal/memory_backend.h"
+#include "tui/views/button.h"
 
 namespace tui {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kLeft = 15;
 constexpr int kTop = 3;
 
 class FileDialogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ::setenv("TZ", "UTC0", 1);
         ::tzset();
@@ -178,6 +179,48 @@ TEST_F(FileDialogTest, NameThatIsNotValidUtf8IsShownWithASubstituteAndStillOpens
     EXPECT_EQ(name, tmp / "bad\xff.inp");
 }
 
+TEST_F(FileDialogTest, HostileNamesReachTheScreenOnlyAsPrintableCellsInTheirPlace) {
+    const std::string names[] = {
+        "\x1b]2;PWNED\x07.inp",  // sets the terminal's title
+        "\x1b[2J.inp",           // clears the screen
+        "csi\xc2\x9b"
+        "2J.inp",               // the same through the C1 control CSI
+        "del\x7f\x08.inp",      // DEL and backspace
+        "bad\xff\xc0\xaf.inp",  // not UTF-8, an overlong '/'
+        "rtl\xe2\x80\xae"
+        "pni.inp",  // a right-to-left override turns the rest round
+        std::string(246, 'n') + ".inp",
+    };
+    tmp.Folder("hostile");
+    for (const std::string& n : names) tmp.File("hostile/" + n, "x");
+    auto d = std::make_unique<FileDialog>("*.*", "Открыть файл", "Имя", fdOpenButton | fdNoLoadDir,
+                                          kHistory);
+    d->ReadDirectory(tmp / "hostile/");
+    dialog = d.get();
+    // The dialog's right edge, which no long name may cross.
+    const Rect edge(kLeft + 48, kTop, kLeft + 49, kTop + 19);
+    std::string frame;
+    io->Then([&] {
+        frame = io->Shown().ToString(edge);
+        EXPECT_EQ(Listed().size(), std::size(names) + 1);
+        EXPECT_EQ(trafo_test::UnprintableCell(io->Shown()), "") << ScreenText();
+    });
+    io->Key(kbTab);  // the list, on "../"
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        io->Key(kbDown);
+        io->Then([&] {
+            const std::string shown = dialog->NameLine()->Text();
+            EXPECT_EQ(trafo_test::UnprintableCell(io->Shown()), "") << shown << "\n"
+                                                                    << ScreenText();
+            EXPECT_EQ(io->Shown().ToString(edge), frame) << shown;
+            EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+        });
+    }
+    io->Key(kbEsc);
+    std::string name;
+    EXPECT_EQ(Run(std::move(d), name), cmCancel);
+}
+
 TEST_F(FileDialogTest, InformationPaneShowsFolderFilterAndTheCurrentItem) {
     io->Key(kbTab);
     io->Keys({kbDown, kbDown});
@@ -203,7 +246,7 @@ TEST_F(FileDialogTest, InformationPaneShowsFolderFilterAndTheCurrentItem) {
 // A dialog of its own layout on the bare base: one column with a vertical bar, no pane, no
 // history button, the folder read by the derived constructor.
 class OwnLayoutDialog : public FileDialog {
-  public:
+public:
     OwnLayoutDialog(const std::string& folder)
         : FileDialog(Rect(0, 0, 40, 14), "Свой", fdOkButton) {
         SetOptions(ofCentered);

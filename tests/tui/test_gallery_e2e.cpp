@@ -5,8 +5,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../tmux_fixture.h"
 
@@ -50,20 +52,31 @@ TEST_F(Gallery, ShowsItsScreenOpensTheControlsDialogAndQuits) {
 }
 
 // Every way out leaves the terminal as it was: main screen, mouse reports off, keypad in its
-// normal mode, cursor shown. The gallery runs under a shell that outlives it, so the pane stays.
+// normal mode, cursor shown; a signal still ends the program as that signal (the shell sees
+// 128 + its number). The gallery runs under a shell that outlives it, so the pane stays.
 TEST_F(Gallery, EveryWayOutRestoresTheTerminal) {
     struct Case {
-        const char* name;
+        std::string name;
         const char* keys;  // sent with send-keys, or
         int signal;        // sent to the process
-    } cases[] = {{"Alt+X", "M-x", 0},
-                 {"SIGTERM", nullptr, SIGTERM},
-                 {"SIGHUP", nullptr, SIGHUP},
-                 {"SIGINT", nullptr, SIGINT},
-                 {"a crash (SIGSEGV)", nullptr, SIGSEGV},
-                 {"an abort", nullptr, SIGABRT}};
-    for (const Case& c : cases) {
-        Restart("LANG=C.UTF-8 LC_ALL=C.UTF-8 " GALLERY_PATH "; sleep 30");
+    };
+    std::vector<Case> cases = {{"Alt+X", "M-x", 0},
+                               {"SIGTERM", nullptr, SIGTERM},
+                               {"SIGHUP", nullptr, SIGHUP},
+                               {"SIGINT", nullptr, SIGINT},
+                               {"a crash (SIGSEGV)", nullptr, SIGSEGV},
+                               {"an abort", nullptr, SIGABRT}};
+    for (int sig :
+         {SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGRTMIN + 3})
+        cases.push_back({strsignal(sig), nullptr, sig});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string marker = "ended" + std::to_string(i) + "=";
+        const std::string mode = "mode" + std::to_string(i) + "=";
+        // After the program: its exit status, and whether the line discipline is cooked again.
+        Restart("LANG=C.UTF-8 LC_ALL=C.UTF-8 " GALLERY_PATH "; echo " + marker +
+                "\\$?; stty -a | tr ' ' '\\n' | grep -xE -- '-?icanon' | sed s/^/" + mode +
+                "/; sleep 30");
         WaitFor("F2 Элементы");
         EXPECT_EQ(Modes().rfind("alternate=1 ", 0), 0u) << c.name << ": running";
         const int pid = Child();
@@ -72,10 +85,10 @@ TEST_F(Gallery, EveryWayOutRestoresTheTerminal) {
             Send(c.keys);
         else
             ::kill(pid, c.signal);
-        for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        for (int i = 0; i < 50 && Child() == pid; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string status = marker + std::to_string(c.signal ? 128 + c.signal : 0);
+        const std::string screen = WaitFor(mode);
+        EXPECT_NE(screen.find(status + "\n"), std::string::npos) << c.name << "\n" << screen;
+        EXPECT_NE(screen.find(mode + "icanon\n"), std::string::npos) << c.name << "\n" << screen;
         EXPECT_EQ(Modes(), "alternate=0 mouse=000 keypad=0 cursor=1\n") << c.name;
     }
 }

@@ -1,10 +1,12 @@
 // The help file reader, the help-file object and the wrapping of topics.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 
-#include "tui/help/help_file.h"
 #include "file_test_folder.h"
+#include "tui/help/help_file.h"
 
 namespace tui {
 namespace {
@@ -146,6 +148,42 @@ TEST(HelpFileObject, GoodMissingFolderAndMalformedFiles) {
                                  "темы (и ещё ошибок: 1)");
     EXPECT_EQ(bad.errors().size(), 2u);
     EXPECT_EQ(bad.Topic(1), nullptr);
+}
+
+// A help file that is no regular file, or too large, is refused without reading it to its end
+// (a link to /dev/zero would never end, a FIFO would wait for a writer).
+TEST(HelpFileObject, WhatIsNoRegularFileOrTooLargeIsRefused) {
+    files_test::TempFolder tmp;
+    const auto sized = [&](const char* name, std::size_t size) {
+        tmp.File(name);
+        std::filesystem::resize_file(tmp / name, size);  // sparse: quick to make
+    };
+    sized("limit.hlp", kMaxHelpFileSize);
+    sized("over.hlp", kMaxHelpFileSize + 1);
+    ASSERT_EQ(::mkfifo((tmp / "fifo.hlp").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", tmp / "zero.hlp");
+    struct {
+        const char* name;
+        bool malformed;  // read whole and found wanting, rather than refused unread
+        const char* says;
+    } const cases[] = {
+        {"zero.hlp", false, " не является обычным файлом"},
+        {"fifo.hlp", false, " не является обычным файлом"},
+        {"over.hlp", false, " слишком велик (больше 4 МБ)"},
+        // Its bytes are NULs: not refused for its size.
+        {"limit.hlp", true, " испорчен: "},
+    };
+    for (const auto& c : cases) {
+        const HelpFile f(tmp / c.name);
+        EXPECT_FALSE(f.ok()) << c.name;
+        EXPECT_TRUE(f.opened()) << c.name;  // so that its own message is shown
+        EXPECT_EQ(f.errors().empty(), !c.malformed) << c.name;
+        EXPECT_EQ(f.message().rfind("Файл помощи " + tmp / c.name + c.says, 0), 0u) << f.message();
+    }
+    const HelpFile stream(
+        std::make_unique<std::istringstream>(std::string(kMaxHelpFileSize + 1, ';')), "поток");
+    EXPECT_TRUE(stream.errors().empty());
+    EXPECT_EQ(stream.message(), "Файл помощи поток слишком велик (больше 4 МБ)");
 }
 
 TEST(HelpFileObject, OwnsTheStreamItReads) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../tui/printable_cells.h"
 #include "model/Unit1.h"
 #include "tui/help/help_file.h"
 #include "tui/terminal/memory_backend.h"
@@ -165,6 +166,15 @@ TEST_F(App, MissingHelpFileIsSaidAndHelpCanBeAskedAgain) {
     app->Run();
 }
 
+TEST_F(App, HelpFileThatIsADeviceIsRefusedNotReadForever) {
+    app->HelpFile = "/dev/zero";
+    term->Key(tui::kbF1);
+    Expect("Файл помощи /dev/zero не является обычным файлом");
+    term->Key(tui::kbEnter);
+    Expect("Файл помощи", false);
+    app->Run();
+}
+
 TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     const fs::path dir = fs::temp_directory_path() / ("trafo-ui-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -212,6 +222,44 @@ TEST_F(App, LoadsAnInputDataFileIntoTheInputDialog) {
     app->Run();
     EXPECT_EQ(app->Par[1].str(), "0.300");
     EXPECT_EQ(app->MyBound.Boundr(5).str(), "2.500");
+    fs::remove_all(dir);
+}
+
+TEST_F(App, HostileFileNamesInAnErrorMessageAreShownAsPrintableCells) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-names-" + std::to_string(getpid()));
+    const std::string names[] = {
+        "\x1b]2;PWNED\x07.inp",
+        "\x1b[2J.inp",
+        "csi\xc2\x9b"
+        "2J.inp",
+        "bad\xff.inp",
+        "del\x7f.inp",
+        "rtl\xe2\x80\xae"
+        "pni.inp",
+        std::string(246, 'n') + ".inp",
+    };
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const fs::path folder = dir / std::to_string(i);
+        fs::create_directories(folder);
+        std::ofstream(folder / names[i], std::ios::binary) << "0,25\r\n";
+        Command(tui::cmOpen);
+        Expect("Открыть файл");
+        term->Key(tui::kbBack);
+        term->Type(folder.string() + "/");
+        term->Key(tui::kbEnter);                // into the folder
+        term->Keys({tui::kbTab, tui::kbDown});  // its one file in the list
+        term->Key(tui::kbEnter);                // "Открыть"
+        Expect("Ошибка");
+        term->Then([this, &names, i] {
+            EXPECT_EQ(trafo_test::UnprintableCell(term->Shown()), "") << i << "\n" << Screen();
+            EXPECT_NE(Screen().find("0,25"), std::string::npos) << i << "\n" << Screen();
+        });
+        term->Key(tui::kbEnter);  // closes the message
+        Expect("Входные параметры");
+        term->Key(tui::kbEsc);
+    }
+    app->Run();
+    EXPECT_EQ(app->Par[1].str(), "0.250");  // the defaults: nothing was loaded
     fs::remove_all(dir);
 }
 

@@ -14,9 +14,10 @@ namespace trafo {
 
 // Reads the bytes of an input data file. Parameter i comes from line i and the bounds of
 // variable i from line 18 + i (lines may end with CR LF, CR or LF); a value missing from its
-// line or from the file reads as 0. A run of characters that is not a number, or a number too
-// large for a real, fails with a message naming `name`, the line and the text; out is then left
-// as it was.
+// line or from the file reads as 0. A run of characters that is not a number, a number too
+// large for a real, or one whose display text cut to the 8 characters of its field would no
+// longer hold its magnitude (123456789, 1E20, 1E-7; one that only loses decimals is kept)
+// fails with a message naming `name`, the line and the text; out is then left as it was.
 Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out);
 
 // The texts a load puts into par and bound: the display text of every number, cut to 8
@@ -31,11 +32,14 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
 Status format_results(const TRes& res, std::string& bytes);
 
 // Loads an input data file into Unit1::state.pr, xl, xp and, as their display texts cut to 8
-// characters, into par and bound. On failure nothing of them changes.
+// characters, into par and bound. The file must be a regular one of at most 1 MiB (up to its
+// end mark, Ctrl-Z) holding at least one number. On failure nothing of them changes.
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound);
+// The same from an open descriptor of any kind (standard input), named `name` in messages.
+Status read_input_stream(int fd, const std::string& name, TPar& par, TMyBound& bound);
 
-// Save the input data file or the results report. The file is written in full beside the
-// target and then put in its place, so a failed save leaves any previous file as it was.
+// Save the input data file or the results report with replace_file (run/file_writer.h): a
+// failed or refused save leaves any previous file as it was.
 Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound);
 Status write_results_file(const std::string& path, const TRes& res);
 

@@ -1,10 +1,12 @@
 // Reading help files (format in help_format.md) and wrapping topics for the help window.
 #include "tui/help/help_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
 
 #include "text/chars.h"
 #include "text/utf8.h"
@@ -58,7 +60,7 @@ struct PendingRef {
 };
 
 class Parser {
-  public:
+public:
     HelpParse Run(std::string_view text) {
         if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         context_line_.assign(kContexts, 0);
@@ -79,7 +81,7 @@ class Parser {
         return std::move(out_);
     }
 
-  private:
+private:
     void Error(int line, std::string message) { out_.errors.push_back({line, std::move(message)}); }
 
     void Line(int number, std::string_view raw) {
@@ -255,18 +257,35 @@ std::string HelpError::Text() const {
 HelpParse ParseHelp(std::string_view text) { return Parser().Run(text); }
 
 HelpFile::HelpFile(const std::string& path) : name_(path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        status_ = Status::Error(FillIn(texts::kHelpIsFolder, {DisplayName(path)}));
-        return;
-    }
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
+    // Not blocking on a FIFO that nobody writes; a regular file ignores the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         status_ = Status::Error(FillIn(texts::kHelpCannotOpen, {DisplayName(path)}));
         return;
     }
-    stream_ = std::move(file);
-    Read(*stream_);
+    std::string text;
+    struct stat st;
+    bool read = false;
+    if (::fstat(fd, &st) != 0) {
+        status_ = Status::Error(FillIn(texts::kHelpReadError, {DisplayName(name_)}));
+    } else if (S_ISDIR(st.st_mode)) {
+        status_ = Status::Error(FillIn(texts::kHelpIsFolder, {DisplayName(path)}));
+    } else if (!S_ISREG(st.st_mode)) {
+        Refuse(FillIn(texts::kHelpNotRegular, {DisplayName(path)}));
+    } else if (!TooLarge(static_cast<std::size_t>(st.st_size))) {
+        // The size said may be wrong (files of /proc say 0), so the read has its own bound.
+        char chunk[8192];
+        ssize_t got = 0;
+        while (text.size() <= kMaxHelpFileSize &&
+               ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR)))
+            if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
+        if (got < 0)
+            status_ = Status::Error(FillIn(texts::kHelpReadError, {DisplayName(name_)}));
+        else
+            read = !TooLarge(text.size());
+    }
+    ::close(fd);
+    if (read) Parse(text);
 }
 
 HelpFile::HelpFile(std::unique_ptr<std::istream> stream, std::string name)
@@ -278,15 +297,32 @@ HelpFile::HelpFile(std::unique_ptr<std::istream> stream, std::string name)
     Read(*stream_);
 }
 
+void HelpFile::Refuse(std::string message) {
+    // Opened, but no help file: what is wrong is worth a message of its own.
+    opened_ = true;
+    status_ = Status::Error(std::move(message));
+}
+
+bool HelpFile::TooLarge(std::size_t size) {
+    if (size <= kMaxHelpFileSize) return false;
+    Refuse(FillIn(texts::kHelpTooLarge,
+                  {DisplayName(name_), std::to_string(kMaxHelpFileSize >> 20)}));
+    return true;
+}
+
 void HelpFile::Read(std::istream& in) {
     std::string text;
     char chunk[8192];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+    while (text.size() <= kMaxHelpFileSize && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
         text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         status_ = Status::Error(FillIn(texts::kHelpReadError, {DisplayName(name_)}));
         return;
     }
+    if (!TooLarge(text.size())) Parse(text);
+}
+
+void HelpFile::Parse(const std::string& text) {
     opened_ = true;
     HelpParse parse = ParseHelp(text);
     if (!parse.ok()) {

@@ -3,9 +3,13 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -14,6 +18,7 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
+#include <string>
 
 #include "text/chars.h"
 #include "tui/terminal/backend.h"
@@ -42,23 +47,96 @@ namespace {
 
 // Button-event mouse tracking: reports motion while a button is held (drags).
 constexpr char kMouseDragOn[] = "\033[?1002h";
-constexpr char kMouseDragOff[] = "\033[?1002l";
+// Every mouse report mode off: the one above, and those ncurses may have set.
+constexpr char kMouseOff[] = "\033[?1002l\033[?1006l\033[?1003l\033[?1000l";
+
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
 std::atomic<bool> g_active{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads g_active");
 
-// Safe enough for a signal handler: the process is going down anyway, and leaving the terminal
-// in raw mode is the worse outcome.
+// What gives the terminal back after a signal, made ready while the terminal is set up: a
+// signal handler may call almost nothing, so it only writes these bytes and sets these modes.
+char g_restoreBytes[512];
+std::size_t g_restoreLength = 0;
+struct termios g_savedModes;
+bool g_haveSavedModes = false;
+
+// Appends a terminfo string without its padding marks ("$<5>"), which are no bytes to send.
+void AppendCapability(std::string& out, const char* name) {
+    const char* cap = tigetstr(name);
+    if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
+    for (const char* p = cap; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+}
+
+void PrepareSignalRestore() {
+    // CAN first: it ends an escape sequence the program may have been cut off in the middle of.
+    std::string bytes = "\030";
+    AppendCapability(bytes, "sgr0");
+    AppendCapability(bytes, "cnorm");
+    AppendCapability(bytes, "rmkx");
+    bytes += kMouseOff;
+    AppendCapability(bytes, "rmcup");
+    g_restoreLength = std::min(bytes.size(), sizeof g_restoreBytes);
+    std::memcpy(g_restoreBytes, bytes.data(), g_restoreLength);
+}
+
+// The normal ways out, where ncurses may do it all itself.
 void RestoreTerminal() {
     if (!g_active.exchange(false)) return;
-    const ssize_t ignored = write(STDOUT_FILENO, kMouseDragOff, sizeof kMouseDragOff - 1);
+    const ssize_t ignored = write(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
     (void)ignored;
     endwin();
 }
 
+// Async-signal-safe calls only.
+void RestoreTerminalFromSignal() {
+    if (!g_active.exchange(false)) return;
+    for (std::size_t done = 0; done < g_restoreLength;) {
+        const ssize_t n = write(STDOUT_FILENO, g_restoreBytes + done, g_restoreLength - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    if (g_haveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &g_savedModes);
+}
+
+// Gives the terminal back, then lets the signal do what it would have done, so that the exit
+// status (and a core dump) stay the signal's.
 void OnFatalSignal(int sig) {
-    RestoreTerminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    const int savedErrno = errno;
+    RestoreTerminalFromSignal();
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    errno = savedErrno;
 }
 
 std::terminate_handler g_previousTerminate = nullptr;
@@ -79,15 +157,21 @@ void InstallRestorers() {
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = OnFatalSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        sigaction(sig, &sa, nullptr);
+    // Every signal whose default action ends the process; one that the process was started
+    // with ignored (nohup) stays ignored.
+    const auto take = [&](int sig) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
+            sigaction(sig, &sa, nullptr);
+    };
+    for (int sig : kEndingSignals) take(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig);
 }
 
 class CursesBackend : public Backend {
   public:
     // On a terminal that newterm has just set up.
     explicit CursesBackend(SCREEN* screen) : screen_(screen) {
-        g_active = true;
         raw();
         noecho();
         nonl();
@@ -104,6 +188,8 @@ class CursesBackend : public Backend {
         mouseinterval(0);
         std::fputs(kMouseDragOn, stdout);
         std::fflush(stdout);
+        PrepareSignalRestore();
+        g_active = true;
     }
 
     ~CursesBackend() override {
@@ -188,7 +274,7 @@ class CursesBackend : public Backend {
 
     void Pause(int milliseconds) override { napms(milliseconds); }
 
-  private:
+private:
     static std::string_view NameOf(wint_t code) {
         if (code <= KEY_MAX) return {};
         const char* n = keyname(static_cast<int>(code));
@@ -314,6 +400,7 @@ Status OpenTerminal(std::unique_ptr<Backend>& terminal) {
     // locale is kept as it is.
     if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     InstallRestorers();
+    g_haveSavedModes = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (!screen) return Status::Error(texts::kNoTerminal);
     terminal = std::make_unique<CursesBackend>(screen);

@@ -6,7 +6,15 @@
 
 namespace tui {
 
-char32_t Printable(char32_t c) { return text::IsControl(c) ? text::kReplacement : c; }
+char32_t Printable(char32_t c) {
+    if (text::IsControl(c)) return text::kReplacement;
+    // Marks that take no column or reorder the text around them (a right-to-left override
+    // would turn the rest of a name round), code points that are no characters.
+    if (c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+        (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return text::kReplacement;
+    return c;
+}
 
 char32_t ToUpper(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 32;

@@ -56,7 +56,12 @@ struct HelpParse {
 // A pure function of the text; never throws on any input.
 HelpParse ParseHelp(std::string_view text);
 
+// A help file is a few hundred kilobytes at most; anything larger is some other file.
+inline constexpr std::size_t kMaxHelpFileSize = std::size_t{4} << 20;
+
 // A help file opened for the help window. It never throws: whatever goes wrong is in status().
+// What is no regular file (a device, a FIFO) or is larger than kMaxHelpFileSize is refused
+// without being read beyond that.
 class HelpFile {
   public:
     // Opens and reads the named file.
@@ -66,7 +71,8 @@ class HelpFile {
     HelpFile(std::unique_ptr<std::istream> stream, std::string name);
 
     // Ok, or why the file cannot serve, ready for a message box: it could not be opened or read
-    // (opened() is false), or its text is not a well-formed help file (errors() lists the faults).
+    // (opened() is false), or it is refused or its text is not a well-formed help file
+    // (errors() lists the faults).
     const Status& status() const { return status_; }
     bool ok() const { return status_.ok(); }
     const std::string& message() const { return status_.message(); }
@@ -76,8 +82,12 @@ class HelpFile {
     const HelpDocument& document() const { return document_; }
     const HelpTopic* Topic(std::uint16_t context) const { return document_.Find(context); }
 
-  private:
+private:
     void Read(std::istream& in);
+    void Parse(const std::string& text);
+    void Refuse(std::string message);
+    // Refuses a text of this size when it is above the limit.
+    bool TooLarge(std::size_t size);
 
     std::unique_ptr<std::istream> stream_;
     std::string name_;

@@ -8,7 +8,9 @@
 
 namespace tui {
 
-// What a cell shows for a character that must never reach the terminal raw.
+// What a cell shows for a character that must never reach the terminal raw: U+FFFD for a
+// control character (C0, DEL, C1), an invisible or reordering mark (such as U+202E), or a
+// code point that is no character.
 char32_t Printable(char32_t c);
 
 char32_t ToUpper(char32_t c);

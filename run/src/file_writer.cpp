@@ -1,0 +1,232 @@
+// Replacing a file safely, and the system's reasons in words.
+#include "run/file_writer.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace trafo {
+
+int FileCalls::stat_path(const char* path, struct stat* st) const { return ::stat(path, st); }
+int FileCalls::lstat_path(const char* path, struct stat* st) const { return ::lstat(path, st); }
+ssize_t FileCalls::read_link(const char* path, char* buf, std::size_t size) const {
+    return ::readlink(path, buf, size);
+}
+int FileCalls::access_path(const char* path, int mode) const {
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+}
+int FileCalls::open(const char* path, int flags, mode_t mode) const {
+    return ::open(path, flags, mode);
+}
+int FileCalls::fchown(int fd, uid_t uid, gid_t gid) const { return ::fchown(fd, uid, gid); }
+int FileCalls::fchmod(int fd, mode_t mode) const { return ::fchmod(fd, mode); }
+ssize_t FileCalls::write(int fd, const void* buf, std::size_t size) const {
+    return ::write(fd, buf, size);
+}
+int FileCalls::fsync(int fd) const { return ::fsync(fd); }
+int FileCalls::close(int fd) const { return ::close(fd); }
+int FileCalls::rename(const char* from, const char* to) const { return ::rename(from, to); }
+int FileCalls::unlink(const char* path) const { return ::unlink(path); }
+
+const FileCalls& system_file_calls() {
+    static const FileCalls calls;
+    return calls;
+}
+
+namespace {
+
+struct Reason {
+    int err;
+    const char* text;
+};
+
+// The reasons a user of this program meets; any other is shown by its number and the
+// system's own text.
+constexpr Reason kReasons[] = {
+    {ENOENT, "нет такого файла или папки"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "операция не разрешена"},
+    {ENOSPC, "на диске нет места"},
+    {EDQUOT, "исчерпана дисковая квота"},
+    {EROFS, "файловая система только для чтения"},
+    {EISDIR, "это папка"},
+    {ENOTDIR, "часть пути не является папкой"},
+    {ENAMETOOLONG, "слишком длинное имя"},
+    {ELOOP, "слишком много символических ссылок"},
+    {EMLINK, "слишком много ссылок на файл"},
+    {EIO, "ошибка ввода-вывода"},
+    {EFBIG, "файл слишком велик"},
+    {EEXIST, "файл уже существует"},
+    {EBUSY, "устройство или файл занят"},
+    {ETXTBSY, "файл занят"},
+    {ENXIO, "нет такого устройства"},
+    {ENODEV, "нет такого устройства"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+    {ENOMEM, "не хватает памяти"},
+    {EINVAL, "недопустимый аргумент"},
+    {EXDEV, "нельзя перенести файл на другую файловую систему"},
+};
+
+}  // namespace
+
+std::string system_reason(int err) {
+    for (const Reason& r : kReasons)
+        if (r.err == err) return r.text;
+    return "системная ошибка " + std::to_string(err) + " (" + std::strerror(err) + ")";
+}
+
+const char* kind_of_file(mode_t mode) {
+    if (S_ISDIR(mode)) return "папка";
+    if (S_ISCHR(mode)) return "символьное устройство";
+    if (S_ISBLK(mode)) return "блочное устройство";
+    if (S_ISFIFO(mode)) return "канал";
+    if (S_ISSOCK(mode)) return "сокет";
+    return "особый файл";
+}
+
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the system's own limit on links followed in one lookup
+
+std::string quoted(const std::string& s) { return "«" + s + "»"; }
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links from path to the name that is finally there (or would be created):
+// 0, or the errno that stopped it. `exists` tells whether something is there, described by st.
+int final_name(const FileCalls& sys, const std::string& path, std::string& name, bool& exists,
+               struct stat& st) {
+    name = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        if (sys.lstat_path(name.c_str(), &st) != 0) {
+            if (errno != ENOENT) return errno;
+            exists = false;
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            exists = true;
+            return 0;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = sys.read_link(name.c_str(), buf, sizeof buf);
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= sizeof buf) return ENAMETOOLONG;
+        const std::string link(buf, static_cast<std::size_t>(n));
+        name = link.front() == '/' ? link : folder_of(name) + "/" + link;
+    }
+    return ELOOP;
+}
+
+// 0, or the errno of the write that failed.
+int write_all(const FileCalls& sys, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = sys.write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+}  // namespace
+
+Status replace_file(const std::string& path, std::string_view bytes, const FileCalls& sys) {
+    std::string target;
+    const auto named = [&] {
+        return target.empty() || target == path
+                   ? quoted(path)
+                   : quoted(path) + " (ссылка на " + quoted(target) + ")";
+    };
+    const auto failed = [&](int err) {
+        return Status::Error("Не удалось записать файл " + named() + ": " + system_reason(err) +
+                             ".");
+    };
+    const auto refused = [&](const std::string& why) {
+        return Status::Error("Файл " + named() + " не записан: " + why + ".");
+    };
+
+    bool exists = false;
+    struct stat st;
+    const int lookup = final_name(sys, path, target, exists, st);
+    // What the name leads to as the system sees it, which also sees through the links that
+    // name no path, such as those in /proc/self/fd to a pipe.
+    struct stat seen;
+    const bool seen_ok = sys.stat_path(path.c_str(), &seen) == 0;
+    const int seen_err = errno;
+    if (seen_ok && !S_ISREG(seen.st_mode)) {
+        if (!exists) target.clear();
+        return refused(std::string("это ") + kind_of_file(seen.st_mode) + ", а не обычный файл");
+    }
+    if (lookup) return failed(lookup);
+    if (!seen_ok && seen_err != ENOENT) return failed(seen_err);
+    if (seen_ok != exists || (exists && (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)))
+        return refused("не удалось найти, под каким именем он лежит");
+    if (exists) {
+        // Root may write any file; a file that nobody may write is refused for root too.
+        if ((st.st_mode & 0222) == 0) return refused("файл только для чтения");
+        if (::geteuid() != 0 && sys.access_path(target.c_str(), W_OK) != 0) {
+            if (errno != EACCES) return failed(errno);
+            return refused("файл только для чтения");
+        }
+        // Replacing one name of a file with several would part it from its other names, which
+        // would keep the old contents.
+        if (st.st_nlink > 1)
+            return refused("у файла есть и другие имена (жёстких ссылок: " +
+                           std::to_string(st.st_nlink) + "), их запись бы не изменила");
+    }
+
+    const std::string folder = folder_of(target);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = folder + "/.trafo-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
+               ".tmp";
+        fd = sys.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return failed(errno);
+    }
+    if (fd < 0) return failed(EEXIST);
+    const auto abandon = [&](int err) {
+        sys.close(fd);
+        sys.unlink(temp.c_str());
+        return failed(err);
+    };
+    if (exists) {
+        if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            sys.fchown(fd, st.st_uid, st.st_gid) != 0)
+            return abandon(errno);
+        if (sys.fchmod(fd, st.st_mode & 07777) != 0) return abandon(errno);
+    }
+    if (const int err = write_all(sys, fd, bytes)) return abandon(err);
+    if (sys.fsync(fd) != 0) return abandon(errno);
+    if (sys.close(fd) != 0) {
+        const int err = errno;
+        sys.unlink(temp.c_str());
+        return failed(err);
+    }
+    if (sys.rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        sys.unlink(temp.c_str());
+        return failed(err);
+    }
+    // The new name is durable only once the folder itself is flushed; the file is in place
+    // either way, so a failure here is not reported.
+    const int dir = sys.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dir >= 0) {
+        sys.fsync(dir);
+        sys.close(dir);
+    }
+    return Status::Ok();
+}
+
+}  // namespace trafo

@@ -1,0 +1,282 @@
+// Saving over what is already there: what may be replaced and what is refused, and a failure of
+// any one system call leaving the old file whole and no temporary file behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "run/file_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trafo::Status;
+
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+class FileWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("trafo-writer-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::all, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::ifstream f(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    fs::path dir_;
+};
+
+TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;     // what stands at "t.out" (and around it)
+        std::vector<std::string> refused;  // empty: saved; else parts of the message
+        std::string written_at;            // where the new bytes must be when saved
+    };
+    const auto link = [&](const char* to, const char* at) { fs::create_symlink(to, dir_ / at); };
+    const Case cases[] = {
+        {"nothing there", [] {}, {}, "t.out"},
+        {"a regular file", [&] { put("t.out", "old"); }, {}, "t.out"},
+        {"a chain of links",
+         [&] {
+             put("real.out", "old");
+             link("real.out", "mid.out");
+             link(path("mid.out").c_str(), "t.out");
+         },
+         {},
+         "real.out"},
+        {"a link that leads nowhere", [&] { link("new.out", "t.out"); }, {}, "new.out"},
+        {"a folder", [&] { fs::create_directory(dir_ / "t.out"); }, {"папка"}, ""},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path("t.out").c_str(), 0644), 0); }, {"канал"}, ""},
+        {"a device behind a link",
+         [&] { link("/dev/null", "t.out"); },
+         {"символьное устройство", "«/dev/null»"},
+         ""},
+        {"a socket",
+         [&] {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un a{};
+             a.sun_family = AF_UNIX;
+             const std::string p = path("t.out");
+             ASSERT_LT(p.size(), sizeof a.sun_path);
+             p.copy(a.sun_path, p.size());
+             ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+             ::close(s);
+         },
+         {"сокет"},
+         ""},
+        {"a file nobody may write",
+         [&] {
+             put("t.out", "old");
+             fs::permissions(dir_ / "t.out", fs::perms::owner_read | fs::perms::group_read);
+         },
+         {"только для чтения"},
+         ""},
+        {"a file with a second name",
+         [&] {
+             put("t.out", "old");
+             fs::create_hard_link(dir_ / "t.out", dir_ / "other.out");
+         },
+         {"жёстких ссылок: 2"},
+         ""},
+        {"links in a loop", [&] { link("t.out", "t.out"); }, {trafo::system_reason(ELOOP)}, ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.prepare();
+        const std::vector<std::string> before = names();
+        std::error_code ec;
+        const std::string old = fs::is_regular_file(dir_ / "t.out", ec) ? get("t.out") : "";
+        const Status st = trafo::replace_file(path("t.out"), "new\r\n");
+        if (c.refused.empty()) {
+            ASSERT_TRUE(st.ok()) << c.what << ": " << st.message();
+            EXPECT_EQ(get(c.written_at), "new\r\n") << c.what;
+            EXPECT_EQ(fs::is_symlink(dir_ / "t.out"), c.written_at != "t.out") << c.what;
+            continue;
+        }
+        ASSERT_FALSE(st.ok()) << c.what;
+        EXPECT_TRUE(contains(st.message(), "«" + path("t.out") + "»")) << st.message();
+        for (const std::string& part : c.refused)
+            EXPECT_TRUE(contains(st.message(), part)) << c.what << ": " << st.message();
+        EXPECT_EQ(names(), before) << c.what;
+        if (!old.empty()) {
+            EXPECT_EQ(get("t.out"), old) << c.what;
+        }
+    }
+}
+
+TEST_F(FileWriter, ThroughProcSelfFdOnlyARegularFile) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const Status st =
+        trafo::replace_file("/proc/self/fd/" + std::to_string(pipe_fds[1]), "new\r\n");
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    ASSERT_FALSE(st.ok());
+    EXPECT_TRUE(contains(st.message(), "канал, а не обычный файл")) << st.message();
+
+    put("t.out", "old");
+    const int fd = ::open(path("t.out").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const Status through = trafo::replace_file("/proc/self/fd/" + std::to_string(fd), "new\r\n");
+    ::close(fd);
+    ASSERT_TRUE(through.ok()) << through.message();
+    EXPECT_EQ(get("t.out"), "new\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"t.out"});
+}
+
+TEST_F(FileWriter, KeepsThePermissionsOfTheFileItReplaces) {
+    put("t.out", "old");
+    ASSERT_EQ(::chmod(path("t.out").c_str(), 0640), 0);
+    ASSERT_TRUE(trafo::replace_file(path("t.out"), "new"));
+    struct stat st;
+    ASSERT_EQ(::stat(path("t.out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// The system's calls, of which the k-th fails with an input/output error (none for k = 0).
+class FailingCalls : public trafo::FileCalls {
+public:
+    explicit FailingCalls(std::size_t k) : fail_at_(k) {}
+    mutable std::vector<std::string> made;
+
+    int stat_path(const char* p, struct stat* st) const override {
+        return fail("stat") ? -1 : FileCalls::stat_path(p, st);
+    }
+    int lstat_path(const char* p, struct stat* st) const override {
+        return fail("lstat") ? -1 : FileCalls::lstat_path(p, st);
+    }
+    ssize_t read_link(const char* p, char* buf, std::size_t size) const override {
+        return fail("readlink") ? -1 : FileCalls::read_link(p, buf, size);
+    }
+    int access_path(const char* p, int mode) const override {
+        return fail("access") ? -1 : FileCalls::access_path(p, mode);
+    }
+    int open(const char* p, int flags, mode_t mode) const override {
+        return fail("open") ? -1 : FileCalls::open(p, flags, mode);
+    }
+    int fchown(int fd, uid_t uid, gid_t gid) const override {
+        return fail("fchown") ? -1 : FileCalls::fchown(fd, uid, gid);
+    }
+    int fchmod(int fd, mode_t mode) const override {
+        return fail("fchmod") ? -1 : FileCalls::fchmod(fd, mode);
+    }
+    ssize_t write(int fd, const void* buf, std::size_t size) const override {
+        // Two bytes at a time, so that a failure can strike in the middle of the file.
+        return fail("write") ? -1 : FileCalls::write(fd, buf, std::min<std::size_t>(size, 2));
+    }
+    int fsync(int fd) const override { return fail("fsync") ? -1 : FileCalls::fsync(fd); }
+    int close(int fd) const override {
+        // A close that fails has still closed the descriptor.
+        const bool f = fail("close");
+        const int r = FileCalls::close(fd);
+        return f ? -1 : r;
+    }
+    int rename(const char* from, const char* to) const override {
+        return fail("rename") ? -1 : FileCalls::rename(from, to);
+    }
+    int unlink(const char* p) const override { return fail("unlink") ? -1 : FileCalls::unlink(p); }
+
+private:
+    bool fail(const char* name) const {
+        made.push_back(name);
+        if (made.size() != fail_at_) return false;
+        errno = EIO;
+        return true;
+    }
+    std::size_t fail_at_;
+};
+
+TEST_F(FileWriter, AFailureOfAnyCallLeavesTheOldFileWholeAndNoTemporaryFile) {
+    const std::string old = "old contents of the report\r\n";
+    const std::string next = "the new report, longer than the old one\r\n";
+    const auto reset = [&] {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        put("t.out", old);
+        ::chmod(path("t.out").c_str(), 0640);
+        fs::create_symlink("t.out", dir_ / "link.out");
+    };
+    reset();
+    const FailingCalls clean(0);
+    ASSERT_TRUE(trafo::replace_file(path("link.out"), next, clean));
+    const std::vector<std::string> calls = clean.made;
+    const auto renamed = std::find(calls.begin(), calls.end(), "rename");
+    ASSERT_NE(renamed, calls.end());
+    for (const char* must : {"stat", "readlink", "open", "fchmod", "write", "fsync", "close"})
+        EXPECT_NE(std::find(calls.begin(), renamed, must), renamed) << must;
+
+    for (std::size_t k = 1; k <= calls.size(); ++k) {
+        reset();
+        const FailingCalls faulty(k);
+        const Status st = trafo::replace_file(path("link.out"), next, faulty);
+        const std::string call = std::to_string(k) + ": " + calls[k - 1];
+        EXPECT_EQ(names(), (std::vector<std::string>{"link.out", "t.out"})) << call;
+        if (k <= static_cast<std::size_t>(renamed - calls.begin()) + 1) {
+            ASSERT_FALSE(st.ok()) << call;
+            EXPECT_TRUE(contains(st.message(), trafo::system_reason(EIO))) << st.message();
+            EXPECT_TRUE(contains(st.message(), path("link.out"))) << st.message();
+            EXPECT_EQ(get("t.out"), old) << call;
+        } else {
+            // Flushing the folder after the rename: the new file is in place and stays.
+            EXPECT_TRUE(st.ok()) << call << ": " << st.message();
+            EXPECT_EQ(get("t.out"), next) << call;
+        }
+        struct stat s;
+        ASSERT_EQ(::stat(path("t.out").c_str(), &s), 0);
+        EXPECT_EQ(s.st_mode & 07777, 0640u) << call;
+    }
+}
+
+// Every reason the user is likely to meet is said in Russian; any other keeps its number and
+// the system's own words, so that it can still be looked up.
+TEST(SystemReason, IsRussianOrItsNumberWithTheSystemsText) {
+    for (const int err : {ENOENT, EACCES, EPERM, ENOSPC, EDQUOT, EROFS, EISDIR, ENOTDIR,
+                          ENAMETOOLONG, EMLINK, ELOOP, EIO, EFBIG}) {
+        const std::string reason = trafo::system_reason(err);
+        EXPECT_FALSE(reason.empty()) << err;
+        EXPECT_EQ(reason.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << err << ": " << reason;
+    }
+    EXPECT_EQ(trafo::system_reason(ENOENT), "нет такого файла или папки");
+    EXPECT_NE(trafo::system_reason(EMLINK), trafo::system_reason(ELOOP));
+    EXPECT_EQ(trafo::system_reason(EOPNOTSUPP), "системная ошибка " + std::to_string(EOPNOTSUPP) +
+                                                    " (" + std::strerror(EOPNOTSUPP) + ")");
+}
+
+}  // namespace
