@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "tools/messages.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/records.h"
 #include "run/texts.h"
+#include "tools/messages.h"
 #include "tools/report.h"
 #include "tools/runner.h"
 #include "tools/sweep.h"
@@ -215,7 +215,8 @@ int run_calc(int argc, char** argv) {
     }
     const bool sweeping = !sweeps.empty() || format == "csv";
     if (sweeping && format != "csv" && format != "json" && app.count("--format")) {
-        trafo_calc::print_usage_error("--format " + format + " does not go with --sweep (csv or json)");
+        trafo_calc::print_usage_error("--format " + format +
+                                      " does not go with --sweep (csv or json)");
         return kUsage;
     }
     if (sweeping && !out_file.empty()) {
