@@ -1,0 +1,106 @@
+// The drawing's sizes and title block, from the module's numbers at the optimum.
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "model/Unit1.h"
+#include "model/models.h"
+#include "pictures/drawing.h"
+#include "run/MyProc2.h"
+#include "run/texts.h"
+
+namespace trafo::pictures {
+
+std::optional<double> DrawingDimensions::mm(std::string_view name) const {
+    for (const NamedLength& l : lengths)
+        if (l.name == name) return l.mm;
+    return std::nullopt;
+}
+
+namespace {
+
+// Every intermediate the model stores, by name; a name stored twice keeps its last value.
+struct Recorder {
+    std::map<std::string, double, std::less<>> values;
+    void operator()(const char* name, const Unit1::Real& v) { values[name] = v.value(); }
+    double at(std::string_view name) const {
+        const auto it = values.find(name);
+        return it == values.end() ? NAN : it->second;
+    }
+};
+
+constexpr double kMmPerMetre = 1000;
+
+}  // namespace
+
+DrawingDimensions drawing_dimensions() {
+    using Unit1::Real;
+    const Unit1::State& m = Unit1::state;
+    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+    Recorder r;
+    if (m.F1 == 0)
+        Unit1::etb_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, r);
+    else
+        Unit1::ett_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, r);
+    r.values["am"] = am.value();
+    r.values["bm"] = bm.value();
+    r.values["cok"] = cok.value();
+
+    DrawingDimensions d;
+    d.core = m.F1;
+    auto add = [&](const char* name, const char* meaning, double metres) {
+        d.lengths.push_back({name, meaning, metres * kMmPerMetre});
+    };
+    if (m.F1 == 0) {
+        const double hok = m.x[5].value() * r.at("am");
+        add("am", "ширина центрального стержня", r.at("am"));
+        add("bm", "толщина набора сердечника", r.at("bm"));
+        add("cok", "ширина окна", r.at("cok"));
+        add("hok", "высота окна Z·am", hok);
+        add("c1", "толщина обмотки 1 в окне", r.at("c1"));
+        add("c2", "толщина обмотки 2 в окне", r.at("c2"));
+        add("A", "ширина сердечника 2·(cok + am)", 2 * (r.at("cok") + r.at("am")));
+        add("H", "высота сердечника hok + am", hok + r.at("am"));
+    } else {
+        add("am", "радиальная ширина кольца", r.at("am"));
+        add("bm", "высота кольца", r.at("bm"));
+        add("cok", "внутренний диаметр кольца", r.at("cok"));
+        add("D", "наружный диаметр кольца 2·rr1", 2 * r.at("rr1"));
+        add("r1", "внутренний радиус кольца", r.at("r1"));
+        add("rr1", "наружный радиус кольца", r.at("rr1"));
+        add("r2", "радиус отверстия в обмотке 1", r.at("r2"));
+        add("rt", "радиус отверстия в обмотке 2", r.at("rt"));
+        add("rr2", "наружный радиус по обмотке 1", r.at("rr2"));
+        add("rr3", "наружный радиус по обмотке 2", r.at("rr3"));
+        add("c1b", "толщина обмотки 1 в отверстии", r.at("c1b"));
+        add("c2b", "толщина обмотки 2 в отверстии", r.at("c2b"));
+        add("c1h", "толщина обмотки 1 снаружи", r.at("c1h"));
+        add("c2h", "толщина обмотки 2 снаружи", r.at("c2h"));
+        add("d", "отверстие по обмоткам 2·rt", 2 * r.at("rt"));
+        add("Dw", "наружный диаметр по обмоткам 2·rr3", 2 * r.at("rr3"));
+    }
+    return d;
+}
+
+TitleBlock title_block() {
+    const Unit1::State& m = Unit1::state;
+    TitleBlock b;
+    b.title = std::string("Оптимальный ") + kCoreTypeText[m.F1] + " трансформатор";
+    std::string criterion = kCriterionPrefix;
+    if (!criterion.empty() && criterion.back() == ':') criterion.pop_back();
+    b.rows.push_back({"Тип сердечника", kCoreTypeText[m.F1], ""});
+    b.rows.push_back({"Материал сердечника", kMaterialText[m.F3], ""});
+    b.rows.push_back({criterion, kCriterionText[m.F2], ""});
+    auto result = [&](int k, const Unit1::Real& v) {
+        b.rows.push_back({kResults[k - 1].label, MyProc2::PStr(v), kResults[k - 1].unit});
+    };
+    result(1, m.x[1]);
+    result(2, m.x[2]);
+    result(17, m.gk);
+    result(18, m.gc);
+    result(6, m.t);
+    result(12, m.kpd);
+    return b;
+}
+
+}  // namespace trafo::pictures
