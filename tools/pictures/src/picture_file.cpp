@@ -85,9 +85,17 @@ int create_temp(const fs::path& folder, const fs::path& name, TempFile& temp) {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                                std::to_string(rd() % 1000000);
-        const fs::path p = folder / ("." + name.string() + "." + tag + ".tmp");
+        // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in a chain of +.
+        std::string leaf = ".";
+        leaf += name.string();
+        leaf += '.';
+        leaf += std::to_string(::getpid());
+        leaf += '-';
+        leaf += std::to_string(counter++);
+        leaf += '-';
+        leaf += std::to_string(rd() % 1000000);
+        leaf += ".tmp";
+        const fs::path p = folder / leaf;
         const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temp.path = p;
@@ -165,7 +173,6 @@ Status write_picture(const fs::path& file, double width, double height, const Dr
     if (!fs::exists(folder_status))
         return cannot_write(file, "папка " + quoted(folder) + " не существует");
     if (!fs::is_directory(folder_status)) return cannot_write(file, quoted(folder) + " не папка");
-    if (fs::is_directory(fs::status(file, ec))) return cannot_write(file, reason(EISDIR));
 
     TempFile temp;
     if (const int e = create_temp(folder, file.filename(), temp); e != 0)

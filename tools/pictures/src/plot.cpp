@@ -309,10 +309,23 @@ void draw_legend(int index, const SweepPlot& plot, bool one_allowed, bool any_re
     PLFLT width, height;
     pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
              PL_POSITION_TOP | PL_POSITION_LEFT | PL_POSITION_INSIDE, 0.02, 0.04, 0.12, 0, kInk, 1,
-             0, columns, n, opts.data(), 0.8, 0.8, 1.8, 0, text_colours.data(), text_ptrs.data(),
+             0, columns, n, opts.data(), 0.8, 1.0, 1.8, 0, text_colours.data(), text_ptrs.data(),
              nullptr, nullptr, nullptr, nullptr, line_colours.data(), line_styles.data(),
              line_widths.data(), symbol_colours.data(), symbol_scales.data(), symbol_numbers.data(),
              symbols.data());
+}
+
+// Whether the plotting library has its external-context Cairo driver (a package of its own),
+// without which it would end the whole program at its start.
+bool has_cairo_driver() {
+    std::array<const char*, 128> menus{}, names{};
+    const char** m = menus.data();
+    const char** d = names.data();
+    int n = static_cast<int>(names.size());
+    plgDevs(&m, &d, &n);
+    for (int i = 0; i < n; ++i)
+        if (d[i] && std::string_view(d[i]) == "extcairo") return true;
+    return false;
 }
 
 Status check(const SweepPlot& plot) {
@@ -362,6 +375,10 @@ Status write_sweep_plot(const std::filesystem::path& file, const SweepPlot& plot
 
     PlotSummary drawn;
     const std::lock_guard<std::mutex> lock(plot_lock);
+    if (!has_cairo_driver())
+        return Status::Error(
+            "Графики не построить: у библиотеки PLplot нет драйвера Cairo "
+            "(пакет plplot-driver-cairo).");
     std::string aborted;
     Status st = write_picture(file, kPageWidth, kPageHeight, [&](cairo_t* cr) {
         abort_messages = &aborted;

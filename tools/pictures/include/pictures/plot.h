@@ -46,8 +46,8 @@ struct SweepAxis {
 };
 
 struct SweepPlot {
-    std::string title;       // the page's heading
-    std::uint8_t criterion;  // 0 minimum mass (the panel shows Gk + Gc), 1 minimum volume (V)
+    std::string title;           // the page's heading
+    std::uint8_t criterion = 0;  // 0 minimum mass (the panel shows Gk + Gc), 1 minimum volume (V)
     SweepAxis axis;
     std::string legend_title;  // what the curves' names stand for: the second parameter
     std::vector<SweepCurve> curves;
