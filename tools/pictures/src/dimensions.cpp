@@ -77,7 +77,7 @@ DrawingDimensions drawing_dimensions() {
         add("c1h", "толщина обмотки 1 снаружи", r.at("c1h"));
         add("c2h", "толщина обмотки 2 снаружи", r.at("c2h"));
         add("d", "отверстие по обмоткам 2·rt", 2 * r.at("rt"));
-        add("Dw", "наружный диаметр по обмоткам 2·rr3", 2 * r.at("rr3"));
+        add("Dw", "диаметр по обмоткам 2·rr3", 2 * r.at("rr3"));
     }
     return d;
 }
