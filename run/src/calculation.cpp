@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "design_geometry.h"
 #include "model/Unit1.h"
 #include "run/MyProc2.h"
 #include "run/fields.h"
@@ -220,6 +221,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             "Проверьте порядок величин в исходных данных.");
     }
     report_results(m, r);
+    r.geometry = design_geometry(m);
     for (int k = 1; k <= 18; ++k) res[k] = r.results[k - 1].text;
     if (report) *report = std::move(r);
     return Status::Ok();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "run/geometry.h"
 #include "run/records.h"
 #include "run/status.h"
 
@@ -72,6 +73,9 @@ struct CalcReport {
     std::array<Run, 9> runs;
     int chosen_run = 0;  // 1..9
     long evaluations = 0;
+
+    // The sizes of the core and windings at the optimum, for a drawing.
+    DesignGeometry geometry;
 };
 
 // Where a calculation has got to: the run (1..9) and the objective evaluations made so far.

@@ -1,0 +1,107 @@
+// The geometry a calculation hands back for a drawing: the model's own values at the optimum in
+// mm, for both core types.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/models.h"
+#include "run/MyProc2.h"
+#include "run/calculation.h"
+#include "run/defaults.h"
+
+namespace {
+
+using Unit1::Real;
+
+// The model evaluated here once more at the module's x, every stored intermediate and the
+// outputs am, bm, cok recorded by name, in metres.
+std::map<std::string, double> model_values() {
+    struct Recorder {
+        std::map<std::string, double>& v;
+        void operator()(const char* name, const Real& x) { v[name] = x.value(); }
+    };
+    std::map<std::string, double> v;
+    const Unit1::State& m = Unit1::state;
+    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+    if (m.F1 == 0)
+        Unit1::etb_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf,
+                          Recorder{v});
+    else
+        Unit1::ett_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf,
+                          Recorder{v});
+    v["am"] = am.value();
+    v["bm"] = bm.value();
+    v["cok"] = cok.value();
+    return v;
+}
+
+struct CoreCase {
+    std::uint8_t core;
+    // Names taken as the model has them, then the sizes made of them, each with its value in
+    // metres from the model's values and the design vector.
+    std::vector<const char*> model_names;
+    std::vector<std::pair<const char*, std::function<double(std::map<std::string, double>&)>>> made;
+};
+
+const CoreCase kCores[] = {
+    {0,
+     {"am", "bm", "cok", "c1", "c2"},
+     {{"hok", [](auto& v) { return Unit1::state.x[5].value() * v["am"]; }},
+      {"A", [](auto& v) { return 2 * (v["cok"] + v["am"]); }},
+      {"H", [](auto& v) { return Unit1::state.x[5].value() * v["am"] + v["am"]; }}}},
+    {1,
+     {"am", "bm", "cok", "r1", "rr1", "r2", "rt", "rr2", "rr3", "c1b", "c2b", "c1h", "c2h"},
+     {{"D", [](auto& v) { return 2 * v["rr1"]; }},
+      {"d", [](auto& v) { return 2 * v["rt"]; }},
+      {"Dw", [](auto& v) { return 2 * v["rr3"]; }}}},
+};
+
+TEST(DesignGeometry, IsTheModelsValuesAtTheOptimumInMillimetres) {
+    for (const CoreCase& c : kCores) {
+        SCOPED_TRACE(int(c.core));
+        Unit1::reset_state();
+        Unit1::state.F1 = c.core;
+        trafo::TPar par;
+        trafo::TMyBound bound;
+        trafo::TRes res;
+        trafo::fill_default_params(par);
+        trafo::fill_default_bounds(bound);
+        trafo::CalcReport report;
+        ASSERT_TRUE(trafo::Equals(par, bound, res, &report).ok());
+        const trafo::DesignGeometry& d = report.geometry;
+        EXPECT_EQ(d.core, c.core);
+
+        std::map<std::string, double> v = model_values();
+        std::set<std::string> expected;
+        for (const char* name : c.model_names) {
+            expected.insert(name);
+            ASSERT_TRUE(v.count(name)) << name;
+            ASSERT_TRUE(d.mm(name)) << name;
+            EXPECT_DOUBLE_EQ(*d.mm(name), v[name] * 1000) << name;
+        }
+        for (const auto& [name, metres] : c.made) {
+            expected.insert(name);
+            ASSERT_TRUE(d.mm(name)) << name;
+            EXPECT_DOUBLE_EQ(*d.mm(name), metres(v) * 1000) << name;
+        }
+        std::set<std::string> listed;
+        for (const trafo::NamedLength& l : d.lengths) {
+            listed.insert(l.name);
+            EXPECT_FALSE(l.meaning.empty()) << l.name;
+        }
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(d.lengths.size(), expected.size()) << "a size listed twice";
+
+        // The same sizes as the results show them, Res9 .. Res11 in metres.
+        for (auto [name, k] : {std::pair{"am", 9}, {"bm", 10}, {"cok", 11}})
+            EXPECT_EQ(MyProc2::PStr(Real(*d.mm(name) / 1000)), res[k].str()) << name;
+    }
+    Unit1::reset_state();
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// One page drawn with Cairo into FILE.svg, FILE.png or FILE.pdf, chosen by the extension, and
+// written safely: the page goes into a temporary file beside the target, which replaces the target
+// only when everything has been written, so a failure leaves no half-written picture behind.
+#pragma once
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "run/status.h"
+
+namespace trafo::pictures {
+
+enum class PictureFormat { svg, png, pdf };
+
+// The format named by the file's extension (.svg, .png, .pdf, in either case), or none.
+std::optional<PictureFormat> format_of(const std::filesystem::path& file);
+
+// Pixels of a PNG per point of the page: 2 gives 144 dots per inch.
+constexpr double kPngPixelsPerPoint = 2;
+
+// Draws one page of width × height points with `draw` (which sees the page in points, whatever
+// the format) and writes it to `file`. Refuses an unknown extension and a folder that is missing
+// or cannot be written before anything is drawn; `draw`'s own failure is passed on.
+using DrawPage = std::function<Status(cairo_t*)>;
+Status write_picture(const std::filesystem::path& file, double width, double height,
+                     const DrawPage& draw);
+
+}  // namespace trafo::pictures
