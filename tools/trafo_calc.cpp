@@ -22,9 +22,11 @@
 #include "run/records.h"
 #include "run/texts.h"
 #include "tools/messages.h"
+#include "tools/pictures/drawing.h"
 #include "tools/report.h"
 #include "tools/runner.h"
 #include "tools/sweep.h"
+#include "tools/sweep_plot.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ private:
 // A sweep: every point of the grid (or of this shard of it) as an ordinary calculation of texts.
 int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& base,
               const std::string& format, unsigned jobs, const trafo::sweep::Shard& shard,
-              const trafo::CalcControl& control) {
+              const trafo::CalcControl& control, const std::string& plot_file) {
     namespace sw = trafo::sweep;
     std::vector<sw::Axis> axes;
     for (const std::string& spec : specs) {
@@ -99,7 +101,13 @@ int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& b
         trafo_calc::print_usage_error(st.message());
         return kUsage;
     }
+    if (!plot_file.empty())
+        if (trafo::Status st = sw::check_plottable(grid); !st) {
+            trafo_calc::print_usage_error(st.message());
+            return kUsage;
+        }
     const auto [first, last] = shard.range(grid.size());
+    std::vector<trafo::pictures::SweepPoint> plotted(plot_file.empty() ? 0 : last - first);
     const bool json = format == "json";
     std::size_t refused = 0, rows = 0;
     std::string first_refusal;
@@ -109,6 +117,7 @@ int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& b
         {first, last, jobs, [&](std::size_t done) { progress.update(done); }},
         [&](std::size_t i) {
             const sw::Point point = sw::compute_point(grid, base, i, control);
+            if (!plotted.empty()) plotted[i - first] = sw::plot_point(grid, base, point);
             return sw::Row{
                 json ? indented(sw::point_json(grid, point).dump(2)) : sw::csv_row(point),
                 point.status.ok() ? "" : point.status.message()};
@@ -121,6 +130,13 @@ int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& b
         });
     if (json) std::cout << (rows == 0 ? "]\n" : "\n]\n");
     const bool written = trafo_calc::flush_standard_output();
+    if (!plot_file.empty())
+        if (trafo::Status st = trafo::pictures::write_sweep_plot(
+                plot_file, sw::make_plot(grid, base, first, plotted));
+            !st) {
+            trafo_calc::print_error(st.message());
+            return kRefused;
+        }
     if (refused > 0) {
         trafo_calc::print_error("расчет отклонен в " + std::to_string(refused) + " из " +
                                 std::to_string(rows) + " точек; первая причина: " + first_refusal);
@@ -197,6 +213,14 @@ int run_calc(int argc, char** argv) {
     std::string shard_text;
     app.add_option("--shard", shard_text,
                    "K/N: compute only the K-th of N contiguous slices of the sweep's grid");
+    std::string plot_file, drawing_file;
+    app.add_option("--plot", plot_file,
+                   "FILE.svg|png|pdf: plot a sweep of one or two parameters (criterion, "
+                   "temperature rise, efficiency and losses against the first)")
+        ->check(refuse_empty_name, "FILE");
+    app.add_option("--drawing", drawing_file,
+                   "FILE.svg|png|pdf: dimensioned drawing of the optimum of one calculation")
+        ->check(refuse_empty_name, "FILE");
     long max_evaluations = 0;
     app.add_option("--max-evaluations", max_evaluations,
                    "refuse a calculation (each point of a sweep) that needs more objective "
@@ -221,6 +245,14 @@ int run_calc(int argc, char** argv) {
     }
     if (sweeping && !out_file.empty()) {
         trafo_calc::print_usage_error("-o writes the report of one calculation, not of a sweep");
+        return kUsage;
+    }
+    if (sweeping && !drawing_file.empty()) {
+        trafo_calc::print_usage_error("--drawing shows one calculation, not a sweep");
+        return kUsage;
+    }
+    if (!plot_file.empty() && sweeps.empty()) {
+        trafo_calc::print_usage_error("--plot needs --sweep");
         return kUsage;
     }
     if (!sweeping && (app.count("--shard") || app.count("--jobs"))) {
@@ -250,7 +282,7 @@ int run_calc(int argc, char** argv) {
     trafo::fill_default_bounds(bound);
     if (sweeping)
         return run_sweep(sweeps, {par, bound, trafo::current_options()},
-                         format == "json" ? "json" : "csv", jobs, shard, control);
+                         format == "json" ? "json" : "csv", jobs, shard, control, plot_file);
 
     if (trafo::Test(bound)) {
         for (const char* line : trafo::kInductionErrorLines)
@@ -262,6 +294,13 @@ int run_calc(int argc, char** argv) {
         trafo_calc::print_error(st.message());
         return kRefused;
     }
+    if (!drawing_file.empty())
+        if (trafo::Status st = trafo::pictures::write_drawing(
+                drawing_file, {report.geometry, trafo::pictures::title_block(report)});
+            !st) {
+            trafo_calc::print_error(st.message());
+            return kRefused;
+        }
     if (!out_file.empty()) {
         if (trafo::Status st = write_report(out_file, res); !st) {
             trafo_calc::print_error(st.message());

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "process.h"
@@ -137,6 +139,11 @@ TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
         {{"--sweep", "F=1:2:2", "-o", "x.out"}, "not of a sweep"},
         {{"--sweep", "F=1:2:2", "--shard", "3/2"}, "expected K/N"},
         {{"--shard", "1/2"}, "go with --sweep"},
+        {{"--plot", "p.svg"}, "--plot needs --sweep"},
+        {{"--sweep", "core=shell,toroidal", "--plot", "p.svg"}, "must be an input or a bound"},
+        {{"--sweep", "F=1:2:2", "--sweep", "t=1,2", "--sweep", "R=1,2", "--plot", "p.svg"},
+         "one or two parameters"},
+        {{"--sweep", "F=1:2:2", "--drawing", "d.svg"}, "not a sweep"},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.args, dir);
@@ -161,6 +168,30 @@ TEST_F(Sweep, ShardsPutTogetherAreTheWhole) {
     }
     EXPECT_EQ(together, whole);
     EXPECT_EQ(whole.size(), 15u);
+}
+
+// The pictures as the command writes them: whole files of their kind, or an error and no file.
+TEST_F(Sweep, PlotAndDrawingFiles) {
+    const auto starts = [&](const char* name, std::string_view magic) {
+        std::ifstream f(dir / name, std::ios::binary);
+        std::string head(magic.size(), '\0');
+        f.read(head.data(), static_cast<std::streamsize>(head.size()));
+        return head == magic;
+    };
+    ok({"--sweep", "F=1000:20000:4:log", "--sweep", "R=1,1.5", "--plot", "plot.png"});
+    EXPECT_TRUE(starts("plot.png", "\x89PNG\r\n\x1a\n"));
+    ok({"--core", "toroidal", "--drawing", "core.pdf", "--format", "report"});
+    EXPECT_TRUE(starts("core.pdf", "%PDF-"));
+
+    const Outcome bad = run({"--sweep", "F=1000,2000", "--plot", "plot.gif"}, dir);
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find(".gif"), std::string::npos) << bad.err;
+    const Outcome missing = run({"--drawing", "no/such/folder/d.svg"}, dir);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(fs::exists(dir / "plot.gif"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 4u);  // the two pictures and the runs' stdout and stderr
 }
 
 TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
