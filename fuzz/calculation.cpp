@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const trafo::TRes res_before = res;
     const Unit1::State before = Unit1::state;
     trafo::CalcReport report;
-    const trafo::Status st =
-        trafo::Equals(par, bound, res, &report, trafo::CalcControl{kMaxEvaluations});
+    trafo::CalcControl limit;
+    limit.max_evaluations = kMaxEvaluations;
+    const trafo::Status st = trafo::Equals(par, bound, res, &report, limit);
     FUZZ_CHECK(Unit1::real_faults == 0);
 
     if (!st) {

@@ -41,7 +41,8 @@ TEST_EXTRA = {"tui": ["examples"], "ui": ["tests/tui"]}  # the program's screens
 HELPERS = "tests"
 
 # Benchmarks, by the start of their file name as bench/CMakeLists.txt links them.
-BENCH_LAYER = [("bench_model", "model"), ("bench_run", "run"), ("bench_platform", "tui/help")]
+BENCH_LAYER = [("bench_model", "model"), ("bench_run", "run"), ("bench_tools", "tools"),
+               ("bench_text", "text"), ("bench_platform", "tui/help")]
 
 # Folders a build adds to the include path of some target besides the layers' include roots.
 EXTRA_ROOTS = ["examples"]

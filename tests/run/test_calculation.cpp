@@ -204,8 +204,9 @@ TEST(Equals, EvaluationLimitRefusesOnlyPastIt) {
         Defaults d;
         trafo::CalcReport report;
         const Unit1::State state = Unit1::state;
-        const trafo::Status st =
-            trafo::Equals(d.par, d.bound, d.res, &report, trafo::CalcControl{c.limit});
+        trafo::CalcControl limit;
+        limit.max_evaluations = c.limit;
+        const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &report, limit);
         ASSERT_EQ(st.ok(), c.ok) << c.name << ": " << st.message();
         if (c.ok) {
             EXPECT_EQ(joined(d.res), joined(unlimited.res)) << c.name;

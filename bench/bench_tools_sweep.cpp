@@ -1,0 +1,54 @@
+// Sweeps on many cores: points per second of a 1000-point frequency sweep on 1, 2, 4, 8 and all
+// workers, each point an ordinary calculation made into its CSV row.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <thread>
+
+#include "run/defaults.h"
+#include "tools/runner.h"
+#include "tools/sweep.h"
+
+namespace {
+
+namespace sw = trafo::sweep;
+
+void BM_Sweep1000(benchmark::State& state) {
+    sw::Axis axis;
+    if (!sw::parse_axis("F=1000:20000:1000", axis).ok()) state.SkipWithError("bad axis");
+    sw::Grid grid;
+    if (!sw::Grid::Make({axis}, grid).ok()) state.SkipWithError("bad grid");
+    sw::Base base;
+    trafo::fill_default_params(base.par);
+    trafo::fill_default_bounds(base.bound);
+    const unsigned jobs = static_cast<unsigned>(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        sw::run_points(
+            {0, grid.size(), jobs, nullptr},
+            [&](std::size_t i) {
+                return sw::Row{sw::csv_row(sw::compute_point(grid, base, i, {})), ""};
+            },
+            [&](const sw::Row& row) { bytes += row.text.size(); });
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["points/s"] = benchmark::Counter(
+        static_cast<double>(grid.size()) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+
+void Workers(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(std::thread::hardware_concurrency());
+    for (int n : {1, 2, 4, 8})
+        if (n < all) b->Arg(n);
+    b->Arg(all);
+}
+
+BENCHMARK(BM_Sweep1000)
+    ->Name("Sweep1000Points")
+    ->ArgName("jobs")
+    ->Apply(Workers)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
