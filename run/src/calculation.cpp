@@ -22,9 +22,28 @@ bool Test(const TMyBound& bound) {
 
 namespace {
 
-Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi) {
+// The field a failed domain check is about.
+FieldRef domain_field(const Unit1::DomainCheck& c) {
+    using What = Unit1::DomainCheck::What;
+    switch (c.what) {
+        case What::ok:
+            return {};
+        case What::input_not_positive:
+        case What::equal_frequencies:
+        case What::toroidal_fill_not_below_1:
+            return {FieldRef::Record::par, c.index};
+        case What::lower_bound_not_positive:
+            return {FieldRef::Record::bound, 2 * c.index - 1};
+        case What::upper_bound_not_positive:
+            return {FieldRef::Record::bound, 2 * c.index};
+    }
+    return {};
+}
+
+Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi, FieldRef& field) {
     using What = Unit1::DomainCheck::What;
     const Unit1::DomainCheck c = Unit1::check_domain(p, lo, hi, Unit1::state.F1);
+    field = domain_field(c);
     switch (c.what) {
         case What::ok:
             return Status::Ok();
@@ -76,21 +95,34 @@ void fill_results(TRes& res) {
 
 }  // namespace
 
-Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report) {
+Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
+              FieldRef* refused) {
     using namespace Unit1;
+    FieldRef unused;
+    FieldRef& field = refused ? *refused : unused;
+    field = {};
 
     // Every text is read and checked before the module's numbers are touched.
     a2 p;
     a1 lo, hi;
-    for (int i = 1; i <= np; ++i)
-        if (Status st = read_field(par_field_name(i), par[i].str(), p[i]); !st) return st;
-    for (int k = 1; k <= n; ++k) {
-        if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), lo[k]); !st)
+    for (int i = 1; i <= np; ++i) {
+        if (Status st = read_field(par_field_name(i), par[i].str(), p[i]); !st) {
+            field = {FieldRef::Record::par, i};
             return st;
-        if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), hi[k]); !st)
-            return st;
+        }
     }
-    if (Status st = check_domain(p, lo, hi); !st) return st;
+    for (int k = 1; k <= n; ++k) {
+        if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), lo[k]);
+            !st) {
+            field = {FieldRef::Record::bound, 2 * k - 1};
+            return st;
+        }
+        if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), hi[k]); !st) {
+            field = {FieldRef::Record::bound, 2 * k};
+            return st;
+        }
+    }
+    if (Status st = check_domain(p, lo, hi, field); !st) return st;
 
     State& m = state;
     const State before = m;

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/Unit1.h"
+#include "run/defaults.h"
 #include "tui/help/help_file.h"
 #include "tui/terminal/memory_backend.h"
 #include "ui/MyObject.h"
@@ -20,6 +22,8 @@
 
 namespace {
 
+using trafo::TMyBound;
+using trafo::TPar;
 using trafo::ui::TTutorApp;
 namespace fs = std::filesystem;
 
@@ -125,6 +129,157 @@ TEST_F(App, AFieldThatIsNotANumberIsNamedAndTheInputsOpenAgain) {
     app->Run();
     EXPECT_EQ(app->Par[1].str(), "0,25");
     EXPECT_EQ(app->Res[1].str(), "");
+}
+
+// The dialog on top of the desktop as the user meets it: its title, the texts of its input lines,
+// which of them has the focus (1-based) and whether all of that one's text is selected.
+struct DialogState {
+    std::string title;
+    std::vector<std::string> texts;
+    int focused = 0;
+    bool all_selected = false;
+};
+
+DialogState TopDialog(const tui::Application& app) {
+    DialogState d;
+    const auto* dialog = dynamic_cast<const tui::Dialog*>(app.GetDesktop()->Current());
+    if (!dialog) return d;
+    d.title = dialog->Title();
+    for (std::size_t i = 0; i < dialog->ChildCount(); ++i) {
+        const auto* line = dynamic_cast<const tui::InputLine*>(dialog->ChildAt(i));
+        if (!line) continue;
+        d.texts.push_back(line->Text());
+        if (line != dialog->Current()) continue;
+        d.focused = static_cast<int>(d.texts.size());
+        d.all_selected = line->SelStart() == 0 && line->SelEnd() == line->Text().size();
+    }
+    return d;
+}
+
+// After a refused calculation the road goes back to the dialog that holds the refused field,
+// with every text as the user left it (no defaults filled in again, although the first field may
+// be empty), the focus on that field and its text selected, so that what is typed replaces it.
+TEST_F(App, ARefusedCalculationReturnsToTheRefusedFieldWithTheEditsKept) {
+    using tui::MemoryBackend;
+    struct Case {
+        const char* name;
+        std::function<void(MemoryBackend&)> edit;  // from the opened input dialog to "Расчет"
+        const char* dialog;                        // the one that comes back
+        int focused;
+        std::vector<std::pair<int, std::string>> changed;  // texts unlike the defaults
+        const char* fix;                                   // typed over the refused text
+    };
+    const Case cases[] = {
+        {"first input line cleared",
+         [](MemoryBackend& t) {
+             t.Key(tui::kbBack);  // the first line's text is selected on opening
+             t.Key(tui::kbTab);
+             t.Type("0.7");
+             t.Key(tui::kbTab);
+             t.Type("1.2");
+             t.Keys({tui::kbEnter, tui::kbEnter});  // "Далее", "Расчет"
+         },
+         "Входные параметры",
+         1,
+         {{1, ""}, {2, "0.7"}, {3, "1.2"}},
+         "0.25"},
+        {"a line in the middle that is not a number",
+         [](MemoryBackend& t) {
+             t.Keys({tui::kbTab, tui::kbTab, tui::kbTab, tui::kbTab});
+             t.Type("abc");
+             t.Keys({tui::kbEnter, tui::kbEnter});
+         },
+         "Входные параметры",
+         5,
+         {{5, "abc"}},
+         "1270"},
+        {"lower induction bound cleared",
+         [](MemoryBackend& t) {
+             t.Key(tui::kbEnter);  // "Далее"
+             t.Key(tui::kbBack);
+             t.Key(tui::kbTab);
+             t.Type("0.4");
+             t.Key(tui::kbEnter);  // "Расчет"
+         },
+         "Границы варьируемых параметров",
+         1,
+         {{1, ""}, {2, "0.4"}},
+         "0.1"},
+        {"upper bound of Z not positive",
+         [](MemoryBackend& t) {
+             t.Key(tui::kbEnter);
+             for (int i = 0; i < 9; ++i) t.Key(tui::kbTab);
+             t.Type("0");
+             t.Key(tui::kbEnter);
+         },
+         "Границы варьируемых параметров",
+         10,
+         {{10, "0"}},
+         "3"},
+    };
+    TPar par;
+    TMyBound bound;
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool in_bounds = c.dialog == std::string("Границы варьируемых параметров");
+        std::vector<std::string> expected;
+        for (int i = 1; i <= (in_bounds ? 10 : 18); ++i)
+            expected.push_back(in_bounds ? bound[i].str() : par[i].str());
+        for (const auto& [field, text] : c.changed) expected[field - 1] = text;
+
+        DialogState back;
+        Command(trafo::ui::cmOpenParam);
+        c.edit(*term);
+        Expect("Ошибка");
+        term->Key(tui::kbEnter);  // OK
+        term->Then([&] { back = TopDialog(*app); });
+        term->Type(c.fix);
+        term->Key(tui::kbEnter);
+        if (!in_bounds) term->Key(tui::kbEnter);  // through the bounds dialog to the calculation
+        Expect("Результаты оптимизации");
+        term->Key(tui::kbEsc);
+        app->Run();
+        EXPECT_EQ(back.title, c.dialog);
+        EXPECT_EQ(back.texts, expected);
+        EXPECT_EQ(back.focused, c.focused);
+        EXPECT_TRUE(back.all_selected);
+        // Defaults again for the next case.
+        app->Par = par;
+        app->MyBound = bound;
+    }
+}
+
+TEST_F(App, ARefusalInALoadedFilesDataReturnsToThatFieldWithTheLoadedTexts) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("trafo-ui-refuse-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "data.inp").string();
+    {
+        std::ofstream f(path, std::ios::binary);
+        for (int i = 1; i <= 18; ++i) f << (i == 7 ? "0" : "2") << "\r\n";
+        f << " 1.00000000000000E-0001 5.00000000000000E-0001\r\n";
+        for (int k = 2; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+    }
+    DialogState back;
+    Command(tui::cmOpen);
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Key(tui::kbEnter);                   // "Открыть"
+    term->Keys({tui::kbEnter, tui::kbEnter});  // "Далее", "Расчет"
+    Expect("AF=» должно быть больше нуля, а записано 0.");
+    term->Key(tui::kbEnter);
+    term->Then([&] { back = TopDialog(*app); });
+    term->Key(tui::kbEsc);
+    app->Run();
+    fs::remove_all(dir);
+    std::vector<std::string> loaded(18, "2");
+    loaded[6] = "0";
+    EXPECT_EQ(back.title, "Входные параметры");
+    EXPECT_EQ(back.texts, loaded);
+    EXPECT_EQ(back.focused, 7);
+    EXPECT_TRUE(back.all_selected);
 }
 
 TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {

@@ -33,11 +33,22 @@ struct CalcReport {
     long evaluations = 0;
 };
 
+// The field a refusal is about, so that the user can be taken to it: a field of Par (1..18) or
+// of MyBound (1..10 in record order: Boundl1, Boundr1, .. Boundr5), or none.
+struct FieldRef {
+    enum class Record { none, par, bound };
+    Record record = Record::none;
+    int index = 0;
+    bool operator==(const FieldRef&) const = default;
+};
+
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
 // points on the diagonal of the search box, keeps the best run by the plain criterion and writes
 // the results into Res. Refuses, naming the field, a text that is not a number or a value the
 // models cannot take; refuses a calculation whose numbers overflow and one that finds no
-// admissible design. On any refusal Res and the module's numbers keep what they held.
-Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr);
+// admissible design. On any refusal Res and the module's numbers keep what they held, and
+// `refused`, when given, tells the field the refusal named (none for the last two).
+Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
+              FieldRef* refused = nullptr);
 
 }  // namespace trafo
