@@ -58,7 +58,7 @@ HelpParse ParseHelp(std::string_view text);
 
 // A help file opened for the help window. It never throws: whatever goes wrong is in status().
 class HelpFile {
-  public:
+public:
     // Opens and reads the named file.
     explicit HelpFile(const std::string& path);
     // Reads a stream that it then owns; `name` is used in messages. A null stream, or one
@@ -76,7 +76,7 @@ class HelpFile {
     const HelpDocument& document() const { return document_; }
     const HelpTopic* Topic(std::uint16_t context) const { return document_.Find(context); }
 
-  private:
+private:
     void Read(std::istream& in);
 
     std::unique_ptr<std::istream> stream_;
@@ -104,9 +104,11 @@ struct WrappedTopic {
     int title_lines = 0;                 // the title's lines, at the top
 };
 
-// The title, a blank line, then the blocks wrapped to `width` columns (at least 1): flowing text
-// breaks at blanks, a word longer than the width is cut; a kept line is cut into pieces of the
-// width. A cross-reference broken over lines has a span on each, with the same index.
+// The title, a blank line, then the blocks wrapped to `width` columns (at least 1), breaking only
+// at blanks; a word longer than the width is cut. A kept line that is wider than the width goes
+// on under its last column (the text after its last run of two or more blanks) or, when that lies
+// past the middle, under its own start. A cross-reference broken over lines has a span on each,
+// with the same index.
 WrappedTopic WrapTopic(const HelpTopic& topic, int width);
 
 }  // namespace tui
