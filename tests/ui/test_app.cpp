@@ -475,11 +475,16 @@ TEST_F(App, DialogScreensMatchTheirPictures) {
     term->Key(tui::kbEsc);
     Command(trafo::ui::cmPar);
     shot();  // options
-    term->Key(tui::kbEsc);
+    term->Keys({tui::kbTab, tui::kbTab, tui::kbDown, tui::kbDown, tui::kbEnter});  // steel
+    Command(trafo::ui::cmOpenParam);
+    term->Keys({tui::kbEnter, tui::kbEnter});  // the default B range goes above 0.3 T
+    shot();  // the induction-range error box
+    term->Keys({tui::kbEnter, tui::kbEsc});
     app->Run();
-    const char* pictures[] = {"params.txt", "bounds.txt", "results.txt", "options.txt"};
-    ASSERT_EQ(shots.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    const char* pictures[] = {"params.txt", "bounds.txt", "results.txt", "options.txt",
+                              "induction_error.txt"};
+    ASSERT_EQ(shots.size(), std::size(pictures));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
         if (std::getenv("TRAFO_WRITE_PICTURES")) {
             std::ofstream(std::string(TRAFO_TEST_DATA) + "/" + pictures[i], std::ios::binary)
                 << shots[i];
