@@ -137,6 +137,25 @@ TEST(Equals, ToroidalResultsIgnoreTheRangeOfZ) {
     Unit1::state.F1 = 0;
 }
 
+// With each lower bound equal to its upper bound all nine runs start, and stay, at one point, so
+// their criteria tie: the first run is kept, as an equal value is never an improvement.
+TEST(Equals, OfRunsWithEqualCriteriaTheEarliestIsKept) {
+    const char* point[5] = {"0.5", "3.93", "1.4", "3.567", "1.4"};
+    for (const std::uint8_t criterion : {0, 1}) {
+        Unit1::reset_state();
+        Unit1::state.F2 = criterion;
+        Defaults d;
+        for (int k = 1; k <= 5; ++k) d.bound.Boundl(k) = d.bound.Boundr(k) = point[k - 1];
+        trafo::CalcReport report;
+        ASSERT_TRUE(trafo::Equals(d.par, d.bound, d.res, &report).ok());
+        for (const trafo::RunInfo& run : report.runs)
+            EXPECT_TRUE(run.criterion == report.runs[0].criterion) << "the runs do not tie";
+        EXPECT_EQ(report.chosen_run, 1) << "criterion " << int(criterion);
+        EXPECT_EQ(d.res[2].str(), "3.930");
+    }
+    Unit1::reset_state();
+}
+
 struct Refusal {
     const char* name;
     std::uint8_t f1;
@@ -189,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до", 4},
                     Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от", 5},
                     Refusal{"upper_bound_not_positive", 0, true, 4, "-1", "плотности тока: до", 4},
+                    Refusal{"fifth_lower_bound_not_positive", 0, true, 9, "0", "размер Z: от", 9},
+                    Refusal{"fifth_upper_bound_not_positive", 0, true, 10, "-1", "размер Z: до",
+                            10},
                     Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы", 0}),
     [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
 

@@ -130,11 +130,12 @@ TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
     TPar par;
     TMyBound bound;
     ASSERT_TRUE(load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
-                                 "1 5  text after a blank is ignored", "+.5E1", "."}),
+                                 "1 5  text after a blank is ignored", "+.5E1", ".",
+                                 "1E-4998"}),  // the largest exponent the file takes
                      par, bound));
     const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000",
-                                "-3",    "1",    "5",       "0"};
-    for (int i = 1; i <= 9; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
+                                "-3",    "1",    "5",       "0",        "0"};
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
     EXPECT_EQ(Unit1::state.pr[4], number("123456.789"));  // the number is kept whole, the text cut
 }
 
@@ -215,7 +216,7 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
     std::string cyrillic = kDefaultFile;
     cyrillic.replace(cyrillic.find("0.650"), 5, "\xA0\xA1\xA2");  // "абв" in code page 866
     std::string huge_exponent = kDefaultFile;
-    huge_exponent.replace(0, 5, "1E-5000");
+    huge_exponent.replace(0, 5, "1E-4999");  // the smallest exponent it refuses
     struct Case {
         const char* what;
         std::string bytes;
@@ -227,7 +228,7 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
          old_negative,
          {"строке 19", "«1.00000000000023E-0001-5.00000000000000E-0001»"}},
         {"too large for a real", long_number, {"«1E39»", "строке 5", "слишком велико"}},
-        {"exponent of 4999 or more", huge_exponent, {"«1E-5000»", "строке 1", "4999"}},
+        {"exponent of 4999 or more", huge_exponent, {"«1E-4999»", "строке 1", "4999"}},
     };
     for (const Case& c : cases) {
         TPar par = default_par();

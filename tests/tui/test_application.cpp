@@ -195,6 +195,18 @@ TEST_F(AppTest, InputLinesWithTheSameHistoryNumberShareTheirList) {
     EXPECT_EQ(app->Histories()->Items(5), (std::vector<std::string>{"beta", "alpha"}));
 }
 
+// A list past its capacity keeps exactly as many names, the newest first, the oldest dropped.
+TEST(HistoryStore, PastItsCapacityTheOldestNameIsDropped) {
+    HistoryStore store(3);
+    for (const char* name : {"a", "b", "c"}) store.Add(7, name);
+    EXPECT_EQ(store.Items(7), (std::vector<std::string>{"c", "b", "a"}));
+    store.Add(7, "d");
+    EXPECT_EQ(store.Items(7), (std::vector<std::string>{"d", "c", "b"}));
+    store.Add(7, "b");  // already there: to the front, nothing dropped
+    EXPECT_EQ(store.Items(7), (std::vector<std::string>{"b", "d", "c"}));
+    EXPECT_TRUE(store.Items(8).empty());
+}
+
 TEST_F(AppTest, DesktopWindowsCycleZoomAndClose) {
     Desktop* desk = app->GetDesktop();
     Window* w1 = desk->Insert(std::make_unique<Window>(Rect{1, 1, 31, 11}, "Один"));

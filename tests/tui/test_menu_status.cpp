@@ -142,6 +142,16 @@ const NavCase kNavCases[] = {
          t.Keys({kbF10, kbLeft, kbEnter});
      },
      {cmQuit}},
+    {"End goes to the last item",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbEnd, kbEnter});
+     },
+     {cmOpenParam}},
+    {"Home goes back to the first item",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbDown, kbDown, kbHome, kbEnter});
+     },
+     {cmOpen}},
     {"Esc closes without a command",
      [](MemoryBackend& t) {
          t.Keys({kbF10, kbEsc});

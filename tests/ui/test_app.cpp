@@ -83,6 +83,65 @@ TEST_F(App, DefaultsThroughTheCalculationToTheResults) {
     EXPECT_EQ(app->Par[15].str(), "0.00117");
 }
 
+// The results dialog names the core type in its title and the criterion in its first line.
+TEST_F(App, ResultsTitleAndCriterionLineFollowTheOptions) {
+    const struct {
+        std::uint8_t f1, f2;
+        const char* title;
+        const char* criterion;
+    } cases[] = {
+        {0, 0, "Результаты оптимизации бороневого тарнсформатора", "оптимизации:минимум массы"},
+        {0, 1, "Результаты оптимизации бороневого тарнсформатора", "оптимизации:минимум объема"},
+        {1, 0, "Результаты оптимизации тороидального тарнсформатора", "оптимизации:минимум массы"},
+        {1, 1, "Результаты оптимизации тороидального тарнсформатора", "оптимизации:минимум объема"},
+    };
+    for (const auto& c : cases) {
+        term->Then([&c] {
+            Unit1::state.F1 = c.f1;
+            Unit1::state.F2 = c.f2;
+        });
+        Command(trafo::ui::cmOpenParam);
+        term->Keys({tui::kbEnter, tui::kbEnter});
+        term->Then([this, &c] {
+            // The title stands in the dialog's top line, the criterion right under it.
+            const std::string top = Line(1), first = Line(2);
+            EXPECT_NE(top.find(c.title), std::string::npos) << top;
+            EXPECT_NE(first.find(std::string("Критерий ") + c.criterion + " "), std::string::npos)
+                << first;
+        });
+        term->Key(tui::kbEsc);
+    }
+    app->Run();
+}
+
+// A click on the label of a radio group gives the group the focus, so the arrows then change its
+// choice and not that of the group focused before.
+TEST_F(App, AClickOnARadioGroupsLabelFocusesTheGroup) {
+    // The 47 x 13 options dialog stands centred at (16, 5) of the desktop, one line down.
+    const struct {
+        const char* label;
+        int x, y;  // the label's first column, in the dialog
+        int f1, f2, f3;
+    } cases[] = {
+        {"Тип сердечника", 2, 2, 1, 0, 0},
+        {"Параметр оптимизации ", 24, 2, 0, 1, 0},
+        {"Материал сердечника", 2, 5, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        term->Then([] { Unit1::reset_state(); });
+        Command(trafo::ui::cmPar);
+        if (c.x == 2 && c.y == 2) term->Key(tui::kbTab);  // away from the first group
+        term->Click(16 + c.x + 2, 1 + 5 + c.y);
+        term->Keys({tui::kbDown, tui::kbEnter});
+        term->Then([&c] {
+            EXPECT_EQ((std::vector<int>{Unit1::state.F1, Unit1::state.F2, Unit1::state.F3}),
+                      (std::vector<int>{c.f1, c.f2, c.f3}))
+                << c.label;
+        });
+    }
+    app->Run();
+}
+
 TEST_F(App, OptionsChooseTheModelAndTheResultsTitle) {
     Command(trafo::ui::cmPar);
     Expect("(•) броневой");
@@ -344,6 +403,33 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     fs::remove_all(dir);
 }
 
+// The results dialog's own way to the report: its button "Записать в файл", then the file dialog.
+TEST_F(App, TheResultsDialogsButtonWritesTheReport) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-out-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "results.out").string();
+    Command(trafo::ui::cmOpenParam);
+    term->Keys({tui::kbEnter, tui::kbEnter});
+    Expect("Результаты оптимизации");
+    // "Записать в файл" at (35, 19) of the 70 x 22 results dialog centred at (5, 0).
+    term->Click(5 + 35 + 3, 1 + 19);
+    Expect("Сохранить в файл");
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Click(15 + 35 + 3, 3 + 3);  // "Сохранить"
+    Expect("Сохранить в файл", false);
+    Expect("Результаты", false);  // the results dialog does not come back
+    app->Run();
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    std::string expected;
+    for (int i = 1; i <= 18; ++i) expected += app->Res[i].str() + "\r\n";
+    EXPECT_EQ(app->Res[2].str(), "3.930");
+    EXPECT_EQ(bytes.str(), expected);
+    fs::remove_all(dir);
+}
+
 TEST_F(App, LoadsAnInputDataFileIntoTheInputDialog) {
     const fs::path dir = fs::temp_directory_path() / ("trafo-ui-load-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -474,11 +560,11 @@ TEST_F(App, DialogScreensMatchTheirPictures) {
     shot();  // results
     term->Key(tui::kbEsc);
     Command(trafo::ui::cmPar);
-    shot();  // options
+    shot();                                                                        // options
     term->Keys({tui::kbTab, tui::kbTab, tui::kbDown, tui::kbDown, tui::kbEnter});  // steel
     Command(trafo::ui::cmOpenParam);
     term->Keys({tui::kbEnter, tui::kbEnter});  // the default B range goes above 0.3 T
-    shot();  // the induction-range error box
+    shot();                                    // the induction-range error box
     term->Keys({tui::kbEnter, tui::kbEsc});
     app->Run();
     const char* pictures[] = {"params.txt", "bounds.txt", "results.txt", "options.txt",
