@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "model/Unit1.h"
+#include "pictures.h"
 #include "run/defaults.h"
 #include "tui/help/help_file.h"
 #include "tui/terminal/memory_backend.h"
@@ -541,41 +541,28 @@ TEST(FileDialog, ControlsStandAtTheirPlacesWithTheButtonsOfTheOptions) {
     EXPECT_EQ(longer.WildCard(), std::string(79, '?'));
 }
 
-// The screen of each dialog, cell by cell, against a picture kept in tests/ui/data.
-std::string ReadPicture(const std::string& name) {
-    std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-TEST_F(App, DialogScreensMatchTheirPictures) {
-    std::vector<std::string> shots;
-    auto shot = [&] { term->Then([&] { shots.push_back(Screen()); }); };
-    Command(trafo::ui::cmOpenParam);
-    shot();  // input parameters
-    term->Key(tui::kbEnter);
-    shot();  // search bounds
-    term->Key(tui::kbEnter);
-    shot();  // results
-    term->Key(tui::kbEsc);
-    Command(trafo::ui::cmPar);
-    shot();                                                                        // options
-    term->Keys({tui::kbTab, tui::kbTab, tui::kbDown, tui::kbDown, tui::kbEnter});  // steel
-    Command(trafo::ui::cmOpenParam);
-    term->Keys({tui::kbEnter, tui::kbEnter});  // the default B range goes above 0.3 T
-    shot();                                    // the induction-range error box
-    term->Keys({tui::kbEnter, tui::kbEsc});
-    app->Run();
-    const char* pictures[] = {"params.txt", "bounds.txt", "results.txt", "options.txt",
-                              "induction_error.txt"};
-    ASSERT_EQ(shots.size(), std::size(pictures));
-    for (std::size_t i = 0; i < shots.size(); ++i) {
-        if (std::getenv("TRAFO_WRITE_PICTURES")) {
-            std::ofstream(std::string(TRAFO_TEST_DATA) + "/" + pictures[i], std::ios::binary)
-                << shots[i];
+// The screen of each dialog, cell by cell, against a picture kept in tests/ui/data (written by
+// `make pictures`, never by the test).
+TEST(Pictures, DialogScreensMatchTheirPictures) {
+    const auto pictures = trafo::ui::pictures::TakeDialogPictures(TRAFO_HELP_FILE);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (const auto& p : pictures) {
+        std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + p.name, std::ios::binary);
+        ASSERT_TRUE(f) << p.name << " is missing: `make pictures` writes it";
+        std::stringstream kept;
+        kept << f.rdbuf();
+        // The first line that differs, readable.
+        std::istringstream a(p.screen), b(kept.str());
+        for (int row = 1; a || b; ++row) {
+            std::string shown, expected;
+            std::getline(a, shown);
+            std::getline(b, expected);
+            if (shown == expected) continue;
+            ADD_FAILURE() << p.name << ", row " << row << ":\nshown: «" << shown << "»\nkept:  «"
+                          << expected << "»";
+            break;
         }
-        EXPECT_EQ(shots[i], ReadPicture(pictures[i])) << pictures[i];
+        EXPECT_TRUE(p.screen == kept.str()) << p.name;
     }
 }
 
