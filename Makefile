@@ -8,7 +8,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DTRAFO_WERROR=ON
 endif
 
-.PHONY: all deps build debug test bench run calc gallery install fuzz fuzz-deps clean
+.PHONY: all deps build debug test pictures bench run calc gallery install fuzz fuzz-deps clean
 
 all: build
 
@@ -34,6 +34,11 @@ debug: deps build/debug/build.ninja
 # Every test, in the sanitizer build.
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+# Writes the screen pictures of the dialogs into tests/ui/data after a deliberate change of a
+# screen; read the diff before committing. The test only compares with them.
+pictures: debug
+	cmake --build build/debug --target pictures
 
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done

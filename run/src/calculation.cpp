@@ -36,9 +36,28 @@ bool Test(const TMyBound& bound) {
 
 namespace {
 
-Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi) {
+// The field a failed domain check is about.
+FieldRef domain_field(const Unit1::DomainCheck& c) {
+    using What = Unit1::DomainCheck::What;
+    switch (c.what) {
+        case What::ok:
+            return {};
+        case What::input_not_positive:
+        case What::equal_frequencies:
+        case What::toroidal_fill_not_below_1:
+            return {FieldRef::Record::par, c.index};
+        case What::lower_bound_not_positive:
+            return {FieldRef::Record::bound, 2 * c.index - 1};
+        case What::upper_bound_not_positive:
+            return {FieldRef::Record::bound, 2 * c.index};
+    }
+    return {};
+}
+
+Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi, FieldRef& field) {
     using What = Unit1::DomainCheck::What;
     const Unit1::DomainCheck c = Unit1::check_domain(p, lo, hi, Unit1::state.F1);
+    field = domain_field(c);
     switch (c.what) {
         case What::ok:
             return Status::Ok();
@@ -66,13 +85,15 @@ Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi
 }
 
 // A lower bound above its upper bound leaves the search no box; equal bounds fix the variable.
-Status check_bound_order(const Unit1::a1& lo, const Unit1::a1& hi) {
+Status check_bound_order(const Unit1::a1& lo, const Unit1::a1& hi, FieldRef& field) {
     for (int k = 1; k <= Unit1::n; ++k)
-        if (lo[k] > hi[k])
+        if (lo[k] > hi[k]) {
+            field = {FieldRef::Record::bound, 2 * k - 1};
             return Status::Error(std::string("Нижняя граница диапазона поиска ") +
                                  kBounds[k - 1].symbol + " в поле " + bound_field_name(2 * k - 1) +
                                  " больше верхней в поле " + bound_field_name(2 * k) +
                                  ". Задайте нижнюю границу не больше верхней.");
+        }
     return Status::Ok();
 }
 
@@ -91,7 +112,8 @@ void report_results(Unit1::State& m, CalcReport& r) {
     const TRes fields;  // for the length each result text is cut to
     for (int k = 1; k <= 18; ++k) {
         const Real& q = result_quantity(m, k);
-        r.results[k - 1] = {text::TruncateChars(MyProc2::PStr(q), fields[k].max_length()), q.value()};
+        r.results[k - 1] = {text::TruncateChars(MyProc2::PStr(q), fields[k].max_length()),
+                            q.value()};
     }
     for (int k = 1; k <= Unit1::n; ++k)
         r.at_bound[k - 1] = m.x1[k] == m.xl[k]   ? CalcReport::Position::lower
@@ -144,16 +166,19 @@ bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, lo
 }  // namespace
 
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
-              const CalcControl& control) {
+              const CalcControl& control, FieldRef* refused) {
     using namespace Unit1;
+    FieldRef unused;
+    FieldRef& field = refused ? *refused : unused;
+    field = {};
 
     // Every text is read and checked before the module's numbers are touched.
     InputNumbers in;
-    if (Status st = read_fields(par, bound, in); !st) return st;
+    if (Status st = read_fields(par, bound, in, nullptr, &field); !st) return st;
     const a2& p = in.pr;
     const a1 &lo = in.xl, &hi = in.xp;
-    if (Status st = check_domain(p, lo, hi); !st) return st;
-    if (Status st = check_bound_order(lo, hi); !st) return st;
+    if (Status st = check_domain(p, lo, hi, field); !st) return st;
+    if (Status st = check_bound_order(lo, hi, field); !st) return st;
 
     State& m = state;
     const State before = m;

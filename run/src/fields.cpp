@@ -32,20 +32,26 @@ Status read_field(const std::string& name, std::string_view text, Unit1::Real& o
 }
 
 Status read_fields(const TPar& par, const TMyBound& bound, InputNumbers& out,
-                   ParTextCheck par_check) {
+                   ParTextCheck par_check, FieldRef* refused) {
     InputNumbers in;
+    const auto refuse = [&](FieldRef::Record record, int index, Status st) {
+        if (refused) *refused = {record, index};
+        return st;
+    };
     for (int i = 1; i <= Unit1::np; ++i) {
         const std::string name = par_field_name(i);
-        if (Status st = read_field(name, par[i].str(), in.pr[i]); !st) return st;
+        if (Status st = read_field(name, par[i].str(), in.pr[i]); !st)
+            return refuse(FieldRef::Record::par, i, st);
         if (par_check)
-            if (Status st = par_check(name, par[i].str()); !st) return st;
+            if (Status st = par_check(name, par[i].str()); !st)
+                return refuse(FieldRef::Record::par, i, st);
     }
     for (int k = 1; k <= Unit1::n; ++k) {
         if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), in.xl[k]);
             !st)
-            return st;
+            return refuse(FieldRef::Record::bound, 2 * k - 1, st);
         if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), in.xp[k]); !st)
-            return st;
+            return refuse(FieldRef::Record::bound, 2 * k, st);
     }
     out = in;
     return Status::Ok();

@@ -110,7 +110,7 @@ TEST_P(EqualsReference, DefaultsGiveTheReferenceResults) {
         const trafo::CalcReport::Number& result = report.results[k - 1];
         EXPECT_EQ(result.text, d.res[k].str()) << "Res" << k;
         EXPECT_EQ(text::TruncateChars(MyProc2::PStr(Unit1::Real::nearest(result.value)),
-                                     d.res[k].max_length()),
+                                      d.res[k].max_length()),
                   result.text)
             << "Res" << k << " value " << result.value;
     }
@@ -275,6 +275,25 @@ TEST(Equals, EfficiencyThatOverflowsInPercentIsRefused) {
     EXPECT_EQ(Unit1::state.kpd.value(), 0);
 }
 
+// With each lower bound equal to its upper bound all nine runs start, and stay, at one point, so
+// their criteria tie: the first run is kept, as an equal value is never an improvement.
+TEST(Equals, OfRunsWithEqualCriteriaTheEarliestIsKept) {
+    const char* point[5] = {"0.5", "3.93", "1.4", "3.567", "1.4"};
+    for (const std::uint8_t criterion : {0, 1}) {
+        Unit1::reset_state();
+        Unit1::state.F2 = criterion;
+        Defaults d;
+        for (int k = 1; k <= 5; ++k) d.bound.Boundl(k) = d.bound.Boundr(k) = point[k - 1];
+        trafo::CalcReport report;
+        ASSERT_TRUE(trafo::Equals(d.par, d.bound, d.res, &report).ok());
+        for (const trafo::CalcReport::Run& run : report.runs)
+            EXPECT_TRUE(run.criterion == report.runs[0].criterion) << "the runs do not tie";
+        EXPECT_EQ(report.chosen_run, 1) << "criterion " << int(criterion);
+        EXPECT_EQ(d.res[2].str(), "3.930");
+    }
+    Unit1::reset_state();
+}
+
 struct Refusal {
     const char* name;
     std::uint8_t f1;
@@ -282,6 +301,7 @@ struct Refusal {
     int field;
     const char* text;
     const char* message_part;  // something the message must say
+    int named;                 // the field it refers back to, in the same record; 0 for none
 };
 
 class EqualsRefuses : public testing::TestWithParam<Refusal> {};
@@ -297,36 +317,48 @@ TEST_P(EqualsRefuses, NamesTheFieldAndChangesNothing) {
 
     Unit1::state.F1 = r.f1;
     (r.bound ? d.bound[r.field] : d.par[r.field]) = r.text;
-    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res);
+    trafo::FieldRef refused{trafo::FieldRef::Record::par, 99};
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, nullptr, {}, &refused);
     Unit1::state.F1 = 0;
     ASSERT_FALSE(st.ok());
     EXPECT_NE(st.message().find(r.message_part), std::string::npos) << st.message();
+    using Record = trafo::FieldRef::Record;
+    const trafo::FieldRef named =
+        r.named == 0 ? trafo::FieldRef{}
+                     : trafo::FieldRef{r.bound ? Record::bound : Record::par, r.named};
+    EXPECT_EQ(refused, named) << "refers to field " << refused.index;
     EXPECT_EQ(d.res, before);
     EXPECT_TRUE(Unit1::state == saved) << "the module's numbers changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EqualsRefuses,
-    testing::Values(Refusal{"decimal_comma", 0, false, 6, "0,5", "«0.5»"},
-                    Refusal{"names_the_label", 0, false, 6, "0,5", "«Базовая индукция B1=»"},
-                    Refusal{"empty_field", 0, false, 3, "", "не заполнено"},
-                    Refusal{"letters", 0, false, 5, "abc", "«abc»"},
-                    Refusal{"trailing_blank", 0, false, 5, "1270 ", "«1270 »"},
-                    Refusal{"too_large", 0, false, 5, "1e39", "слишком велико"},
-                    Refusal{"zero_power", 0, false, 5, "0", "больше нуля"},
-                    Refusal{"negative_heat_transfer", 0, false, 15, "-1", "больше нуля"},
-                    Refusal{"equal_frequencies", 0, false, 9, "11000", "совпадают"},
-                    Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1"},
-                    Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до"},
-                    Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от"},
+    testing::Values(Refusal{"decimal_comma", 0, false, 6, "0,5", "«0.5»", 6},
+                    Refusal{"names_the_label", 0, false, 6, "0,5", "«Базовая индукция B1=»", 6},
+                    Refusal{"empty_field", 0, false, 3, "", "не заполнено", 3},
+                    Refusal{"letters", 0, false, 5, "abc", "«abc»", 5},
+                    Refusal{"trailing_blank", 0, false, 5, "1270 ", "«1270 »", 5},
+                    Refusal{"too_large", 0, false, 5, "1e39", "слишком велико", 5},
+                    Refusal{"zero_power", 0, false, 5, "0", "больше нуля", 5},
+                    Refusal{"negative_heat_transfer", 0, false, 15, "-1", "больше нуля", 15},
+                    Refusal{"equal_frequencies", 0, false, 9, "11000", "совпадают", 8},
+                    Refusal{"toroidal_full_window", 1, false, 1, "1", "меньше 1", 1},
+                    Refusal{"bound_not_a_number", 0, true, 4, "7x", "плотности тока: до", 4},
+                    Refusal{"bound_not_positive", 0, true, 5, "0", "размер Х: от", 5},
+                    Refusal{"upper_bound_not_positive", 0, true, 4, "-1", "плотности тока: до", 4},
+                    Refusal{"fifth_lower_bound_not_positive", 0, true, 9, "0", "размер Z: от", 9},
+                    Refusal{"fifth_upper_bound_not_positive", 0, true, 10, "-1", "размер Z: до",
+                            10},
                     Refusal{"B_bounds_reversed", 0, true, 1, "0.6",
                             "диапазона поиска B в поле «Диапозон поиска оптимальной индукции: "
                             "от» больше верхней в поле «Диапозон поиска оптимальной индукции: "
-                            "до»"},
+                            "до»",
+                            1},
                     Refusal{"Z_bounds_reversed", 0, true, 10, "0.999",
                             "диапазона поиска Z в поле «размер Z: от» больше верхней в поле "
-                            "«размер Z: до»"},
-                    Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы"}),
+                            "«размер Z: до»",
+                            9},
+                    Refusal{"overflow_in_the_model", 0, false, 14, "1e38", "пределы", 0}),
     [](const testing::TestParamInfo<Refusal>& i) { return i.param.name; });
 
 }  // namespace

@@ -132,10 +132,10 @@ TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
     TMyBound bound;
     // A lone point, signed or with an exponent, reads as 0; so does an exponent just below the
     // file's limit that takes the value below the smallest real.
-    ASSERT_TRUE(
-        load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
-                         "1 5  text after a blank is ignored", "+.5E1", ".", "-.E+12", "1E-4998"}),
-             par, bound));
+    ASSERT_TRUE(load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
+                                 "1 5  text after a blank is ignored", "+.5E1", ".", "-.E+12",
+                                 "1E-4998"}),  // the largest exponent the file takes
+                     par, bound));
     const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000", "-3",
                                 "1",     "5",    "0",       "0",        "0"};
     for (int i = 1; i <= 11; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;

@@ -61,6 +61,41 @@ TEST_F(AppTest, OnResizeTheScreenIsLaidOutAgainAndWindowsStayInside) {
     app->Run();
 }
 
+// A window that asked to be centred and was not moved is centred again after each resize, also
+// after one too small for it (60 x 20) that pushed it to the edge; one the user moved stays where
+// it was, inside the desktop. The same for a window over the whole application.
+TEST_F(AppTest, ACentredWindowIsCentredAgainAfterAResize) {
+    Window* centred = nullptr;
+    Window* moved = nullptr;
+    HelpWindow* help = nullptr;
+    term->Then([&] {
+        auto a = std::make_unique<Window>(Rect{0, 0, 60, 20}, "a");
+        a->SetOptions(ofCentered);
+        centred = app->GetDesktop()->Insert(std::move(a));
+        auto b = std::make_unique<Window>(Rect{0, 0, 30, 10}, "b");
+        b->SetOptions(ofCentered);
+        moved = app->GetDesktop()->Insert(std::move(b));
+        moved->MoveTo({2, 1});
+        help = dynamic_cast<HelpWindow*>(app->TopChild());
+    });
+    std::vector<std::vector<Point>> seen;
+    auto record = [&] {
+        term->Then([&] { seen.push_back({centred->Origin(), moved->Origin(), help->Origin()}); });
+    };
+    record();
+    for (const auto& [w, h] : {std::pair{60, 20}, {80, 25}, {100, 30}}) {
+        term->Resize(w, h);
+        record();
+    }
+    term->Key(kbEsc);
+    ExecuteHelpWindow(*app, std::make_unique<HelpWindow>(nullptr, 0));
+    // The desktop is two lines lower than the screen; the help window 64 x 18.
+    EXPECT_EQ(seen, (std::vector<std::vector<Point>>{{{10, 1}, {2, 1}, {8, 3}},
+                                                     {{0, 0}, {2, 1}, {0, 1}},
+                                                     {{10, 1}, {2, 1}, {8, 3}},
+                                                     {{20, 4}, {2, 1}, {18, 6}}}));
+}
+
 TEST_F(AppTest, WhileTheNoticeHidesTheScreenKeysAndClicksReachNothing) {
     std::string from = "0.10", to = "0.50";
     DataRecord rec;
@@ -158,6 +193,18 @@ TEST_F(AppTest, InputLinesWithTheSameHistoryNumberShareTheirList) {
     EXPECT_EQ(app->ExecuteDialog(std::move(d), &rec), cmOK);
     EXPECT_EQ(field, "beta");
     EXPECT_EQ(app->Histories()->Items(5), (std::vector<std::string>{"beta", "alpha"}));
+}
+
+// A list past its capacity keeps exactly as many names, the newest first, the oldest dropped.
+TEST(HistoryStore, PastItsCapacityTheOldestNameIsDropped) {
+    HistoryStore store(3);
+    for (const char* name : {"a", "b", "c"}) store.Add(7, name);
+    EXPECT_EQ(store.Items(7), (std::vector<std::string>{"c", "b", "a"}));
+    store.Add(7, "d");
+    EXPECT_EQ(store.Items(7), (std::vector<std::string>{"d", "c", "b"}));
+    store.Add(7, "b");  // already there: to the front, nothing dropped
+    EXPECT_EQ(store.Items(7), (std::vector<std::string>{"b", "d", "c"}));
+    EXPECT_TRUE(store.Items(8).empty());
 }
 
 TEST_F(AppTest, DesktopWindowsCycleZoomAndClose) {

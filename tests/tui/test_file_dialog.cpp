@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "printable_cells.h"
 #include "file_test_folder.h"
@@ -115,22 +116,37 @@ TEST_F(FileDialogTest, TypedWildcardRefiltersAndFolderNameChangesFolder) {
     EXPECT_EQ(name, tmp / "sub/d.inp");
 }
 
+// After the message the name line has the focus with its text selected, whether the name was
+// given by Enter there or by a click on "Открыть": what the user types next replaces it.
 TEST_F(FileDialogTest, BadNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
-    Retype("missing.inp");
-    io->Key(kbEnter);
-    io->Then([&] {
-        EXPECT_NE(ScreenText().find("Файл не найден:"), std::string::npos) << ScreenText();
-    });
-    io->Key(kbEnter);  // closes the message box
-    io->Then([&] {
-        EXPECT_EQ(ScreenText().find("Файл не найден:"), std::string::npos);
-        EXPECT_EQ(dialog->NameLine()->Text(), "missing.inp");
-    });
-    io->Key(kbEsc);
-    std::string name = "untouched";
-    EXPECT_EQ(Run(Make(fdOpenButton), name), cmCancel);
-    EXPECT_EQ(name, "untouched");
-    EXPECT_TRUE(History().empty());
+    const struct {
+        const char* name;
+        std::function<void(MemoryBackend&)> open;
+    } cases[] = {
+        {"Enter", [](MemoryBackend& t) { t.Key(kbEnter); }},
+        {"click", [](MemoryBackend& t) { t.Click(kLeft + 38, kTop + 3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Retype("missing.inp");
+        c.open(*io);
+        io->Then([&] {
+            EXPECT_NE(ScreenText().find("Файл не найден:"), std::string::npos) << ScreenText();
+        });
+        io->Key(kbEnter);  // closes the message box
+        io->Then([&] {
+            EXPECT_EQ(ScreenText().find("Файл не найден:"), std::string::npos);
+            EXPECT_EQ(dialog->NameLine()->Text(), "missing.inp");
+            EXPECT_EQ(dialog->Current(), dialog->NameLine());
+        });
+        io->Type("*.*");
+        io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), "*.*"); });
+        io->Key(kbEsc);
+        std::string name = "untouched";
+        EXPECT_EQ(Run(Make(fdOpenButton), name), cmCancel);
+        EXPECT_EQ(name, "untouched");
+        EXPECT_TRUE(History().empty());
+    }
 }
 
 TEST_F(FileDialogTest, SaveDialogIgnoresEnterAndSavesUnderANewNameWithItsButton) {

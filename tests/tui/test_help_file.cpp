@@ -215,13 +215,12 @@ TEST(HelpWrap, BreaksAtBlanksAndKeepsCrossReferencePositions) {
         "Слова {идут через пробелы:2} и переносятся.\n"
         "\n"
         "Оченьдлинноеслово\n"
-        "  сохранённая строка\n"
         ".topic 2 Т\n");
     ASSERT_TRUE(p.ok());
     const WrappedTopic w = WrapTopic(p.document.topics[0], 10);
-    EXPECT_EQ(Texts(w), (std::vector<std::string>{"Заголовок", "темы", "", "Слова идут", "через",
-                                                  "пробелы и", "переносятс", "я.", "", "Оченьдлинн",
-                                                  "оеслово", "  сохранён", "ная строка"}));
+    EXPECT_EQ(Texts(w),
+              (std::vector<std::string>{"Заголовок", "темы", "", "Слова идут", "через", "пробелы и",
+                                        "переносятс", "я.", "", "Оченьдлинн", "оеслово"}));
     EXPECT_EQ(w.targets, std::vector<std::uint16_t>{2});
     // "идут" is at columns 6..9 of its line, "через" and "пробелы" fill the next two lines.
     ASSERT_EQ(w.lines[3].spans.size(), 1u);
@@ -234,6 +233,26 @@ TEST(HelpWrap, BreaksAtBlanksAndKeepsCrossReferencePositions) {
     ASSERT_EQ(w.lines[5].spans.size(), 1u);
     EXPECT_EQ(w.lines[5].spans[0].end, 7);
     EXPECT_TRUE(w.lines[6].spans.empty());
+}
+
+// A kept line (a row of a table) wider than the window goes on between words, under its last
+// column; one whose last column starts past the middle goes on under its own start.
+TEST(HelpWrap, KeptLinesWiderThanTheWindowBreakBetweenWords) {
+    const HelpParse p = ParseHelp(
+        ".topic 1 Т\n"
+        "  Ко  коэффициент {заполнения:2} окна\n"
+        "  Fн, Fк          диапазон частот\n"
+        "  короткая строка\n"
+        ".topic 2 У\n");
+    ASSERT_TRUE(p.ok());
+    const WrappedTopic w = WrapTopic(p.document.topics[0], 20);
+    EXPECT_EQ(Texts(w), (std::vector<std::string>{"Т", "", "  Ко  коэффициент", "      заполнения",
+                                                  "      окна", "  Fн, Fк", "  диапазон частот",
+                                                  "  короткая строка"}));
+    // The cross-reference keeps its columns on its indented line.
+    ASSERT_EQ(w.lines[3].spans.size(), 1u);
+    EXPECT_EQ(w.lines[3].spans[0].begin, 6);
+    EXPECT_EQ(w.lines[3].spans[0].end, 16);
 }
 
 TEST(HelpWrap, CrossReferencesAreNumberedInReadingOrderAcrossBlocks) {

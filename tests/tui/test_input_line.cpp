@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "tui/help/help_window.h"
@@ -157,6 +159,36 @@ TEST_F(AppTest, InputLineShowsScrollMarksSelectionAndCursor) {
     });
     term->Key(kbEsc);
     app->ExecuteDialog(std::move(d), &rec);
+}
+
+// The line shows six characters: its text scrolls only when the cursor would pass the last of
+// them, by one character, and comes back when the cursor goes before the first one shown.
+TEST_F(AppTest, InputLineScrollsWhenTheCursorPassesTheLastVisibleColumn) {
+    auto d = std::make_unique<Dialog>(Rect{0, 0, 40, 6}, "");
+    auto* line = d->Insert(std::make_unique<InputLine>(Rect{2, 2, 10, 3}, 20));
+    std::vector<std::size_t> first;
+    auto record = [&] { term->Then([&] { first.push_back(line->FirstPos()); }); };
+    for (const char c : std::string("0123456")) {
+        term->Type(std::string(1, c));
+        record();
+    }
+    term->Key(kbHome);
+    record();
+    for (int i = 0; i < 7; ++i) {
+        term->Key(kbRight);
+        record();
+    }
+    term->Keys({kbLeft, kbLeft, kbLeft, kbLeft, kbLeft, kbLeft});
+    record();
+    term->Key(kbLeft);
+    record();
+    term->Then([&] { EXPECT_EQ(Text({2, kRow, 10, kRow + 1}), " 012345►\n"); });
+    term->Key(kbEsc);
+    app->ExecuteDialog(std::move(d));
+    EXPECT_EQ(first, (std::vector<std::size_t>{0, 0, 0, 0, 0, 1, 2,  // typing
+                                               0,                    // Home
+                                               0, 0, 0, 0, 0, 1, 2,  // Right to the end
+                                               1, 0}));              // Left back to the start
 }
 
 TEST_F(AppTest, ADisabledInputLineIsShownFromItsStartButNeverFocused) {

@@ -11,7 +11,7 @@ enum : std::uint16_t { cmOpenParam = 1009, cmPar = 1111, cmAbout = 270 };
 // An application with the program's menu tree and status line; it records the commands that
 // reach it and serves cmHelp in GetEvent, noting the help context at that moment.
 class MenuApp : public Application {
-  public:
+public:
     using Application::Application;
 
     void InitMenuBar() override {
@@ -61,7 +61,7 @@ class MenuApp : public Application {
 };
 
 class MenuTest : public ::testing::Test {
-  protected:
+protected:
     MenuTest() {
         auto backend = std::make_unique<MemoryBackend>();
         term = backend.get();
@@ -142,6 +142,16 @@ const NavCase kNavCases[] = {
          t.Keys({kbF10, kbLeft, kbEnter});
      },
      {cmQuit}},
+    {"End goes to the last item",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbEnd, kbEnter});
+     },
+     {cmOpenParam}},
+    {"Home goes back to the first item",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbDown, kbDown, kbHome, kbEnter});
+     },
+     {cmOpen}},
     {"Esc closes without a command",
      [](MemoryBackend& t) {
          t.Keys({kbF10, kbEsc});
@@ -153,6 +163,20 @@ const NavCase kNavCases[] = {
          t.Type("Р");
      },
      {cmPar}},
+    // A plain letter in the other keyboard layout: the key that carries «р» also carries h.
+    {"the Latin key of the highlighted letter runs its item",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbRight});
+         t.Type("h");
+     },
+     {cmPar}},
+    {"a letter on another key runs nothing",
+     [](MemoryBackend& t) {
+         t.Keys({kbF10, kbRight});
+         t.Type("g");
+         t.Key(kbEsc);
+     },
+     {}},
     {"a click on a title, then on an item",
      [](MemoryBackend& t) {
          t.Click(22, 0);

@@ -42,6 +42,13 @@ TEST(StaticTextLayout, CentresBreaksAndWraps) {
          "aa bb cc",
          5,
          {{0, U"aa bb"}, {1, U"cc"}}},
+        // Blanks written at the end of a centred line count in its width.
+        {"centred with a trailing blank",
+         "\x03"
+         "abc \r\x03"
+         "abc",
+         8,
+         {{2, U"abc "}, {2, U"abc"}}},
     };
     for (const Case& c : cases) {
         const std::vector<TextLine> got = LayoutText(c.text, c.width);

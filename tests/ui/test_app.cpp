@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../tui/printable_cells.h"
 #include "model/Unit1.h"
+#include "pictures.h"
+#include "run/defaults.h"
 #include "tui/help/help_file.h"
 #include "tui/terminal/memory_backend.h"
 #include "ui/MyObject.h"
@@ -21,6 +23,8 @@
 
 namespace {
 
+using trafo::TMyBound;
+using trafo::TPar;
 using trafo::ui::TTutorApp;
 namespace fs = std::filesystem;
 
@@ -80,6 +84,65 @@ TEST_F(App, DefaultsThroughTheCalculationToTheResults) {
     EXPECT_EQ(app->Par[15].str(), "0.00117");
 }
 
+// The results dialog names the core type in its title and the criterion in its first line.
+TEST_F(App, ResultsTitleAndCriterionLineFollowTheOptions) {
+    const struct {
+        std::uint8_t f1, f2;
+        const char* title;
+        const char* criterion;
+    } cases[] = {
+        {0, 0, "Результаты оптимизации бороневого тарнсформатора", "оптимизации:минимум массы"},
+        {0, 1, "Результаты оптимизации бороневого тарнсформатора", "оптимизации:минимум объема"},
+        {1, 0, "Результаты оптимизации тороидального тарнсформатора", "оптимизации:минимум массы"},
+        {1, 1, "Результаты оптимизации тороидального тарнсформатора", "оптимизации:минимум объема"},
+    };
+    for (const auto& c : cases) {
+        term->Then([&c] {
+            Unit1::state.F1 = c.f1;
+            Unit1::state.F2 = c.f2;
+        });
+        Command(trafo::ui::cmOpenParam);
+        term->Keys({tui::kbEnter, tui::kbEnter});
+        term->Then([this, &c] {
+            // The title stands in the dialog's top line, the criterion right under it.
+            const std::string top = Line(1), first = Line(2);
+            EXPECT_NE(top.find(c.title), std::string::npos) << top;
+            EXPECT_NE(first.find(std::string("Критерий ") + c.criterion + " "), std::string::npos)
+                << first;
+        });
+        term->Key(tui::kbEsc);
+    }
+    app->Run();
+}
+
+// A click on the label of a radio group gives the group the focus, so the arrows then change its
+// choice and not that of the group focused before.
+TEST_F(App, AClickOnARadioGroupsLabelFocusesTheGroup) {
+    // The 47 x 13 options dialog stands centred at (16, 5) of the desktop, one line down.
+    const struct {
+        const char* label;
+        int x, y;  // the label's first column, in the dialog
+        int f1, f2, f3;
+    } cases[] = {
+        {"Тип сердечника", 2, 2, 1, 0, 0},
+        {"Параметр оптимизации ", 24, 2, 0, 1, 0},
+        {"Материал сердечника", 2, 5, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        term->Then([] { Unit1::reset_state(); });
+        Command(trafo::ui::cmPar);
+        if (c.x == 2 && c.y == 2) term->Key(tui::kbTab);  // away from the first group
+        term->Click(16 + c.x + 2, 1 + 5 + c.y);
+        term->Keys({tui::kbDown, tui::kbEnter});
+        term->Then([&c] {
+            EXPECT_EQ((std::vector<int>{Unit1::state.F1, Unit1::state.F2, Unit1::state.F3}),
+                      (std::vector<int>{c.f1, c.f2, c.f3}))
+                << c.label;
+        });
+    }
+    app->Run();
+}
+
 TEST_F(App, OptionsChooseTheModelAndTheResultsTitle) {
     Command(trafo::ui::cmPar);
     Expect("(•) броневой");
@@ -126,6 +189,157 @@ TEST_F(App, AFieldThatIsNotANumberIsNamedAndTheInputsOpenAgain) {
     app->Run();
     EXPECT_EQ(app->Par[1].str(), "0,25");
     EXPECT_EQ(app->Res[1].str(), "");
+}
+
+// The dialog on top of the desktop as the user meets it: its title, the texts of its input lines,
+// which of them has the focus (1-based) and whether all of that one's text is selected.
+struct DialogState {
+    std::string title;
+    std::vector<std::string> texts;
+    int focused = 0;
+    bool all_selected = false;
+};
+
+DialogState TopDialog(const tui::Application& app) {
+    DialogState d;
+    const auto* dialog = dynamic_cast<const tui::Dialog*>(app.GetDesktop()->Current());
+    if (!dialog) return d;
+    d.title = dialog->Title();
+    for (std::size_t i = 0; i < dialog->ChildCount(); ++i) {
+        const auto* line = dynamic_cast<const tui::InputLine*>(dialog->ChildAt(i));
+        if (!line) continue;
+        d.texts.push_back(line->Text());
+        if (line != dialog->Current()) continue;
+        d.focused = static_cast<int>(d.texts.size());
+        d.all_selected = line->SelStart() == 0 && line->SelEnd() == line->Text().size();
+    }
+    return d;
+}
+
+// After a refused calculation the road goes back to the dialog that holds the refused field,
+// with every text as the user left it (no defaults filled in again, although the first field may
+// be empty), the focus on that field and its text selected, so that what is typed replaces it.
+TEST_F(App, ARefusedCalculationReturnsToTheRefusedFieldWithTheEditsKept) {
+    using tui::MemoryBackend;
+    struct Case {
+        const char* name;
+        std::function<void(MemoryBackend&)> edit;  // from the opened input dialog to "Расчет"
+        const char* dialog;                        // the one that comes back
+        int focused;
+        std::vector<std::pair<int, std::string>> changed;  // texts unlike the defaults
+        const char* fix;                                   // typed over the refused text
+    };
+    const Case cases[] = {
+        {"first input line cleared",
+         [](MemoryBackend& t) {
+             t.Key(tui::kbBack);  // the first line's text is selected on opening
+             t.Key(tui::kbTab);
+             t.Type("0.7");
+             t.Key(tui::kbTab);
+             t.Type("1.2");
+             t.Keys({tui::kbEnter, tui::kbEnter});  // "Далее", "Расчет"
+         },
+         "Входные параметры",
+         1,
+         {{1, ""}, {2, "0.7"}, {3, "1.2"}},
+         "0.25"},
+        {"a line in the middle that is not a number",
+         [](MemoryBackend& t) {
+             t.Keys({tui::kbTab, tui::kbTab, tui::kbTab, tui::kbTab});
+             t.Type("abc");
+             t.Keys({tui::kbEnter, tui::kbEnter});
+         },
+         "Входные параметры",
+         5,
+         {{5, "abc"}},
+         "1270"},
+        {"lower induction bound cleared",
+         [](MemoryBackend& t) {
+             t.Key(tui::kbEnter);  // "Далее"
+             t.Key(tui::kbBack);
+             t.Key(tui::kbTab);
+             t.Type("0.4");
+             t.Key(tui::kbEnter);  // "Расчет"
+         },
+         "Границы варьируемых параметров",
+         1,
+         {{1, ""}, {2, "0.4"}},
+         "0.1"},
+        {"upper bound of Z not positive",
+         [](MemoryBackend& t) {
+             t.Key(tui::kbEnter);
+             for (int i = 0; i < 9; ++i) t.Key(tui::kbTab);
+             t.Type("0");
+             t.Key(tui::kbEnter);
+         },
+         "Границы варьируемых параметров",
+         10,
+         {{10, "0"}},
+         "3"},
+    };
+    TPar par;
+    TMyBound bound;
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool in_bounds = c.dialog == std::string("Границы варьируемых параметров");
+        std::vector<std::string> expected;
+        for (int i = 1; i <= (in_bounds ? 10 : 18); ++i)
+            expected.push_back(in_bounds ? bound[i].str() : par[i].str());
+        for (const auto& [field, text] : c.changed) expected[field - 1] = text;
+
+        DialogState back;
+        Command(trafo::ui::cmOpenParam);
+        c.edit(*term);
+        Expect("Ошибка");
+        term->Key(tui::kbEnter);  // OK
+        term->Then([&] { back = TopDialog(*app); });
+        term->Type(c.fix);
+        term->Key(tui::kbEnter);
+        if (!in_bounds) term->Key(tui::kbEnter);  // through the bounds dialog to the calculation
+        Expect("Результаты оптимизации");
+        term->Key(tui::kbEsc);
+        app->Run();
+        EXPECT_EQ(back.title, c.dialog);
+        EXPECT_EQ(back.texts, expected);
+        EXPECT_EQ(back.focused, c.focused);
+        EXPECT_TRUE(back.all_selected);
+        // Defaults again for the next case.
+        app->Par = par;
+        app->MyBound = bound;
+    }
+}
+
+TEST_F(App, ARefusalInALoadedFilesDataReturnsToThatFieldWithTheLoadedTexts) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("trafo-ui-refuse-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "data.inp").string();
+    {
+        std::ofstream f(path, std::ios::binary);
+        for (int i = 1; i <= 18; ++i) f << (i == 7 ? "0" : "2") << "\r\n";
+        f << " 1.00000000000000E-0001 5.00000000000000E-0001\r\n";
+        for (int k = 2; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+    }
+    DialogState back;
+    Command(tui::cmOpen);
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Key(tui::kbEnter);                   // "Открыть"
+    term->Keys({tui::kbEnter, tui::kbEnter});  // "Далее", "Расчет"
+    Expect("AF=» должно быть больше нуля, а записано 0.");
+    term->Key(tui::kbEnter);
+    term->Then([&] { back = TopDialog(*app); });
+    term->Key(tui::kbEsc);
+    app->Run();
+    fs::remove_all(dir);
+    std::vector<std::string> loaded(18, "2");
+    loaded[6] = "0";
+    EXPECT_EQ(back.title, "Входные параметры");
+    EXPECT_EQ(back.texts, loaded);
+    EXPECT_EQ(back.focused, 7);
+    EXPECT_TRUE(back.all_selected);
 }
 
 TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
@@ -195,6 +409,33 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     bytes << f.rdbuf();
     std::string expected = "0.50\r\n";
     for (int i = 2; i <= 18; ++i) expected += "\r\n";
+    EXPECT_EQ(bytes.str(), expected);
+    fs::remove_all(dir);
+}
+
+// The results dialog's own way to the report: its button "Записать в файл", then the file dialog.
+TEST_F(App, TheResultsDialogsButtonWritesTheReport) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-out-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "results.out").string();
+    Command(trafo::ui::cmOpenParam);
+    term->Keys({tui::kbEnter, tui::kbEnter});
+    Expect("Результаты оптимизации");
+    // "Записать в файл" at (35, 19) of the 70 x 22 results dialog centred at (5, 0).
+    term->Click(5 + 35 + 3, 1 + 19);
+    Expect("Сохранить в файл");
+    term->Key(tui::kbBack);
+    term->Type(path);
+    term->Click(15 + 35 + 3, 3 + 3);  // "Сохранить"
+    Expect("Сохранить в файл", false);
+    Expect("Результаты", false);  // the results dialog does not come back
+    app->Run();
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << f.rdbuf();
+    std::string expected;
+    for (int i = 1; i <= 18; ++i) expected += app->Res[i].str() + "\r\n";
+    EXPECT_EQ(app->Res[2].str(), "3.930");
     EXPECT_EQ(bytes.str(), expected);
     fs::remove_all(dir);
 }
@@ -348,36 +589,28 @@ TEST(FileDialog, ControlsStandAtTheirPlacesWithTheButtonsOfTheOptions) {
     EXPECT_EQ(longer.WildCard(), std::string(79, '?'));
 }
 
-// The screen of each dialog, cell by cell, against a picture kept in tests/ui/data.
-std::string ReadPicture(const std::string& name) {
-    std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-TEST_F(App, DialogScreensMatchTheirPictures) {
-    std::vector<std::string> shots;
-    auto shot = [&] { term->Then([&] { shots.push_back(Screen()); }); };
-    Command(trafo::ui::cmOpenParam);
-    shot();  // input parameters
-    term->Key(tui::kbEnter);
-    shot();  // search bounds
-    term->Key(tui::kbEnter);
-    shot();  // results
-    term->Key(tui::kbEsc);
-    Command(trafo::ui::cmPar);
-    shot();  // options
-    term->Key(tui::kbEsc);
-    app->Run();
-    const char* pictures[] = {"params.txt", "bounds.txt", "results.txt", "options.txt"};
-    ASSERT_EQ(shots.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        if (std::getenv("TRAFO_WRITE_PICTURES")) {
-            std::ofstream(std::string(TRAFO_TEST_DATA) + "/" + pictures[i], std::ios::binary)
-                << shots[i];
+// The screen of each dialog, cell by cell, against a picture kept in tests/ui/data (written by
+// `make pictures`, never by the test).
+TEST(Pictures, DialogScreensMatchTheirPictures) {
+    const auto pictures = trafo::ui::pictures::TakeDialogPictures(TRAFO_HELP_FILE);
+    ASSERT_EQ(pictures.size(), 5u);
+    for (const auto& p : pictures) {
+        std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + p.name, std::ios::binary);
+        ASSERT_TRUE(f) << p.name << " is missing: `make pictures` writes it";
+        std::stringstream kept;
+        kept << f.rdbuf();
+        // The first line that differs, readable.
+        std::istringstream a(p.screen), b(kept.str());
+        for (int row = 1; a || b; ++row) {
+            std::string shown, expected;
+            std::getline(a, shown);
+            std::getline(b, expected);
+            if (shown == expected) continue;
+            ADD_FAILURE() << p.name << ", row " << row << ":\nshown: «" << shown << "»\nkept:  «"
+                          << expected << "»";
+            break;
         }
-        EXPECT_EQ(shots[i], ReadPicture(pictures[i])) << pictures[i];
+        EXPECT_TRUE(p.screen == kept.str()) << p.name;
     }
 }
 

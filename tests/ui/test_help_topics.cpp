@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/Unit1.h"
-#include "tui/views/button.h"
 #include "tui/help/help_file.h"
 #include "tui/help/help_window.h"
 #include "tui/terminal/memory_backend.h"
+#include "tui/views/button.h"
 #include "tui/views/radio_buttons.h"
 #include "tui/views/static_text.h"
 #include "ui/app.h"
@@ -245,6 +247,38 @@ TEST(HelpTopics, TablesAndTitlesFitTheHelpWindow) {
                 std::any_of(shown.lines.begin(), shown.lines.end(),
                             [&](const tui::HelpLine& l) { return l.text == b.text; });
             EXPECT_TRUE(whole) << topic.title << ": " << b.text;
+        }
+    }
+}
+
+// Every topic of the program's help file reads in whole words: at the help window's width, and in
+// a narrower window, where the tables' rows have to go on over further lines.
+TEST(HelpTopics, LinesBreakOnlyBetweenWords) {
+    const tui::HelpFile file(TRAFO_HELP_FILE);
+    ASSERT_TRUE(file.ok()) << file.message();
+    tui::HelpWindow window(std::make_unique<tui::HelpFile>(TRAFO_HELP_FILE), 0);
+    for (const tui::HelpTopic& topic : file.document().topics) {
+        std::set<std::string> words;
+        auto add = [&words](const std::string& text) {
+            std::istringstream in(text);
+            for (std::string w; in >> w;) words.insert(w);
+        };
+        add(topic.title);
+        for (const tui::HelpBlock& b : topic.blocks) add(b.text);
+        for (const int width : {0, 40}) {  // 0: the window's own
+            std::vector<tui::HelpLine> lines;
+            if (width == 0) {
+                window.Viewer()->ShowContext(topic.contexts.front());
+                lines = window.Viewer()->Wrapped().lines;
+            } else {
+                lines = tui::WrapTopic(topic, width).lines;
+            }
+            for (const tui::HelpLine& line : lines) {
+                std::istringstream in(line.text);
+                for (std::string w; in >> w;)
+                    EXPECT_TRUE(words.count(w)) << topic.title << ", width " << width << ": «" << w
+                                                << "» in «" << line.text << "»";
+            }
         }
     }
 }

@@ -138,42 +138,77 @@ void TTutorApp::ShowError(const std::string& message) {
 
 void TTutorApp::DataEntry() {
     std::uint16_t km = tui::cmCancel;
+    Opening params, bounds;
+    bool to_bounds = false;  // straight back to the bounds dialog, past the input dialog
     for (;;) {
-        ParamWindow(km);
-        if (km != tui::cmOK) return;
-        for (;;) {
-            WinBound(km);
-            if (km == tui::cmYes) {
-                SaveFileInput();
-                continue;
-            }
+        if (!to_bounds) {
+            ParamWindow(km, params);
             if (km != tui::cmOK) return;
-            if (Test(MyBound)) {
-                DoErrorBox();
-                continue;
-            }
-            break;
         }
-        const Status st = Equals(Par, MyBound, Res);
+        to_bounds = false;
+        WinBound(km, bounds);
+        bounds.field = 0;
+        if (km == tui::cmYes) {
+            SaveFileInput();
+            to_bounds = true;
+            continue;
+        }
+        if (km != tui::cmOK) return;
+        if (Test(MyBound)) {
+            DoErrorBox();
+            bounds = {true, 2};  // Boundr1, the upper induction bound
+            to_bounds = true;
+            continue;
+        }
+        FieldRef refused;
+        const Status st = Equals(Par, MyBound, Res, nullptr, {}, &refused);
         if (st) break;
-        // A field the calculation cannot use: say which, and let the user mend it.
+        // A field the calculation cannot use: say which, and take the user to it.
         ShowError(st.message());
+        if (refused.record == FieldRef::Record::bound) {
+            bounds = {true, refused.index};
+            to_bounds = true;
+        } else {
+            params = {true, refused.index};
+            bounds.again = true;
+        }
     }
     WinOut(km);
     if (km == tui::cmYes) SaveFileOut();
 }
 
-void TTutorApp::ParamWindow(std::uint16_t& km) {
-    fill_default_params(Par);
+namespace {
+
+// Gives the focus to the dialog's field-th input line (1-based), the one that carries that field
+// of its data record; its text is selected when the dialog takes the focus.
+void FocusField(tui::Group& dialog, int field) {
+    int seen = 0;
+    for (std::size_t i = 0; i < dialog.ChildCount(); ++i) {
+        auto* line = dynamic_cast<tui::InputLine*>(dialog.ChildAt(i));
+        if (line && ++seen == field) {
+            line->Select();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void TTutorApp::ParamWindow(std::uint16_t& km, Opening how) {
+    if (!how.again) fill_default_params(Par);
     Texts<18> texts(Par);
-    km = ExecuteDialog(std::make_unique<tParamDialog>(), &texts.record);
+    auto dialog = std::make_unique<tParamDialog>();
+    FocusField(*dialog, how.field);
+    km = ExecuteDialog(std::move(dialog), &texts.record);
     texts.store(Par);
 }
 
-void TTutorApp::WinBound(std::uint16_t& km) {
-    fill_default_bounds(MyBound);
+void TTutorApp::WinBound(std::uint16_t& km, Opening how) {
+    if (!how.again) fill_default_bounds(MyBound);
     Texts<10> texts(MyBound);
-    km = ExecuteDialog(std::make_unique<tParamBDialog>(), &texts.record);
+    auto dialog = std::make_unique<tParamBDialog>();
+    FocusField(*dialog, how.field);
+    km = ExecuteDialog(std::move(dialog), &texts.record);
     texts.store(MyBound);
 }
 

@@ -106,8 +106,9 @@ inline constexpr const char* kCalculationStopped = "Расчет прерван.
 // upper one (equal bounds fix the variable); refuses a calculation whose numbers overflow, one
 // that finds no admissible design, and one that goes past control.max_evaluations or is stopped
 // by its progress hook (*report then holds only the evaluations made). On any refusal Res and the
-// module's numbers keep what they held, and so does *report but for that count.
+// module's numbers keep what they held, and so does *report but for that count; *refused, when
+// given, tells the field the refusal named (none when it names none).
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
-              const CalcControl& control = {});
+              const CalcControl& control = {}, FieldRef* refused = nullptr);
 
 }  // namespace trafo

@@ -25,8 +25,9 @@ struct InputNumbers {
 using ParTextCheck = Status (*)(const std::string& name, std::string_view text);
 
 // Reads Par1 .. Par18 (each also put to par_check, when given), then Boundl1, Boundr1, ..,
-// Boundl5, Boundr5, and stops at the first field refused. out is changed only when all are read.
+// Boundl5, Boundr5, and stops at the first field refused, which goes to *refused when given.
+// out is changed only when all are read.
 Status read_fields(const TPar& par, const TMyBound& bound, InputNumbers& out,
-                   ParTextCheck par_check = nullptr);
+                   ParTextCheck par_check = nullptr, FieldRef* refused = nullptr);
 
 }  // namespace trafo

@@ -61,4 +61,13 @@ struct TRes : TextRecord<18> {
     TRes();
 };
 
+// A field of Par (1..18) or of MyBound (1..10 in record order: Boundl1, Boundr1, .. Boundr5), or
+// none: what a refusal is about, so that the user can be taken to it.
+struct FieldRef {
+    enum class Record { none, par, bound };
+    Record record = Record::none;
+    int index = 0;
+    bool operator==(const FieldRef&) const = default;
+};
+
 }  // namespace trafo

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tui/views/static_text.h"
 #include "tui/terminal/text.h"
 #include "tui/terminal/texts.h"
+#include "tui/views/static_text.h"
 
 namespace tui {
 namespace {
@@ -22,6 +22,7 @@ Application::Application(std::unique_ptr<Backend> backend)
     const Point s = backend_->Size();
     screen_.Resize(s.x, s.y);
     View::SetBounds({0, 0, s.x, s.y});
+    laidOut_ = size_;
     state_ |= sfSelected | sfFocused;
     g_current = this;
 }
@@ -93,18 +94,14 @@ void Application::Layout() {
     if (menuBar_) menuBar_->SetBounds({0, 0, w, 1});
     if (statusLine_) statusLine_->SetBounds({0, h - 1, w, h});
     if (desktop_) {
+        const Point before = desktop_->Size();
         desktop_->SetBounds({0, menuBar_ ? 1 : 0, w, statusLine_ ? h - 1 : h});
-        desktop_->KeepWindowsInside();
+        desktop_->KeepWindowsInside(before);
     }
-    // Windows over the whole application (the help window) stay on the screen as well.
-    for (std::size_t i = 0; i < ChildCount(); ++i) {
-        View* v = ChildAt(i);
-        if (!dynamic_cast<Window*>(v)) continue;
-        Point p = v->Origin();
-        p.x = std::max(0, std::min(p.x, w - v->Size().x));
-        p.y = std::max(0, std::min(p.y, h - v->Size().y));
-        v->MoveTo(p);
-    }
+    // Windows over the whole application (the help window) stay on the screen as well, and
+    // centred when they were.
+    KeepChildrenInside(laidOut_);
+    laidOut_ = size_;
 }
 
 void Application::SetBounds(const Rect& bounds) {

@@ -1,15 +1,16 @@
 // Message boxes: layout sized to the text, kind titles, buttons.
 #include "tui/application/message_box.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "text/utf8.h"
 #include "tui/application/application.h"
-#include "tui/views/button.h"
-#include "tui/views/static_text.h"
 #include "tui/terminal/text.h"
 #include "tui/terminal/texts.h"
+#include "tui/views/button.h"
+#include "tui/views/static_text.h"
 
 namespace tui {
 
@@ -40,12 +41,19 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
 
     const Point desk = app.GetDesktop() ? app.GetDesktop()->Size() : app.Size();
     const int maxText = std::max(10, std::min(60, desk.x - 8));
-    // The natural width: the longest line as written, within the limit.
+    // The box fits the longest line as it shows, within the limit. Blanks at the end of a line
+    // count where the line is centred and may take a column or two of the right margin.
     int textW = 0;
-    for (const TextLine& l : LayoutText(text, 1000))
-        textW = std::max(textW, static_cast<int>(l.text.size()));
+    int writtenW = 0;
+    for (const TextLine& l : LayoutText(text, 1000)) {
+        std::size_t shown = l.text.size();
+        while (shown > 0 && l.text[shown - 1] == U' ') --shown;
+        textW = std::max(textW, static_cast<int>(shown));
+        writtenW = std::max(writtenW, static_cast<int>(l.text.size()));
+    }
     textW = std::min(std::max(textW, 1), maxText);
-    const std::vector<TextLine> lines = LayoutText(text, textW);
+    writtenW = std::clamp(writtenW, textW, textW + 2);
+    const std::vector<TextLine> lines = LayoutText(text, writtenW);
 
     constexpr int kButtonW = 10;
     constexpr int kGap = 2;
@@ -59,8 +67,9 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
     const int h = std::min(n + 6, desk.y);
     auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
     dialog->SetOptions(ofCentered);
+    const int areaW = std::max(w - 6, writtenW);
     dialog->Insert(
-        std::make_unique<StaticText>(Rect{3, 2, w - 3, std::max(3, h - 4)}, std::string(text)));
+        std::make_unique<StaticText>(Rect{3, 2, 3 + areaW, std::max(3, h - 4)}, std::string(text)));
     int x = (w - buttonsW) / 2;
     bool first = true;
     for (const auto& b : buttons) {

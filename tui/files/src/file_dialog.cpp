@@ -10,9 +10,11 @@
 #include "tui/terminal/texts.h"
 #include "tui/application/history.h"
 #include "tui/application/message_box.h"
+#include "tui/terminal/text.h"
+#include "tui/terminal/texts.h"
+#include "tui/views/button.h"
 #include "tui/views/scroll_bar.h"
 #include "tui/views/static_text.h"
-#include "tui/terminal/text.h"
 
 namespace tui {
 
@@ -181,7 +183,14 @@ FileDialogMode FileDialog::Mode() const {
     return (fileOptions_ & fdOpenButton) ? FileDialogMode::open : FileDialogMode::save;
 }
 
-void FileDialog::Refuse(const Status& why) { MessageBox(why.message(), mfError | mfOKButton); }
+void FileDialog::Refuse(const Status& why) {
+    MessageBox(why.message(), mfError | mfOKButton);
+    // Back in the name line with its text selected, so that what is typed next replaces it.
+    if (fileName) {
+        fileName->Select();
+        fileName->SelectAll();
+    }
+}
 
 bool FileDialog::ChangeTo(const std::string& folder, const std::string& wildcard) {
     if (!fileList) return false;

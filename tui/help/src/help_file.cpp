@@ -364,13 +364,15 @@ Marked Mark(const HelpBlock& b, int first_ref) {
     return m;
 }
 
-HelpLine MakeLine(const Marked& m, std::size_t from, std::size_t to) {
+// Characters [from, to) as one screen line, behind `indent` blanks.
+HelpLine MakeLine(const Marked& m, std::size_t from, std::size_t to, std::size_t indent = 0) {
     HelpLine line;
+    line.text.assign(indent, ' ');
     for (std::size_t i = from; i < to; ++i) {
         text::AppendUtf8(line.text, m.chars[i]);
         const int ref = m.ref[i];
         if (ref < 0) continue;
-        const int col = static_cast<int>(i - from);
+        const int col = static_cast<int>(indent + i - from);
         if (!line.spans.empty() && line.spans.back().ref == ref && line.spans.back().end == col)
             ++line.spans.back().end;
         else
@@ -379,27 +381,44 @@ HelpLine MakeLine(const Marked& m, std::size_t from, std::size_t to) {
     return line;
 }
 
-void WrapFlowing(const Marked& m, std::size_t width, std::vector<HelpLine>& out) {
-    std::size_t start = 0;
+// Breaks the text into lines of at most `width` columns, only at blanks; the lines after the
+// first start with `hang` blanks (less than the width). The text's own leading blanks stay on its
+// first line. A word longer than the room of its line is cut.
+void WrapWords(const Marked& m, std::size_t width, std::size_t hang, std::vector<HelpLine>& out) {
     const std::size_t n = m.chars.size();
-    while (start < n) {
-        std::size_t end = std::min(n, start + width);
+    std::size_t first_word = 0;
+    while (first_word < n && m.chars[first_word] == U' ') ++first_word;
+    std::size_t start = 0;
+    for (bool first = true; start < n; first = false) {
+        const std::size_t indent = first ? 0 : hang;
+        const std::size_t room = width - indent;
+        // A line never breaks inside the leading blanks of the text.
+        const std::size_t words_from = first ? first_word : start;
+        std::size_t end = std::min(n, start + room);
         std::size_t next = end;
         if (end < n && m.chars[end] != U' ') {
             const std::size_t blank = m.chars.rfind(U' ', end - 1);
-            if (blank != std::u32string::npos && blank > start) end = next = blank;
+            if (blank != std::u32string::npos && blank > words_from) end = next = blank;
         }
         std::size_t trimmed = end;
-        while (trimmed > start && m.chars[trimmed - 1] == U' ') --trimmed;
-        out.push_back(MakeLine(m, start, trimmed));
+        while (trimmed > words_from && m.chars[trimmed - 1] == U' ') --trimmed;
+        out.push_back(MakeLine(m, start, trimmed, indent));
         start = next;
         while (start < n && m.chars[start] == U' ') ++start;
     }
 }
 
-void WrapKept(const Marked& m, std::size_t width, std::vector<HelpLine>& out) {
-    for (std::size_t start = 0; start < m.chars.size(); start += width)
-        out.push_back(MakeLine(m, start, std::min(m.chars.size(), start + width)));
+// Where the further lines of a kept line wider than the window begin: under its last column (the
+// text after its last run of two or more blanks), else under its own first character; at most
+// half the width, else at the left edge.
+std::size_t KeptLineHang(const std::u32string& line, std::size_t width) {
+    std::size_t indent = 0;
+    while (indent < line.size() && line[indent] == U' ') ++indent;
+    std::size_t column = indent;
+    for (std::size_t i = indent; i + 2 < line.size(); ++i)
+        if (line[i] == U' ' && line[i + 1] == U' ' && line[i + 2] != U' ') column = i + 2;
+    if (column <= width / 2) return column;
+    return indent <= width / 2 ? indent : 0;
 }
 
 }  // namespace
@@ -409,17 +428,14 @@ WrappedTopic WrapTopic(const HelpTopic& topic, int width) {
     WrappedTopic out;
     HelpBlock title;
     title.text = topic.title;
-    WrapFlowing(Mark(title, 0), w, out.lines);
+    WrapWords(Mark(title, 0), w, 0, out.lines);
     out.title_lines = static_cast<int>(out.lines.size());
     out.lines.emplace_back();
     for (const HelpBlock& b : topic.blocks) {
         if (b.gap_before && !out.lines.back().text.empty()) out.lines.emplace_back();
         const Marked m = Mark(b, static_cast<int>(out.targets.size()));
         for (const HelpRef& r : b.refs) out.targets.push_back(r.target);
-        if (b.kept_line)
-            WrapKept(m, w, out.lines);
-        else
-            WrapFlowing(m, w, out.lines);
+        WrapWords(m, w, b.kept_line ? KeptLineHang(m.chars, w) : 0, out.lines);
     }
     return out;
 }

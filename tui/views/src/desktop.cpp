@@ -19,14 +19,4 @@ void Desktop::HandleEvent(Event& e) {
     }
 }
 
-void Desktop::KeepWindowsInside() {
-    for (std::size_t i = 0; i < ChildCount(); ++i) {
-        View* v = ChildAt(i);
-        Point p = v->Origin();
-        p.x = std::max(0, std::min(p.x, size_.x - v->Size().x));
-        p.y = std::max(0, std::min(p.y, size_.y - v->Size().y));
-        v->MoveTo(p);
-    }
-}
-
 }  // namespace tui

@@ -44,6 +44,24 @@ std::unique_ptr<View> Group::Remove(View* view) {
     return out;
 }
 
+namespace {
+// Where centring puts a view along one axis of its owner, as near as it fits.
+int CentredAt(int owner, int size) { return std::max(0, (owner - size) / 2); }
+int Inside(int at, int owner, int size) { return std::max(0, std::min(at, owner - size)); }
+}  // namespace
+
+void Group::KeepChildrenInside(Point before) {
+    for (const auto& c : children_) {
+        Point p = c->origin_;
+        const Point s = c->size_;
+        if ((c->options_ & ofCenterX) && p.x == CentredAt(before.x, s.x))
+            p.x = CentredAt(size_.x, s.x);
+        if ((c->options_ & ofCenterY) && p.y == CentredAt(before.y, s.y))
+            p.y = CentredAt(size_.y, s.y);
+        c->MoveTo({Inside(p.x, size_.x, s.x), Inside(p.y, size_.y, s.y)});
+    }
+}
+
 View* Group::FirstThat(const std::function<bool(View&)>& pred) const {
     for (const auto& c : children_)
         if (pred(*c)) return c.get();

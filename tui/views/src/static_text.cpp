@@ -41,12 +41,9 @@ std::vector<TextLine> LayoutText(std::string_view text, int width) {
             }
             TextLine line;
             line.text = para.substr(p, len);
-            if (centred) {
-                std::u32string trimmed = line.text;
-                while (!trimmed.empty() && trimmed.back() == U' ') trimmed.pop_back();
-                line.column = std::max(0, (width - static_cast<int>(trimmed.size())) / 2);
-                line.text = trimmed;
-            }
+            // Blanks written at the end of a centred line count in its width.
+            if (centred)
+                line.column = std::max(0, (width - static_cast<int>(line.text.size())) / 2);
             lines.push_back(std::move(line));
             p = next;
         } while (p < para.size());

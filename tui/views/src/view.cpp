@@ -10,8 +10,11 @@ bool IsShortcut(const KeyEvent& key, std::string_view marked, bool plainLetter) 
     if (hot == 0 || (key.code == 0 && key.ch == 0)) return false;
     const std::uint16_t alt = AltCodeOf(hot);
     if (alt != 0 && key.code == alt) return true;
-    return plainLetter && !(key.mods & (kmAlt | kmCtrl)) && key.ch != 0 &&
-           ToUpper(key.ch) == ToUpper(hot);
+    if (!plainLetter || (key.mods & (kmAlt | kmCtrl)) || key.ch == 0) return false;
+    if (ToUpper(key.ch) == ToUpper(hot)) return true;
+    // The letter on the same key in the other keyboard layout, as with Alt.
+    const char32_t latin = PhysicalLatinKey(hot);
+    return latin != 0 && PhysicalLatinKey(key.ch) == latin;
 }
 
 View::View(const Rect& bounds) : origin_(bounds.a), size_{bounds.Width(), bounds.Height()} {}

@@ -18,6 +18,15 @@ enum : std::uint16_t {
     cmAbout = 270,
 };
 
+// How the input or the bounds dialog opens. Ordinarily it fills in its defaults when its first
+// field is empty. Opened again after a refused calculation it shows its texts exactly as the user
+// left them, with the focus on the refused field (1-based, 0 for none: the first line) and that
+// field's text selected.
+struct Opening {
+    bool again = false;
+    int field = 0;
+};
+
 class TTutorApp : public tui::Application {
 public:
     // On the terminal (tui::OpenTerminal), or on an in-memory one in the tests.
@@ -34,8 +43,8 @@ public:
 
     // Command flows and the dialogs they run; each dialog's ending command comes back in km.
     void DataEntry();
-    void ParamWindow(std::uint16_t& km);
-    void WinBound(std::uint16_t& km);
+    void ParamWindow(std::uint16_t& km, Opening how = {});
+    void WinBound(std::uint16_t& km, Opening how = {});
     void WinOut(std::uint16_t& km);
     void Winpar();
     void OpenFile();

@@ -7,19 +7,19 @@
 #include <memory>
 #include <vector>
 
-#include "tui/terminal/backend.h"
-#include "tui/views/desktop.h"
-#include "tui/views/group.h"
 #include "tui/application/history.h"
 #include "tui/application/menu.h"
-#include "tui/terminal/screen.h"
 #include "tui/application/status_line.h"
+#include "tui/terminal/backend.h"
+#include "tui/terminal/screen.h"
+#include "tui/views/desktop.h"
+#include "tui/views/group.h"
 #include "tui/views/window.h"
 
 namespace tui {
 
 class Application : public Group {
-  public:
+public:
     // Runs on `backend`: the terminal (OpenTerminal), or an in-memory one. Not null.
     explicit Application(std::unique_ptr<Backend> backend);
     ~Application() override;
@@ -84,11 +84,11 @@ class Application : public Group {
     // Idle interval: how long GetEvent waits before reporting evNothing (ms).
     void SetIdleInterval(int milliseconds) { idleMs_ = milliseconds; }
 
-  protected:
+protected:
     // Lays out menu bar, desktop and status line over the whole extent.
     virtual void Layout();
 
-  private:
+private:
     void HandleResize();
     std::unique_ptr<Backend> backend_;
     Screen screen_;
@@ -99,6 +99,7 @@ class Application : public Group {
     std::deque<Event> pending_;
     std::vector<std::unique_ptr<View>> disposed_;
     bool initialised_ = false;
+    Point laidOut_;  // the size the views were last laid out for
     bool mouseHeld_ = false;
     Point lastMouse_;
     int idleMs_ = 100;

@@ -63,7 +63,7 @@ inline constexpr std::size_t kMaxHelpFileSize = std::size_t{4} << 20;
 // What is no regular file (a device, a FIFO) or is larger than kMaxHelpFileSize is refused
 // without being read beyond that.
 class HelpFile {
-  public:
+public:
     // Opens and reads the named file.
     explicit HelpFile(const std::string& path);
     // Reads a stream that it then owns; `name` is used in messages. A null stream, or one
@@ -114,9 +114,11 @@ struct WrappedTopic {
     int title_lines = 0;                 // the title's lines, at the top
 };
 
-// The title, a blank line, then the blocks wrapped to `width` columns (at least 1): flowing text
-// breaks at blanks, a word longer than the width is cut; a kept line is cut into pieces of the
-// width. A cross-reference broken over lines has a span on each, with the same index.
+// The title, a blank line, then the blocks wrapped to `width` columns (at least 1), breaking only
+// at blanks; a word longer than the width is cut. A kept line that is wider than the width goes
+// on under its last column (the text after its last run of two or more blanks) or, when that lies
+// past the middle, under its own start. A cross-reference broken over lines has a span on each,
+// with the same index.
 WrappedTopic WrapTopic(const HelpTopic& topic, int width);
 
 }  // namespace tui

@@ -6,13 +6,15 @@
 namespace tui {
 
 class Desktop : public Group {
-  public:
+public:
     explicit Desktop(const Rect& bounds);
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
-    // Keeps every window inside the desktop (after a resize).
-    void KeepWindowsInside();
+    // Keeps every window inside the desktop; after a resize from `before` a centred window is
+    // centred again.
+    void KeepWindowsInside() { KeepChildrenInside(size_); }
+    void KeepWindowsInside(Point before) { KeepChildrenInside(before); }
 
     // Application palette entry of the ░ background.
     static constexpr std::uint8_t kBackgroundColor = 1;

@@ -11,7 +11,7 @@
 namespace tui {
 
 class Group : public ViewOwner {
-  public:
+public:
     explicit Group(const Rect& bounds);
     ~Group() override;
 
@@ -30,6 +30,11 @@ class Group : public ViewOwner {
     void BringToFront(View* view) override;
     Phase CurrentPhase() const override { return phase_; }
 
+    // After the group changed its size from `before`: a child that asked to be centred
+    // (ofCenterX, ofCenterY) and still stands where centring put it is centred again, and every
+    // child is kept inside the group.
+    void KeepChildrenInside(Point before);
+
     std::uint16_t ExecView(View* view) override;
     std::uint16_t Execute() override;
 
@@ -46,12 +51,12 @@ class Group : public ViewOwner {
     void SetRecord(DataRecord& record);
     void GetRecord(DataRecord& record);
 
-  protected:
+protected:
     void DrawChildren(Canvas& canvas);
     // The child under a screen position, topmost first.
     View* ViewAt(Point global) const;
 
-  private:
+private:
     void Deliver(View* child, Event& event);
     std::vector<std::unique_ptr<View>> children_;
     std::vector<View*> zorder_;

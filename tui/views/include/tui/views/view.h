@@ -48,8 +48,8 @@ enum : std::uint16_t {
 // Which pass of a group's key/command routing is running.
 enum class Phase { Focused, PreProcess, PostProcess };
 
-// True when the key is the Alt shortcut of a "~x~"-marked text (either keyboard layout), or,
-// with plainLetter, the letter itself typed in either case.
+// True when the key is the Alt shortcut of a "~x~"-marked text, or, with plainLetter, the letter
+// itself typed in either case; both in either keyboard layout (the letter on the same key).
 bool IsShortcut(const KeyEvent& key, std::string_view marked, bool plainLetter);
 
 class View {
