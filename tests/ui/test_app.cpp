@@ -342,6 +342,44 @@ TEST_F(App, ARefusalInALoadedFilesDataReturnsToThatFieldWithTheLoadedTexts) {
     EXPECT_TRUE(back.all_selected);
 }
 
+// A long calculation shows how far it has got, and Esc stops it: back to the bounds dialog with
+// its texts as they were, nothing computed kept.
+TEST_F(App, ALongCalculationShowsItsProgressAndEscStopsIt) {
+    app->ProgressDelay = std::chrono::milliseconds(0);
+    Command(trafo::ui::cmOpenParam);
+    term->Key(tui::kbEnter);  // "Далее"
+    term->Keys({tui::kbTab, tui::kbTab, tui::kbTab});
+    term->Type("100000");     // j up to 1e5: a search of minutes
+    term->Key(tui::kbEnter);  // "Расчет"
+    term->Then([this] {
+        const std::string screen = Screen();
+        EXPECT_NE(screen.find("Esc — прервать"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Поиск 1 из 9, вычислений: 2048"), std::string::npos)
+            << screen;
+    });
+    term->Key(tui::kbEsc);
+    term->Then([this] {
+        const DialogState d = TopDialog(*app);
+        EXPECT_EQ(d.title, "Границы варьируемых параметров");
+        ASSERT_EQ(d.texts.size(), 10u);
+        EXPECT_EQ(d.texts[3], "100000");
+        EXPECT_EQ(Screen().find("Esc — прервать"), std::string::npos) << Screen();
+        for (std::size_t k = 1; k <= 18; ++k) EXPECT_EQ(app->Res[k].str(), "") << "Res" << k;
+    });
+    term->Key(tui::kbEsc);
+    app->Run();
+}
+
+// A calculation that ends before the delay shows no box at all.
+TEST_F(App, AShortCalculationShowsNoProgressBox) {
+    Command(trafo::ui::cmOpenParam);
+    term->Keys({tui::kbEnter, tui::kbEnter});
+    Expect("Результаты оптимизации бороневого тарнсформатора");
+    Expect("Esc — прервать", false);
+    term->Key(tui::kbEsc);
+    app->Run();
+}
+
 TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
     Command(trafo::ui::cmOpenParam);
     term->Key(tui::kbTab);  // row 2

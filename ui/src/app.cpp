@@ -10,6 +10,7 @@
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/texts.h"
+#include "tui/application/progress_box.h"
 #include "tui/help/help_window.h"
 #include "tui/terminal/palette.h"
 #include "ui/MyObject.h"
@@ -161,8 +162,14 @@ void TTutorApp::DataEntry() {
             continue;
         }
         FieldRef refused;
-        const Status st = Equals(Par, MyBound, Res, nullptr, {}, &refused);
+        const Status st = Calculate(refused);
         if (st) break;
+        if (st.message() == kCalculationStopped) {
+            // Stopped with Esc: back to the bounds as they were, nothing of it kept.
+            bounds = {true, 0};
+            to_bounds = true;
+            continue;
+        }
         // A field the calculation cannot use: say which, and take the user to it.
         ShowError(st.message());
         if (refused.record == FieldRef::Record::bound) {
@@ -193,6 +200,19 @@ void FocusField(tui::Group& dialog, int field) {
 }
 
 }  // namespace
+
+Status TTutorApp::Calculate(FieldRef& refused) {
+    // A wide search range can take minutes: after a moment a box says how far the nine runs
+    // have got, and Esc stops them.
+    tui::ProgressBox box(*this, "Расчет", ProgressDelay);
+    CalcControl control;
+    control.progress_interval = 2048;
+    control.progress = [&](const CalcProgress& p) {
+        return box.Update("Поиск " + std::to_string(p.run) +
+                          " из 9, вычислений: " + std::to_string(p.evaluations));
+    };
+    return Equals(Par, MyBound, Res, nullptr, control, &refused);
+}
 
 void TTutorApp::ParamWindow(std::uint16_t& km, Opening how) {
     if (!how.again) fill_default_params(Par);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tui/terminal/keys.h"
 #include "tui/terminal/text.h"
 #include "tui/terminal/texts.h"
 #include "tui/views/static_text.h"
@@ -216,6 +217,19 @@ void Application::Run() {
     SetState(sfModal, true);
     Execute();
     SetState(sfModal, false);
+}
+
+bool Application::CancelRequested() {
+    Event e;
+    while (backend_ && backend_->ReadEvent(e, 0)) {
+        if (e.what == evResize) {
+            HandleResize();
+            Redraw();
+        } else if (e.what == evKeyDown && e.key.code == kbEsc) {
+            return true;  // what comes after it is for the screen the work returns to
+        }
+    }
+    return false;
 }
 
 std::uint16_t Application::ExecuteDialog(std::unique_ptr<Window> dialog, DataRecord* data) {

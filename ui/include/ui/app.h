@@ -2,12 +2,14 @@
 // from the dialogs through the calculation to the results and the data files.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "tui/application/tui.h"
 #include "run/records.h"
+#include "run/status.h"
 
 namespace trafo::ui {
 
@@ -43,6 +45,8 @@ public:
 
     // Command flows and the dialogs they run; each dialog's ending command comes back in km.
     void DataEntry();
+    // The calculation of Par and MyBound into Res, with a progress box that Esc stops.
+    trafo::Status Calculate(FieldRef& refused);
     void ParamWindow(std::uint16_t& km, Opening how = {});
     void WinBound(std::uint16_t& km, Opening how = {});
     void WinOut(std::uint16_t& km);
@@ -55,6 +59,9 @@ public:
     TPar Par;
     TMyBound MyBound;
     TRes Res;
+
+    // How long a calculation runs before its progress box appears.
+    std::chrono::milliseconds ProgressDelay{500};
 
     // Name of the help file, looked up in the current directory.
     std::string HelpFile = "myhelp.hlp";

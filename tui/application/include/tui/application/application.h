@@ -65,6 +65,12 @@ public:
 
     // Draws everything into the screen and shows it.
     void Redraw();
+
+    // For work on this thread that takes a while (see ProgressBox): takes the events that came
+    // meanwhile, without waiting, handling a resize; true when the user pressed Esc among them
+    // (what came after the Esc is left for later). Other keys and clicks before it are dropped,
+    // as nothing on the screen can take them then.
+    bool CancelRequested();
     const Screen& GetScreen() const { return screen_; }
     bool ScreenTooSmall() const;
     static constexpr int kMinWidth = 80;

@@ -32,7 +32,7 @@ enum : std::uint8_t {
 };
 
 struct KeyEvent {
-    std::uint16_t code = 0;  // classic key word (platform/keys.h)
+    std::uint16_t code = 0;  // classic key word (tui/terminal/keys.h)
     char32_t ch = 0;         // the typed character, 0 for keys that type none
     std::uint8_t mods = 0;   // kmShift / kmCtrl / kmAlt
 };

@@ -16,6 +16,7 @@ inline constexpr const char* kStatusExit = "~Alt+X~ Выход";
 inline constexpr const char* kScreenTooSmall =
     "Окно терминала слишком мало: нужно не меньше 80 x 25 знаков.";
 inline constexpr const char* kScreenSizeNow = "Сейчас: %d x %d.";
+inline constexpr const char* kProgressCancel = "Esc — прервать";
 inline constexpr const char* kNoTerminal = "Нет терминала для полноэкранной работы";
 
 // Name checks of the file dialog. A "%s" is replaced with the name or folder concerned.
