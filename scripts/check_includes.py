@@ -16,9 +16,10 @@ import sys
 
 TUI = ["tui/terminal", "tui/views", "tui/application", "tui/files", "tui/help"]
 
-# The layers whose headers each folder may include besides its own. text, the lowest layer, may
-# be included everywhere.
+# The layers whose headers each folder may include besides its own. base and text, the lowest
+# layers, may be included everywhere.
 ALLOWED = {
+    "base": [],
     "text": [],
     "model": [],
     "run": ["model"],
@@ -31,7 +32,7 @@ ALLOWED = {
     "tools": ["run"],
     "examples": TUI,
 }
-LOWEST = "text"
+LOWEST = ["base", "text"]
 LAYERS = sorted(ALLOWED, key=len, reverse=True)  # "tui/views" before a shorter match
 
 # tests/<x> may include what the layer it tests may (tests/tui: the whole framework), the layer
@@ -47,7 +48,7 @@ BENCH_LAYER = [("bench_model", "model"), ("bench_run", "run"), ("bench_tools", "
 # Folders a build adds to the include path of some target besides the layers' include roots.
 EXTRA_ROOTS = ["examples"]
 
-SCANNED = ["text", "model", "run", "tui", "ui", "tools", "examples", "tests", "bench"]
+SCANNED = ["base", "text", "model", "run", "tui", "ui", "tools", "examples", "tests", "bench"]
 SOURCE = re.compile(r".*\.(h|hh|hpp|c|cc|cpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
@@ -80,14 +81,14 @@ def allowed_for(folder, rel):
         layer = TESTED_LAYER.get(tested, tested)
         own = [layer] if layer in ALLOWED else []
         return set(ALLOWED.get(layer, []) + own + TEST_EXTRA.get(tested, []) +
-                   [folder, HELPERS, LOWEST])
+                   [folder, HELPERS, *LOWEST])
     if folder == "bench":
         name = os.path.basename(rel)
         layers = [layer for prefix, layer in BENCH_LAYER if name.startswith(prefix)]
-        return set(sum((ALLOWED[l] + [l] for l in layers), []) + [HELPERS, LOWEST])
+        return set(sum((ALLOWED[l] + [l] for l in layers), []) + [HELPERS, *LOWEST])
     if folder == HELPERS:  # shared by the tests of every layer, so of none
-        return {HELPERS, LOWEST}
-    return set(ALLOWED[folder] + [folder, LOWEST])
+        return {HELPERS, *LOWEST}
+    return set(ALLOWED[folder] + [folder, *LOWEST])
 
 
 def check_file(root, rel, problems):
@@ -128,7 +129,7 @@ def check_file(root, rel, problems):
                     problems.append(f"{where}: not a header of this folder nor of a layer")
                 continue  # a system header
             if target not in allowed:
-                may = ", ".join(sorted(allowed - {LOWEST}))
+                may = ", ".join(sorted(allowed - set(LOWEST)))
                 problems.append(f"{where}: {folder}/ may not include {target}/ (it may: {may})")
 
 

@@ -21,6 +21,13 @@ std::string pad(const std::string& s, std::size_t width) {
 }
 
 json position_json(CalcReport::Position p) {
+    const char* name = position_name(p);
+    return name ? json(name) : json(nullptr);
+}
+
+}  // namespace
+
+const char* position_name(CalcReport::Position p) {
     switch (p) {
         case CalcReport::Position::lower:
             return "lower";
@@ -31,8 +38,6 @@ json position_json(CalcReport::Position p) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::string report_table(const CalcReport& report) {
     std::string out = std::string(kResultTitle[report.options.F1]) + '\n' + kCriterionPrefix +

@@ -306,17 +306,6 @@ std::string full_precision(double v) {
     return std::string(buf, r.ptr);
 }
 
-const char* position_word(CalcReport::Position p) {
-    switch (p) {
-        case CalcReport::Position::lower:
-            return "lower";
-        case CalcReport::Position::upper:
-            return "upper";
-        case CalcReport::Position::inside:
-            break;
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -383,7 +372,7 @@ std::string csv_row(const Point& point) {
     const bool ok = point.status.ok();
     for (const CalcReport::Number& n : r.results) add(ok ? n.text : "");
     for (const CalcReport::Number& n : r.results) add(ok ? full_precision(n.value) : "");
-    for (CalcReport::Position p : r.at_bound) add(ok ? position_word(p) : "");
+    for (CalcReport::Position p : r.at_bound) add(ok && position_name(p) ? position_name(p) : "");
     add(ok ? (r.temperature.limit_active ? "true" : "false") : "");
     add(ok ? "ok" : point.status.message());
     return row + "\n";

@@ -1,26 +1,8 @@
-// The outcome of an operation that the user must hear about when it fails: ok, or a message that
-// says what went wrong in words the user can act on.
+// The program's failures travel as the one status value of the base layer.
 #pragma once
 
-#include <string>
-#include <utility>
+#include "base/status.h"
 
 namespace trafo {
-
-class Status {
-public:
-    static Status Ok() { return Status(); }
-    static Status Error(std::string message) { return Status(std::move(message)); }
-
-    bool ok() const { return !failed_; }
-    explicit operator bool() const { return ok(); }
-    const std::string& message() const { return message_; }
-
-private:
-    Status() = default;
-    explicit Status(std::string m) : failed_(true), message_(std::move(m)) {}
-    bool failed_ = false;
-    std::string message_;
-};
-
+using Status = base::Status;
 }  // namespace trafo

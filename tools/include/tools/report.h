@@ -15,6 +15,10 @@ inline constexpr std::array<const char*, 2> kCoreNames = {"shell", "toroidal"};
 inline constexpr std::array<const char*, 2> kCriterionNames = {"mass", "volume"};
 inline constexpr std::array<const char*, 3> kMaterialNames = {"ferrite", "permalloy", "steel"};
 
+// Where an optimum stands in its range, as the machine-readable outputs name it: "lower",
+// "upper", or nullptr inside.
+const char* position_name(CalcReport::Position p);
+
 // The results under the title and criterion, one aligned row each with its label and unit, and
 // notes where an optimum sits on a bound of its range or the temperature rise limits the design.
 std::string report_table(const CalcReport& report);

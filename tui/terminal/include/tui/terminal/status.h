@@ -1,27 +1,8 @@
-// The outcome of an operation of the framework whose failure the user must hear about: ok, or a
-// message saying what went wrong, ready for a message box or a line on standard error. Failures
-// travel as this value; exceptions are left for programming errors.
+// The framework's failures travel as the one status value of the base layer.
 #pragma once
 
-#include <string>
-#include <utility>
+#include "base/status.h"
 
 namespace tui {
-
-class Status {
-  public:
-    static Status Ok() { return Status(); }
-    static Status Error(std::string message) { return Status(std::move(message)); }
-
-    bool ok() const { return !failed_; }
-    explicit operator bool() const { return ok(); }
-    const std::string& message() const { return message_; }
-
-  private:
-    Status() = default;
-    explicit Status(std::string m) : failed_(true), message_(std::move(m)) {}
-    bool failed_ = false;
-    std::string message_;
-};
-
+using Status = base::Status;
 }  // namespace tui
