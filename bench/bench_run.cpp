@@ -39,6 +39,29 @@ void BM_Equals(benchmark::State& state) {
 }
 BENCHMARK(BM_Equals)->Name("Equals")->ArgName("F1")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same with the progress hook the interactive program sets (called every 2048 evaluations,
+// always letting the search go on): what watching a calculation costs. Without a hook the
+// calculation takes the search's plain path, so Equals above is what an unwatched one costs.
+void BM_EqualsWatched(benchmark::State& state) {
+    DefaultTexts d(state.range(0));
+    trafo::CalcReport report;
+    trafo::CalcControl control;
+    control.progress_interval = 2048;
+    long calls = 0;
+    control.progress = [&](const trafo::CalcProgress&) { return ++calls > 0; };
+    for (auto _ : state) {
+        if (!trafo::Equals(d.par, d.bound, d.res, &report, control)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(d.res);
+    }
+    state.counters["evaluations"] = static_cast<double>(report.evaluations);
+}
+BENCHMARK(BM_EqualsWatched)
+    ->Name("EqualsWatched")
+    ->ArgName("F1")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
 // The nine optimiser runs and final evaluation of Equals on numbers alone.
 void BM_NineSearches(benchmark::State& state) {
     DefaultTexts d(state.range(0));
