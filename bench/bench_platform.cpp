@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "tui/terminal/memory_backend.h"
 #include "tui/application/tui.h"
+#include "tui/terminal/memory_backend.h"
 
 namespace {
 

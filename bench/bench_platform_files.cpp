@@ -13,7 +13,7 @@
 namespace {
 
 class Folder {
-  public:
+public:
     explicit Folder(int files) {
         std::string templ =
             (std::filesystem::temp_directory_path() / "trafo-bench-XXXXXX").native();
@@ -31,7 +31,7 @@ class Folder {
     }
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };
 

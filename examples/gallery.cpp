@@ -91,7 +91,7 @@ std::unique_ptr<Dialog> MakeControlsDialog() {
 }
 
 class GalleryApp : public Application {
-  public:
+public:
     explicit GalleryApp(std::unique_ptr<Backend> terminal) : Application(std::move(terminal)) {
         Init();
     }
@@ -166,7 +166,7 @@ class GalleryApp : public Application {
         ClearEvent(e);
     }
 
-  private:
+private:
     void RunControls() {
         DataRecord record = data_.Record();
         const std::uint16_t result = ExecuteDialog(MakeControlsDialog(), &record);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tui/files/file_dialog.h"
-#include "tui/terminal/texts.h"
 #include "tui/help/help_window.h"
+#include "tui/terminal/texts.h"
 
 namespace gallery_files {
 

@@ -15,9 +15,9 @@
 #include "check.h"
 #include "model/Unit1.h"
 #include "run/MyProc2.h"
-#include "text/cp866.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int k = 1; k <= Unit1::n; ++k)
         if (Unit1::state.xl[k] <= Unit1::state.xp[k])
-            FUZZ_CHECK(Unit1::state.xl[k] <= Unit1::state.x1[k] && Unit1::state.x1[k] <= Unit1::state.xp[k]);
+            FUZZ_CHECK(Unit1::state.xl[k] <= Unit1::state.x1[k] &&
+                       Unit1::state.x1[k] <= Unit1::state.xp[k]);
     return 0;
 }

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/pictures/drawing.h"
-#include "tools/pictures/plot.h"
 #include "run/calculation.h"
 #include "run/defaults.h"
 #include "run/records.h"
+#include "tools/pictures/drawing.h"
+#include "tools/pictures/plot.h"
 
 namespace picture_checks {
 

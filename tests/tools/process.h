@@ -29,8 +29,9 @@ inline std::string slurp(const fs::path& p) {
 
 // Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
 // output into a file (or into `to`, when given). One that hangs is ended after 30 s.
-inline Outcome run(const std::vector<std::string>& args, const fs::path& dir = fs::temp_directory_path(),
-            const char* in = "/dev/null", const char* to = nullptr) {
+inline Outcome run(const std::vector<std::string>& args,
+                   const fs::path& dir = fs::temp_directory_path(), const char* in = "/dev/null",
+                   const char* to = nullptr) {
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {

@@ -25,10 +25,10 @@ TEST(DrawingTitleBlock, ShowsTheOptionsAndTheResultsAsTheResultsDo) {
         EXPECT_NE(b.title.find(trafo::kCoreTypeText[c.core]), std::string::npos) << b.title;
         std::vector<std::string> values;
         for (const pictures::TitleRow& r : b.rows) values.push_back(r.value);
-        EXPECT_EQ(values, (std::vector<std::string>{
-                              trafo::kCoreTypeText[c.core], trafo::kMaterialText[c.material],
-                              trafo::kCriterionText[c.criterion], res(1), res(2), res(17), res(18),
-                              res(6), res(12)}));
+        EXPECT_EQ(values, (std::vector<std::string>{trafo::kCoreTypeText[c.core],
+                                                    trafo::kMaterialText[c.material],
+                                                    trafo::kCriterionText[c.criterion], res(1),
+                                                    res(2), res(17), res(18), res(6), res(12)}));
         EXPECT_EQ(b.rows[3].unit, "[Тл]");
         EXPECT_EQ(b.rows[8].unit, "[%]");
     }

@@ -14,7 +14,7 @@
 namespace tui::files_test {
 
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string templ =
             (std::filesystem::temp_directory_path() / "trafo-files-XXXXXX").native();
@@ -42,7 +42,7 @@ class TempFolder {
         ::utimensat(AT_FDCWD, (root_ + rel).c_str(), times, 0);
     }
 
-  private:
+private:
     std::string root_;
 };
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tui/terminal/memory_backend.h"
 #include "tui/application/tui.h"
+#include "tui/terminal/memory_backend.h"
 
 namespace tui::testing {
 
 class AppTest : public ::testing::Test {
-  protected:
+protected:
     AppTest() {
         auto backend = std::make_unique<MemoryBackend>(80, 25);
         term = backend.get();

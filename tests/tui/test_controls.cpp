@@ -198,7 +198,7 @@ TEST_F(AppTest, ListBoxMovesItsFocusFollowsWithItsScrollBarAndReportsADoubleClic
     list->SetItems(items);
     int selected = -1;
     class Catcher : public View {
-      public:
+    public:
         Catcher(int& out) : View(Rect{0, 0, 0, 0}), out_(out) {}
         void HandleEvent(Event& e) override {
             if (e.what == evBroadcast && e.message.command == cmListItemSelected)

@@ -260,7 +260,7 @@ TEST_F(AppTest, DialogsMoveByTheirTopLineAndFromTheKeyboardAndStayInsideTheDeskt
 
 // An application whose status line has an item that a dialog understands.
 class StatusYesApp : public Application {
-  public:
+public:
     using Application::Application;
     void InitStatusLine() override {
         StatusDef def{0, 0xFFFF, {{"~F8~ Да", kbF8, cmYes}}};

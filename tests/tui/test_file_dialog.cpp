@@ -6,8 +6,8 @@
 #include <ctime>
 #include <functional>
 
-#include "printable_cells.h"
 #include "file_test_folder.h"
+#include "printable_cells.h"
 #include "tui/application/application.h"
 #include "tui/application/history.h"
 #include "tui/files/file_dialog.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tui/files/dir_listing.h"
 #include "file_test_folder.h"
+#include "tui/files/dir_listing.h"
 
 namespace tui {
 namespace {
@@ -18,7 +18,7 @@ std::vector<std::string> Names(const DirListing& l) {
 }
 
 class ListingTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         tmp.File("b.inp", "hello");
         tmp.File("A.INP");

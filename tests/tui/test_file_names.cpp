@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tui/files/file_names.h"
 #include "file_test_folder.h"
+#include "tui/files/file_names.h"
 
 namespace tui {
 namespace {
@@ -84,7 +84,7 @@ TEST(FileNames, FillInInsertsArgumentsLiterally) {
 }
 
 class CurrentDirectoryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { saved_ = std::filesystem::current_path(); }
     void TearDown() override { std::filesystem::current_path(saved_); }
     std::filesystem::path saved_;
@@ -100,7 +100,7 @@ TEST_F(CurrentDirectoryTest, EndsInSlashAndTheRootStaysAsItIs) {
 }
 
 class ResolveNameTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         tmp.File("data.inp", "1");
         tmp.Folder("sub/deeper");

@@ -17,7 +17,7 @@ TEST(GalleryHelp, SampleFileIsWellFormedAndServesTheMenuContexts) {
 }
 
 class HelpApp : public Application {
-  public:
+public:
     explicit HelpApp(std::unique_ptr<Backend> backend) : Application(std::move(backend)) { Init(); }
     void GetEvent(Event& e) override {
         Application::GetEvent(e);

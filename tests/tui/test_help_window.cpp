@@ -4,10 +4,10 @@
 
 #include <sstream>
 
+#include "file_test_folder.h"
 #include "tui/application/application.h"
 #include "tui/help/help_window.h"
 #include "tui/terminal/memory_backend.h"
-#include "file_test_folder.h"
 
 namespace tui {
 namespace {
@@ -27,7 +27,7 @@ constexpr int kTextX = kWindow.a.x + 2;
 constexpr int kTextY = kWindow.a.y + 1;
 
 class HelpWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<MemoryBackend>(80, 25);
         io = backend.get();

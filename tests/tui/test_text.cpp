@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tui/terminal/keys.h"
-#include "tui/views/static_text.h"
 #include "tui/terminal/text.h"
+#include "tui/views/static_text.h"
 
 namespace tui {
 namespace {

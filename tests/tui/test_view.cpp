@@ -24,7 +24,7 @@ TEST_F(AppTest, ColoursComeThroughTheOwnerChainFromTheApplicationPalette) {
 }
 
 class RecolouredApp : public Application {
-  public:
+public:
     using Application::Application;
     Palette GetPalette() const override { return palette_; }
     std::array<std::uint8_t, 135> palette_ = [] {
@@ -80,7 +80,7 @@ TEST(Focus, TabOrderIsInsertionOrderSkippingWhatCannotTakeFocus) {
 
 // Records which view saw an event, and optionally takes it.
 class Probe : public View {
-  public:
+public:
     Probe(const Rect& r, std::string name, std::vector<std::string>& log, bool takes = false)
         : View(r), name_(std::move(name)), log_(log), takes_(takes) {}
     void HandleEvent(Event& e) override {
@@ -90,7 +90,7 @@ class Probe : public View {
         if (takes_) ClearEvent(e);
     }
 
-  private:
+private:
     std::string name_;
     std::vector<std::string>& log_;
     bool takes_;
@@ -156,7 +156,7 @@ TEST(Routing, AClickGoesToTheTopmostVisibleEnabledViewAndFocusesIt) {
 
 // A root with the application palette, so that views draw real attributes without a terminal.
 class PaletteRoot : public Group {
-  public:
+public:
     using Group::Group;
     Palette GetPalette() const override { return kAppPalette; }
 };

@@ -354,8 +354,7 @@ TEST_F(App, ALongCalculationShowsItsProgressAndEscStopsIt) {
     term->Then([this] {
         const std::string screen = Screen();
         EXPECT_NE(screen.find("Esc — прервать"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("Поиск 1 из 9, вычислений: 2048"), std::string::npos)
-            << screen;
+        EXPECT_NE(screen.find("Поиск 1 из 9, вычислений: 2048"), std::string::npos) << screen;
     });
     term->Key(tui::kbEsc);
     term->Then([this] {

@@ -306,7 +306,6 @@ std::string full_precision(double v) {
     return std::string(buf, r.ptr);
 }
 
-
 }  // namespace
 
 Point compute_point(const Grid& grid, const Base& base, std::size_t i, const CalcControl& control) {

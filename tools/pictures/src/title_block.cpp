@@ -1,8 +1,8 @@
 // The drawing's title block, from the report of the calculation.
 #include <string>
 
-#include "tools/pictures/drawing.h"
 #include "run/texts.h"
+#include "tools/pictures/drawing.h"
 
 namespace trafo::pictures {
 
@@ -16,8 +16,7 @@ TitleBlock title_block(const CalcReport& report) {
     b.rows.push_back({"Материал сердечника", kMaterialText[o.F3], ""});
     b.rows.push_back({criterion, kCriterionText[o.F2], ""});
     for (int k : {1, 2, 17, 18, 6, 12})
-        b.rows.push_back(
-            {kResults[k - 1].label, report.results[k - 1].text, kResults[k - 1].unit});
+        b.rows.push_back({kResults[k - 1].label, report.results[k - 1].text, kResults[k - 1].unit});
     return b;
 }
 

@@ -6,8 +6,6 @@
 #include <cstdio>
 
 #include "text/utf8.h"
-#include "tui/views/button.h"
-#include "tui/terminal/texts.h"
 #include "tui/application/history.h"
 #include "tui/application/message_box.h"
 #include "tui/terminal/text.h"

@@ -305,8 +305,8 @@ void HelpFile::Refuse(std::string message) {
 
 bool HelpFile::TooLarge(std::size_t size) {
     if (size <= kMaxHelpFileSize) return false;
-    Refuse(FillIn(texts::kHelpTooLarge,
-                  {DisplayName(name_), std::to_string(kMaxHelpFileSize >> 20)}));
+    Refuse(
+        FillIn(texts::kHelpTooLarge, {DisplayName(name_), std::to_string(kMaxHelpFileSize >> 20)}));
     return true;
 }
 

@@ -169,7 +169,7 @@ void InstallRestorers() {
 }
 
 class CursesBackend : public Backend {
-  public:
+public:
     // On a terminal that newterm has just set up.
     explicit CursesBackend(SCREEN* screen) : screen_(screen) {
         raw();
@@ -398,7 +398,8 @@ Status OpenTerminal(std::unique_ptr<Backend>& terminal) {
     // every non-ASCII character into "?". Terminals speak UTF-8 in practice, so the character
     // type becomes C.UTF-8 then, as current language runtimes coerce the C locale; any other
     // locale is kept as it is.
-    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     InstallRestorers();
     g_haveSavedModes = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
     SCREEN* screen = newterm(nullptr, stdout, stdin);

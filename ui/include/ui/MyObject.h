@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "tui/application/tui.h"
 #include "tui/files/file_dialog.h"
 #include "tui/files/file_names.h"
-#include "tui/application/tui.h"
 
 namespace trafo::ui {
 

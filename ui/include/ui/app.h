@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "tui/application/tui.h"
 #include "run/records.h"
 #include "run/status.h"
+#include "tui/application/tui.h"
 
 namespace trafo::ui {
 

@@ -15,20 +15,20 @@
 namespace tui {
 
 class HistoryStore {
-  public:
+public:
     explicit HistoryStore(std::size_t capacity = 32) : capacity_(capacity) {}
     // Puts the text first; an equal older entry goes; empty texts are not kept.
     void Add(std::uint8_t id, std::string_view text);
     const std::vector<std::string>& Items(std::uint8_t id) const;
     void Clear() { lists_.clear(); }
 
-  private:
+private:
     std::size_t capacity_;
     std::map<std::uint8_t, std::vector<std::string>> lists_;
 };
 
 class HistoryButton : public View {
-  public:
+public:
     HistoryButton(const Rect& bounds, InputLine* link, std::uint8_t historyId);
     std::uint8_t HistoryId() const { return historyId_; }
     InputLine* Link() const { return link_; }
@@ -39,31 +39,31 @@ class HistoryButton : public View {
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     InputLine* link_;
     std::uint8_t historyId_;
 };
 
 // The list shown by a history button: ends with cmOK (Enter, double click) or cmCancel.
 class HistoryViewer : public ListViewer {
-  public:
+public:
     HistoryViewer(const Rect& bounds, ScrollBar* vScroll, std::vector<std::string> items);
     std::string GetText(int item, int maxWidth) const override;
     void SelectItem(int item) override;
     Palette GetPalette() const override;
 
-  private:
+private:
     std::vector<std::string> items_;
 };
 
 class HistoryWindow : public Window {
-  public:
+public:
     HistoryWindow(const Rect& bounds, std::vector<std::string> items);
     std::string Chosen() const;
     Palette GetPalette() const override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     HistoryViewer* viewer_;
     std::vector<std::string> items_;
 };

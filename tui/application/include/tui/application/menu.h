@@ -27,7 +27,7 @@ struct Menu {
 class MenuBox;
 
 class MenuBar : public View {
-  public:
+public:
     MenuBar(const Rect& bounds, std::vector<Menu> menus);
     ~MenuBar() override;
 
@@ -50,7 +50,7 @@ class MenuBar : public View {
     int TitleX(int menu) const;
     int TitleWidth(int menu) const;
 
-  private:
+private:
     friend class MenuBox;
     void Run(Event* startClick);
     void ShowBox();
@@ -66,14 +66,14 @@ class MenuBar : public View {
 
 // The pull-down box of the open menu: single-line frame and shadow.
 class MenuBox : public View {
-  public:
+public:
     MenuBox(const Rect& bounds, MenuBar& bar);
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
     // The item under a screen position, -1 when none.
     int ItemAt(Point global) const;
 
-  private:
+private:
     MenuBar& bar_;
 };
 

@@ -26,7 +26,7 @@ struct StatusDef {
 std::vector<StatusItem> StdStatusKeys();
 
 class StatusLine : public View {
-  public:
+public:
     StatusLine(const Rect& bounds, std::vector<StatusDef> defs);
 
     // The context that chooses the definition; the application keeps it current.
@@ -39,7 +39,7 @@ class StatusLine : public View {
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     int ItemAt(Point global) const;
     std::vector<StatusDef> defs_;
     std::uint16_t helpCtx_ = 0;

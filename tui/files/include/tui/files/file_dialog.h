@@ -33,7 +33,7 @@ enum : std::uint16_t {
 
 // The items of one folder, in two columns when its scroll bar is horizontal, one when vertical.
 class FileList : public ListViewer {
-  public:
+public:
     FileList(const Rect& bounds, ScrollBar* scrollBar);
 
     // Lists `folder` with `wildcard`. When the folder cannot be read, the list is left as it was
@@ -49,7 +49,7 @@ class FileList : public ListViewer {
     void SelectItem(int item) override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     DirListing listing_;
     std::string wildcard_;
 };
@@ -57,14 +57,14 @@ class FileList : public ListViewer {
 // Two lines about the list of its dialog: the folder with the filter, and the current item's
 // name, size (or <папка>), date and time. It follows the list through its broadcasts.
 class FileInfoPane : public View {
-  public:
+public:
     explicit FileInfoPane(const Rect& bounds);
 
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     const FileList* list_ = nullptr;
 };
 
@@ -84,7 +84,7 @@ std::string FileInfoLine(const DirEntry& entry, int width);
 // label, the buttons and an information pane where it likes, sets wildCard, and then calls
 // ReadDirectory unless fdNoLoadDir is among its options.
 class FileDialog : public Dialog {
-  public:
+public:
     // How many characters the name line of the standard layout holds.
     static constexpr std::size_t kNameLength = 79;
 
@@ -120,13 +120,13 @@ class FileDialog : public Dialog {
     void SetData(DataCursor& data) override;
     void GetData(DataCursor& data) override;
 
-  protected:
+protected:
     InputLine* fileName = nullptr;
     FileList* fileList = nullptr;
     std::string wildCard;
     std::string directory;
 
-  private:
+private:
     bool ChangeTo(const std::string& folder, const std::string& wildcard);
     bool AcceptListed(const DirEntry& entry, std::uint16_t command);
     void Refuse(const Status& why);

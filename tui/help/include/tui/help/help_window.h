@@ -19,7 +19,7 @@ class Application;
 // chosen cross-reference (the help window's 6..8). Backspace (or Alt+F1) returns to the topic
 // shown before the last followed cross-reference.
 class HelpViewer : public View {
-  public:
+public:
     HelpViewer(const Rect& bounds, ScrollBar* vScroll, const HelpFile* file, std::uint16_t context);
 
     // Shows the topic of `context`, or the framework's notice when there is none.
@@ -42,7 +42,7 @@ class HelpViewer : public View {
     void HandleEvent(Event& event) override;
     void SetBounds(const Rect& bounds) override;
 
-  private:
+private:
     struct Place {
         std::uint16_t context;
         int top;
@@ -71,7 +71,7 @@ class HelpViewer : public View {
 // frame passive, frame active, frame icons, scroll bar page, scroll bar controls, help text,
 // cross-reference, chosen cross-reference. Esc and the close icon close it.
 class HelpWindow : public Window {
-  public:
+public:
     // Centred in its owner.
     HelpWindow(std::unique_ptr<HelpFile> file, std::uint16_t context);
     HelpWindow(const Rect& bounds, std::unique_ptr<HelpFile> file, std::uint16_t context);
@@ -82,7 +82,7 @@ class HelpWindow : public Window {
     Palette GetPalette() const override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     std::unique_ptr<HelpFile> file_;
     HelpViewer* viewer_ = nullptr;
 };

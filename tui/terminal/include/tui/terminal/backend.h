@@ -12,7 +12,7 @@
 namespace tui {
 
 class Backend {
-  public:
+public:
     virtual ~Backend() = default;
 
     virtual Point Size() const = 0;

@@ -11,7 +11,7 @@
 namespace tui {
 
 class Canvas {
-  public:
+public:
     // `origin` is the screen position of the canvas's (0, 0); `clip` limits it in screen cells.
     Canvas(Screen& screen, const Rect& clip, Point origin);
     explicit Canvas(Screen& screen);
@@ -36,7 +36,7 @@ class Canvas {
     int MarkedText(int x, int y, std::string_view marked, std::uint8_t normal, std::uint8_t hot,
                    int maxWidth = INT_MAX);
 
-  private:
+private:
     Screen* screen_;
     Rect clip_;  // screen coordinates
     Point origin_;

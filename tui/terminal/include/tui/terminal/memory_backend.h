@@ -13,7 +13,7 @@
 namespace tui {
 
 class MemoryBackend : public Backend {
-  public:
+public:
     explicit MemoryBackend(int width = 80, int height = 25);
 
     // What the terminal shows after the last flush.
@@ -46,7 +46,7 @@ class MemoryBackend : public Backend {
     void Pause(int) override { pauses_.push_back(shown_); }
     const std::vector<Screen>& PausedFrames() const { return pauses_; }
 
-  private:
+private:
     using Item = std::variant<Event, std::function<void()>>;
     std::deque<Item> queue_;
     std::vector<Screen> pauses_;

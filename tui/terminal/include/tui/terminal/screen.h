@@ -20,7 +20,7 @@ struct Cell {
 };
 
 class Screen {
-  public:
+public:
     Screen() = default;
     Screen(int width, int height);
 
@@ -49,7 +49,7 @@ class Screen {
 
     friend bool operator==(const Screen&, const Screen&) = default;
 
-  private:
+private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Cell> cells_;

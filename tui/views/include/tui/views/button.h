@@ -15,7 +15,7 @@ enum : std::uint8_t {
 };
 
 class Button : public View {
-  public:
+public:
     Button(const Rect& bounds, std::string title, std::uint16_t command, std::uint8_t flags);
 
     const std::string& Title() const { return title_; }
@@ -31,7 +31,7 @@ class Button : public View {
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     void DrawFace(Canvas& canvas, bool down);
     void Send();
     std::string title_;

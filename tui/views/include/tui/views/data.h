@@ -16,12 +16,12 @@ enum class FieldKind { Text, Word };
 
 // Raised when a record does not fit the dialog: a programming error, found before any transfer.
 class DataMismatch : public std::logic_error {
-  public:
+public:
     using std::logic_error::logic_error;
 };
 
 class DataRecord {
-  public:
+public:
     // A text field; a text stored into it keeps at most `maxChars` characters.
     DataRecord& Text(std::string& field,
                      std::size_t maxChars = std::numeric_limits<std::size_t>::max());
@@ -31,7 +31,7 @@ class DataRecord {
     std::size_t Size() const { return fields_.size(); }
     FieldKind KindAt(std::size_t i) const { return fields_.at(i).kind; }
 
-  private:
+private:
     friend class DataCursor;
     struct Field {
         FieldKind kind;
@@ -44,7 +44,7 @@ class DataRecord {
 
 // Walks a record field by field; each control reads or writes its own fields in turn.
 class DataCursor {
-  public:
+public:
     explicit DataCursor(DataRecord& record) : record_(&record) {}
 
     std::string ReadText();
@@ -54,7 +54,7 @@ class DataCursor {
 
     std::size_t Position() const { return pos_; }
 
-  private:
+private:
     DataRecord::Field& Next(FieldKind kind);
     DataRecord* record_;
     std::size_t pos_ = 0;

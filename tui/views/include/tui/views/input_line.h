@@ -9,7 +9,7 @@
 namespace tui {
 
 class InputLine : public View {
-  public:
+public:
     InputLine(const Rect& bounds, std::size_t maxChars);
 
     std::string Text() const;
@@ -37,7 +37,7 @@ class InputLine : public View {
     void SetData(DataCursor& data) override;
     void GetData(DataCursor& data) override;
 
-  private:
+private:
     int TextWidth() const { return size_.x - 2; }
     void DeleteSelection();
     void MoveCursor(std::size_t pos, bool extend);

@@ -11,7 +11,7 @@
 namespace tui {
 
 class ListViewer : public View {
-  public:
+public:
     ListViewer(const Rect& bounds, int columns, ScrollBar* hScroll, ScrollBar* vScroll);
 
     int Range() const { return range_; }
@@ -29,13 +29,13 @@ class ListViewer : public View {
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-  protected:
+protected:
     int Columns() const { return columns_; }
     int ItemsPerPage() const { return columns_ * size_.y; }
     ScrollBar* hScroll_;
     ScrollBar* vScroll_;
 
-  private:
+private:
     int ItemAt(Point local) const;
     void SyncScrollBars();
     int columns_;
@@ -45,7 +45,7 @@ class ListViewer : public View {
 };
 
 class ListBox : public ListViewer {
-  public:
+public:
     ListBox(const Rect& bounds, int columns, ScrollBar* vScroll);
     void SetItems(std::vector<std::string> items);
     const std::vector<std::string>& Items() const { return items_; }
@@ -56,7 +56,7 @@ class ListBox : public ListViewer {
     void SetData(DataCursor& data) override;
     void GetData(DataCursor& data) override;
 
-  private:
+private:
     std::vector<std::string> items_;
 };
 

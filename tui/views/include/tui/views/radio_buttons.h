@@ -10,7 +10,7 @@
 namespace tui {
 
 class RadioButtons : public View {
-  public:
+public:
     RadioButtons(const Rect& bounds, std::vector<std::string> items);
 
     std::uint16_t Value() const { return value_; }
@@ -30,7 +30,7 @@ class RadioButtons : public View {
     void SetData(DataCursor& data) override;
     void GetData(DataCursor& data) override;
 
-  private:
+private:
     Point ItemPos(int item) const;
     int ItemAt(Point local) const;
     void Mark(int item);

@@ -7,7 +7,7 @@
 namespace tui {
 
 class ScrollBar : public View {
-  public:
+public:
     explicit ScrollBar(const Rect& bounds);
 
     bool Vertical() const { return size_.x == 1; }
@@ -26,7 +26,7 @@ class ScrollBar : public View {
     // Position of the thumb along the bar (1 .. length-2), for tests and drawing.
     int ThumbPos() const;
 
-  private:
+private:
     int Length() const { return Vertical() ? size_.y : size_.x; }
     int value_ = 0;
     int min_ = 0;

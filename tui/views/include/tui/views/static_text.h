@@ -20,7 +20,7 @@ struct TextLine {
 std::vector<TextLine> LayoutText(std::string_view text, int width);
 
 class StaticText : public View {
-  public:
+public:
     StaticText(const Rect& bounds, std::string text);
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
@@ -28,14 +28,14 @@ class StaticText : public View {
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
 
-  private:
+private:
     std::string text_;
 };
 
 // A caption in front of a control: "~x~" shortcut, lit while its control has the focus, a click
 // or the shortcut focuses the control. With no control it is a plain heading.
 class Label : public View {
-  public:
+public:
     Label(const Rect& bounds, std::string text, View* link = nullptr);
     View* Link() const { return link_; }
     const std::string& Text() const { return text_; }
@@ -44,7 +44,7 @@ class Label : public View {
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
-  private:
+private:
     void FocusLink();
     std::string text_;
     View* link_;

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "tui/terminal/canvas.h"
-#include "tui/views/commands.h"
-#include "tui/views/data.h"
 #include "tui/terminal/event.h"
 #include "tui/terminal/geometry.h"
 #include "tui/terminal/keys.h"
 #include "tui/terminal/palette.h"
+#include "tui/views/commands.h"
+#include "tui/views/data.h"
 
 namespace tui {
 
@@ -53,7 +53,7 @@ enum class Phase { Focused, PreProcess, PostProcess };
 bool IsShortcut(const KeyEvent& key, std::string_view marked, bool plainLetter);
 
 class View {
-  public:
+public:
     explicit View(const Rect& bounds);
     virtual ~View();
     View(const View&) = delete;
@@ -124,7 +124,7 @@ class View {
     // Destroys a view after the current event has been handled (a window closing itself).
     virtual void DisposeLater(std::unique_ptr<View> view);
 
-  protected:
+protected:
     // The group keeps its children's owner and place.
     friend class Group;
     ViewOwner* owner_ = nullptr;
@@ -141,7 +141,7 @@ class View {
 // the routing pass in progress, and room for a sibling (a box it opens, a list it runs modally,
 // itself leaving). A view sees its owner only through this; Group implements it.
 class ViewOwner : public View {
-  public:
+public:
     using View::View;
 
     virtual View* Current() const = 0;

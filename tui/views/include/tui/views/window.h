@@ -17,7 +17,7 @@ enum : std::uint8_t {
 enum class WindowColors { Blue, Cyan, Gray };
 
 class Window : public Group {
-  public:
+public:
     Window(const Rect& bounds, std::string title);
 
     const std::string& Title() const { return title_; }
@@ -35,14 +35,14 @@ class Window : public Group {
     void HandleEvent(Event& event) override;
     void SetState(std::uint16_t flags, bool enable) override;
 
-  protected:
+protected:
     void DrawFrame(Canvas& canvas);
     // Where the window may go: its owner's extent.
     Rect Limits() const;
     void DragWithMouse(Event& event);
     void MoveWithKeyboard();
 
-  private:
+private:
     std::string title_;
     std::uint8_t flags_ = wfMove | wfClose | wfZoom;
     WindowColors colors_ = WindowColors::Blue;
@@ -50,7 +50,7 @@ class Window : public Group {
 };
 
 class Dialog : public Window {
-  public:
+public:
     Dialog(const Rect& bounds, std::string title);
 
     Palette GetPalette() const override;
