@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace Unit1 {
 
 #ifdef UNIT1_EXTENDED
@@ -98,8 +102,20 @@ inline double round_to_real48(long double v) {
 
 // Rounds a double the same way. Its 52 stored significand bits are cut to 39: adding the
 // highest dropped bit rounds halves up in magnitude, and a carry runs into the exponent by itself.
-// One range test on the rounded exponent catches underflow, overflow and non-finite values.
+// One range test on the rounded exponent catches underflow, overflow and non-finite values. On
+// x86-64 the bits are worked on where the double already is, in a vector register, so a store
+// puts only two integer operations between one calculation step and the next; the range test
+// reads a copy of the result, off that path.
 inline double round_to_real48(double v) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128i bits = _mm_and_si128(
+        _mm_add_epi64(_mm_castpd_si128(_mm_set_sd(v)), _mm_cvtsi32_si128(0x1000)),
+        _mm_set_epi64x(0, ~std::int64_t{0x1fff}));
+    const unsigned er = static_cast<unsigned>(_mm_cvtsi128_si64(bits) >> 52) & 0x7ffu;
+    if (er - (1023u - 128u) > 254u) [[unlikely]]
+        return er < 1023u - 128u ? 0.0 : detail::real_fault(v);
+    return _mm_cvtsd_f64(_mm_castsi128_pd(bits));
+#else
     std::uint64_t bits;
     std::memcpy(&bits, &v, 8);
     bits = (bits + 0x1000u) & ~std::uint64_t{0x1fff};
@@ -109,6 +125,7 @@ inline double round_to_real48(double v) {
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
+#endif
 }
 
 class Real {
