@@ -10,7 +10,10 @@
 // it. A model fed these terms therefore gives the same bits as one that computes them in place.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "model/Unit1.h"
 
@@ -33,14 +36,50 @@ struct ModelOutputs {
     Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
 };
 
+// The induction factor of the core-loss law, power(b / pr[6], pr[7]), at induction b. A search
+// keeps B unchanged over most of its trials, so the factors of the last two inductions asked for
+// are remembered, keyed by the exact bits of b: while the inputs hold, the factor is a function
+// of those bits alone, so a remembered one is the one that would be computed.
+class InductionLaw {
+public:
+    void set(const Real& base, const Real& exponent) {
+        base_ = base;
+        exponent_ = exponent;
+        known_ = 0;
+    }
+
+    ext operator()(const Real& b) const {
+        const auto key = std::bit_cast<std::uint64_t>(b.value());
+        if (known_ > 0 && key == key_[0]) return law_[0];
+        if (known_ > 1 && key == key_[1]) {
+            std::swap(key_[0], key_[1]);
+            std::swap(law_[0], law_[1]);
+            return law_[0];
+        }
+        key_[1] = key_[0];
+        law_[1] = law_[0];
+        key_[0] = key;
+        law_[0] = detail::power(b / base_, exponent_);
+        known_ = known_ > 0 ? 2 : 1;
+        return law_[0];
+    }
+
+private:
+    Real base_, exponent_;
+    mutable std::uint64_t key_[2] = {};
+    mutable ext law_[2] = {};
+    mutable int known_ = 0;
+};
+
 // Terms both models take from the inputs and gm alone.
 struct InputTerms {
     a2 pr;
-    ext power_si;       // pr[5] * 1e-6: the power per phase over the current density's 1e6
-    ext form_4;         // pr[3] * 4
-    ext frequency_law;  // power(pr[18] / pr[13], gm): the loss law's frequency factor
-    ext winding_mass;   // pr[1] * pr[16]
-    ext heat_transfer;  // pr[15] * 1e4
+    ext power_si;                // pr[5] * 1e-6: the power per phase over the current density's 1e6
+    ext form_4;                  // pr[3] * 4
+    ext frequency_law;           // power(pr[18] / pr[13], gm): the loss law's frequency factor
+    ext winding_mass;            // pr[1] * pr[16]
+    ext heat_transfer;           // pr[15] * 1e4
+    InductionLaw induction_law;  // of pr[6] and pr[7]
 };
 
 inline void fill_input_terms(InputTerms& c, const a2& pr, Real gm) {
@@ -50,6 +89,7 @@ inline void fill_input_terms(InputTerms& c, const a2& pr, Real gm) {
     c.frequency_law = detail::power(pr[18] / pr[13], gm);
     c.winding_mass = pr[1] * pr[16];
     c.heat_transfer = pr[15] * 1e4_x;
+    c.induction_law.set(pr[6], pr[7]);
 }
 
 struct ShellTerms : InputTerms {
@@ -119,8 +159,7 @@ ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
     trace("pbc", pbc);
     // Core loss: specific loss scaled by the induction and frequency laws, times the core mass
     // (density in g/cm^3 times 1000 gives kg/m^3).
-    const Real pc =
-        detail::power(x[1] / pr[6], pr[7]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
+    const Real pc = c.induction_law(x[1]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
     const Real Vf = vk + vc;
     // Ohmic loss, resistivity 0.021 Ohm*mm^2/m; the second winding runs at r2 times j.
     const Real pk = x[2] * x[2] * 0.021_x * pr[1] * 1e6_x * (vk1 + vk2 * c.r2_r2);
@@ -200,8 +239,7 @@ ModelOutputs ett_at(const a1& x, const ToroidalTerms& c, Trace&& trace) {
     const Real gk = c.winding_mass * vk * 1000;
     const Real gc = vc * pr[2] * pr[12] * 1000;
     const Real Vf = vc + vk;
-    const Real pc =
-        detail::power(x[1] / pr[6], pr[7]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
+    const Real pc = c.induction_law(x[1]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
     // Only the windings' surface cools, no core term.
     const Real t = (pc + pk) / (c.heat_transfer * pbk);
     const Real Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
