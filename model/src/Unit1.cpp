@@ -1,7 +1,11 @@
 // The module's entry points: the two models, the objective and the optimiser.
 #include "model/Unit1.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <new>
 #include <type_traits>
 
 #include "model/models.h"
@@ -31,28 +35,85 @@ void evaluate_model(const a1& v) {
 
 namespace {
 
+// The last few evaluations of a model, keyed by the bits of the coordinates it reads. A search
+// comes back to a point it has just evaluated more often than not in some places: a trial clamped
+// to the bound its coordinate already sits on, or on a toroidal core, which does not read Z, both
+// trials of Z. While the inputs hold, a model is a function of those bits, so a remembered
+// evaluation is the one that would be computed. The fault flags it raised are raised already:
+// they are sticky, and nothing clears them while a search runs.
+template <int Read, int Size>
+class RecentEvaluations {
+public:
+    using Key = std::array<std::uint64_t, Read>;
+
+    struct Entry {
+        Key key;
+        ModelOutputs outputs;
+    };
+
+    static Key key_of(const a1& v) {
+        Key k;
+        for (int i = 0; i < Read; ++i) k[i] = std::bit_cast<std::uint64_t>(v[i + 1].value());
+        return k;
+    }
+
+    const Entry* find(const Key& k) const {
+        if constexpr (Size == 0) return nullptr;
+        for (int i = 0; i < size_; ++i) {
+            std::uint64_t differ = 0;
+            for (int j = 0; j < Read; ++j) differ |= entries_[i].key[j] ^ k[j];
+            if (differ == 0) return &entries_[i];
+        }
+        return nullptr;
+    }
+
+    // The entry for a new evaluation, in place of the oldest.
+    Entry& next() {
+        Entry& e = entries_[next_];
+        if constexpr (Size > 0) {
+            next_ = (next_ + 1) % Size;
+            if (size_ < Size) ++size_;
+        }
+        return e;
+    }
+
+private:
+    Entry entries_[Size > 0 ? Size : 1];
+    int size_ = 0, next_ = 0;
+};
+
 // fc for the inputs, gm, options and allowed rise the module holds when it is made; the terms of
-// the model that depend on these alone are computed once, here, instead of at every point.
+// the model that depend on these alone are computed once, here, instead of at every point. The
+// outputs of the latest point go to the module when leave_outputs is called.
 template <bool toroidal>
 class Objective {
+    // Eight evaluations remembered for the toroidal core catch nearly half its trials; the
+    // shell-type core returns to a point too seldom (about one trial in ten) for the look-up to
+    // pay.
+    using Recent = RecentEvaluations<toroidal ? 4 : 5, toroidal ? 8 : 0>;
+
 public:
     explicit Objective(const State& m)
         : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]) {}
 
-    Real operator()(const a1& v) const {
-        State& m = state;
-        ++m.fc_count;
-        ModelOutputs o;
-        if constexpr (toroidal)
-            o = ett_at(v, terms_, NoTrace{});
-        else
-            o = etb_at(v, terms_, NoTrace{});
-        store_outputs(o, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc, m.Ves, m.t,
-                      m.Vf);
+    Real operator()(const a1& v) {
+        ++state.fc_count;
+        const typename Recent::Key key = Recent::key_of(v);
+        const typename Recent::Entry* e = recent_.find(key);
+        if (!e) e = &evaluate(v, key);
+        last_ = &e->outputs;
+        const ModelOutputs& o = e->outputs;
         const Real c = volume_ ? o.Vf : o.Ves;
         // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
         const ext a = (o.t > limit_) ? 100000 : 0;
         return c + a * (o.t - limit_);
+    }
+
+    void leave_outputs() const {
+        State& m = state;
+        if (last_)
+            store_outputs(*last_, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc,
+                          m.Ves, m.t, m.Vf);
     }
 
 private:
@@ -63,24 +124,53 @@ private:
             return shell_terms(m.pr, m.gm);
     }
 
+    const typename Recent::Entry& evaluate(const a1& v, const typename Recent::Key& key) {
+        typename Recent::Entry& e = recent_.next();
+        e.key = key;
+        // Built in place, so the model's stores land in the entry and are not copied after.
+        if constexpr (toroidal)
+            ::new (&e.outputs) ModelOutputs(ett_at(v, terms_, NoTrace{}));
+        else
+            ::new (&e.outputs) ModelOutputs(etb_at(v, terms_, NoTrace{}));
+        return e;
+    }
+
     std::conditional_t<toroidal, ToroidalTerms, ShellTerms> terms_;
     bool volume_;
     Real limit_;
+    Recent recent_;
+    const ModelOutputs* last_ = nullptr;
 };
 
 }  // namespace
 
-Real fc(a1 v) {
-    if (state.F1 == 1) return Objective<true>(state)(v);
-    return Objective<false>(state)(v);
+namespace {
+
+template <bool toroidal>
+Real fc_once(const a1& v) {
+    Objective<toroidal> objective(state);
+    const Real f = objective(v);
+    objective.leave_outputs();
+    return f;
 }
 
+template <bool toroidal>
+void search(a1& v, const a1& lo, const a1& hi, Real& f) {
+    // Nothing but the objective runs during the search, and it changes neither inputs nor options.
+    Objective<toroidal> objective(state);
+    pattern_search(objective, v, lo, hi, f, eps);
+    objective.leave_outputs();
+}
+
+}  // namespace
+
+Real fc(a1 v) { return state.F1 == 1 ? fc_once<true>(v) : fc_once<false>(v); }
+
 void opth(a1& v, a1 lo, a1 hi, Real& f) {
-    // Nothing but fc runs during the search, and fc changes neither inputs nor options.
     if (state.F1 == 1)
-        pattern_search(Objective<true>(state), v, lo, hi, f, eps);
+        search<true>(v, lo, hi, f);
     else
-        pattern_search(Objective<false>(state), v, lo, hi, f, eps);
+        search<false>(v, lo, hi, f);
 }
 
 DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core) {

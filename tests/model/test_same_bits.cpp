@@ -50,9 +50,11 @@ protected:
         return std::uniform_real_distribution<long double>(lo, hi)(rng);
     }
 
-    // The default inputs and search range, each input scaled at random by up to a factor of two
-    // either way when `vary` is set; gm follows from the inputs as the calculation derives it.
-    void load_inputs(bool vary) {
+    // The default inputs and search range for set 0; after that each input scaled at random by
+    // up to a factor of two either way, and in every other set two of them moved by up to 30
+    // orders of magnitude, so that stores overflow, underflow or fail. gm follows from the inputs
+    // as the calculation derives it.
+    void load_inputs(int set) {
         Unit1::reset_state();
         const long double p[18] = {0.25L, 0.65L, 1.11L, 1,    1270,  0.5L,     2,    11000, 13000,
                                    1.4L,  1.4L,  8.6L,  1000, 0.85L, 0.00117L, 8.8L, 54.4L, 12000};
@@ -60,7 +62,12 @@ protected:
         Unit1::State& m = Unit1::state;
         for (int i = 1; i <= 18; ++i)
             m.pr[i] =
-                Real::nearest(vary && i != 9 ? p[i - 1] * std::exp2(uniform(-1, 1)) : p[i - 1]);
+                Real::nearest(set > 0 && i != 9 ? p[i - 1] * std::exp2(uniform(-1, 1)) : p[i - 1]);
+        if (set % 2 == 1)
+            for (int j = 0; j < 2; ++j) {
+                const int i = std::uniform_int_distribution<int>(1, 18)(rng);
+                if (i != 8 && i != 9) m.pr[i] = m.pr[i] * std::pow(10.0L, uniform(-30, 30));
+            }
         for (int k = 1; k <= 5; ++k) {
             m.xl[k] = Real::nearest(lo[k - 1]);
             m.xp[k] = Real::nearest(hi[k - 1]);
@@ -81,9 +88,9 @@ protected:
 };
 
 TEST_F(SameBits, ObjectiveAndOutputsAtRandomPoints) {
-    int penalised = 0, plain = 0;
+    int penalised = 0, plain = 0, faulty = 0;
     for (int set = 0; set < 40; ++set) {
-        load_inputs(set > 0);
+        load_inputs(set);
         for (std::uint8_t core : {0, 1})
             for (std::uint8_t criterion : {0, 1}) {
                 Unit1::State& m = Unit1::state;
@@ -100,16 +107,18 @@ TEST_F(SameBits, ObjectiveAndOutputsAtRandomPoints) {
                     ASSERT_TRUE(fast == straight) << "inputs " << set << " point " << i << " core "
                                                   << int(core) << " criterion " << int(criterion);
                     ++(m.t > m.pr[17] ? penalised : plain);
+                    faulty += fast.faults != 0;
                 }
             }
     }
     EXPECT_GT(penalised, 4000);
     EXPECT_GT(plain, 4000);
+    EXPECT_GT(faulty, 100) << "of " << 40 * 4 * 250;
 }
 
 TEST_F(SameBits, ModelsCalledDirectly) {
     for (int set = 0; set < 10; ++set) {
-        load_inputs(set > 0);
+        load_inputs(set);
         for (std::uint8_t core : {0, 1}) {
             Unit1::state.F1 = core;
             for (int i = 0; i < 200; ++i) {
@@ -135,8 +144,9 @@ TEST_F(SameBits, ModelsCalledDirectly) {
 // Whole searches from the nine starting points of a calculation: the point found, its value,
 // the number of evaluations and the outputs of the last trial.
 TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
-    for (int set = 0; set < 12; ++set) {
-        load_inputs(set > 0);
+    int faulty = 0;
+    for (int set = 0; set < 16; ++set) {
+        load_inputs(set);
         for (std::uint8_t core : {0, 1})
             for (std::uint8_t criterion : {0, 1}) {
                 Unit1::State& m = Unit1::state;
@@ -157,9 +167,11 @@ TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
                     const Left after_straight = left_by(f_straight);
                     EXPECT_TRUE(fast == straight) << "inputs " << set << " run " << run;
                     EXPECT_TRUE(after_fast == after_straight) << "inputs " << set << " run " << run;
+                    faulty += after_fast.faults != 0;
                 }
             }
     }
+    EXPECT_GT(faulty, 10) << "of " << 16 * 4 * 9;
 }
 
 }  // namespace
