@@ -1,7 +1,6 @@
 // The module's entry points: the two models, the objective and the optimiser.
 #include "model/Unit1.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -44,41 +43,33 @@ namespace {
 template <int Read, int Size>
 class RecentEvaluations {
 public:
-    using Key = std::array<std::uint64_t, Read>;
-
     struct Entry {
-        Key key;
+        std::uint64_t key[Read];  // the bits of v[1] ... v[Read]
         ModelOutputs outputs;
     };
 
-    static Key key_of(const a1& v) {
-        Key k;
-        for (int i = 0; i < Read; ++i) k[i] = std::bit_cast<std::uint64_t>(v[i + 1].value());
-        return k;
-    }
-
-    const Entry* find(const Key& k) const {
-        if constexpr (Size == 0) return nullptr;
+    const Entry* find(const a1& v) const {
         for (int i = 0; i < size_; ++i) {
             std::uint64_t differ = 0;
-            for (int j = 0; j < Read; ++j) differ |= entries_[i].key[j] ^ k[j];
+            for (int j = 0; j < Read; ++j) differ |= entries_[i].key[j] ^ bits(v[j + 1]);
             if (differ == 0) return &entries_[i];
         }
         return nullptr;
     }
 
-    // The entry for a new evaluation, in place of the oldest.
-    Entry& next() {
+    // The entry for an evaluation at v, in place of the oldest.
+    Entry& next(const a1& v) {
         Entry& e = entries_[next_];
-        if constexpr (Size > 0) {
-            next_ = (next_ + 1) % Size;
-            if (size_ < Size) ++size_;
-        }
+        for (int j = 0; j < Read; ++j) e.key[j] = bits(v[j + 1]);
+        next_ = (next_ + 1) % Size;
+        if (size_ < Size) ++size_;
         return e;
     }
 
 private:
-    Entry entries_[Size > 0 ? Size : 1];
+    static std::uint64_t bits(const Real& r) { return std::bit_cast<std::uint64_t>(r.value()); }
+
+    Entry entries_[Size] = {};
     int size_ = 0, next_ = 0;
 };
 
@@ -87,22 +78,14 @@ private:
 // outputs of the latest point go to the module when leave_outputs is called.
 template <bool toroidal>
 class Objective {
-    // Eight evaluations remembered for the toroidal core catch nearly half its trials; the
-    // shell-type core returns to a point too seldom (about one trial in ten) for the look-up to
-    // pay.
-    using Recent = RecentEvaluations<toroidal ? 4 : 5, toroidal ? 8 : 0>;
-
 public:
     explicit Objective(const State& m)
         : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]) {}
 
     Real operator()(const a1& v) {
         ++state.fc_count;
-        const typename Recent::Key key = Recent::key_of(v);
-        const typename Recent::Entry* e = recent_.find(key);
-        if (!e) e = &evaluate(v, key);
-        last_ = &e->outputs;
-        const ModelOutputs& o = e->outputs;
+        const ModelOutputs& o = outputs_at(v);
+        last_ = &o;
         const Real c = volume_ ? o.Vf : o.Ves;
         // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
         const ext a = (o.t > limit_) ? 100000 : 0;
@@ -124,21 +107,29 @@ private:
             return shell_terms(m.pr, m.gm);
     }
 
-    const typename Recent::Entry& evaluate(const a1& v, const typename Recent::Key& key) {
-        typename Recent::Entry& e = recent_.next();
-        e.key = key;
-        // Built in place, so the model's stores land in the entry and are not copied after.
-        if constexpr (toroidal)
+    // The model's outputs are built in place, so its stores land where they are read and are
+    // not copied after.
+    const ModelOutputs& outputs_at(const a1& v) {
+        if constexpr (toroidal) {
+            if (const auto* e = recent_.find(v)) return e->outputs;
+            auto& e = recent_.next(v);
             ::new (&e.outputs) ModelOutputs(ett_at(v, terms_, NoTrace{}));
-        else
-            ::new (&e.outputs) ModelOutputs(etb_at(v, terms_, NoTrace{}));
-        return e;
+            return e.outputs;
+        } else {
+            ::new (&shell_outputs_) ModelOutputs(etb_at(v, terms_, NoTrace{}));
+            return shell_outputs_;
+        }
     }
 
     std::conditional_t<toroidal, ToroidalTerms, ShellTerms> terms_;
     bool volume_;
     Real limit_;
-    Recent recent_;
+    // Eight evaluations remembered for the toroidal core, which does not read Z, catch nearly
+    // half its trials; the shell-type core returns to a point too seldom (about one trial in
+    // ten) for the look-up to pay, and keeps the latest outputs only.
+    struct None {};
+    std::conditional_t<toroidal, RecentEvaluations<4, 8>, None> recent_;
+    ModelOutputs shell_outputs_;
     const ModelOutputs* last_ = nullptr;
 };
 
