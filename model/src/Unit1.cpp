@@ -75,9 +75,14 @@ private:
 
 // fc for the inputs, gm, options and allowed rise the module holds when it is made; the terms of
 // the model that depend on these alone are computed once, here, instead of at every point. The
-// outputs of the latest point go to the module when leave_outputs is called.
-template <bool toroidal>
+// outputs of the latest point go to the module when leave_outputs is called. For a search, the
+// toroidal core, which does not read Z, comes back to a point it has just evaluated in nearly half
+// its trials, and the last eight evaluations are remembered to catch them; the shell-type core
+// returns too seldom (about one trial in ten) for the look-up to pay.
+template <bool toroidal, bool in_search>
 class Objective {
+    static constexpr bool remember = toroidal && in_search;
+
 public:
     explicit Objective(const State& m)
         : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]) {}
@@ -110,36 +115,32 @@ private:
     // The model's outputs are built in place, so its stores land where they are read and are
     // not copied after.
     const ModelOutputs& outputs_at(const a1& v) {
-        if constexpr (toroidal) {
+        if constexpr (remember) {
             if (const auto* e = recent_.find(v)) return e->outputs;
             auto& e = recent_.next(v);
             ::new (&e.outputs) ModelOutputs(ett_at(v, terms_, NoTrace{}));
             return e.outputs;
+        } else if constexpr (toroidal) {
+            ::new (&latest_) ModelOutputs(ett_at(v, terms_, NoTrace{}));
+            return latest_;
         } else {
-            ::new (&shell_outputs_) ModelOutputs(etb_at(v, terms_, NoTrace{}));
-            return shell_outputs_;
+            ::new (&latest_) ModelOutputs(etb_at(v, terms_, NoTrace{}));
+            return latest_;
         }
     }
 
     std::conditional_t<toroidal, ToroidalTerms, ShellTerms> terms_;
     bool volume_;
     Real limit_;
-    // Eight evaluations remembered for the toroidal core, which does not read Z, catch nearly
-    // half its trials; the shell-type core returns to a point too seldom (about one trial in
-    // ten) for the look-up to pay, and keeps the latest outputs only.
     struct None {};
-    std::conditional_t<toroidal, RecentEvaluations<4, 8>, None> recent_;
-    ModelOutputs shell_outputs_;
+    std::conditional_t<remember, RecentEvaluations<4, 8>, None> recent_;
+    std::conditional_t<remember, None, ModelOutputs> latest_;
     const ModelOutputs* last_ = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 template <bool toroidal>
 Real fc_once(const a1& v) {
-    Objective<toroidal> objective(state);
+    Objective<toroidal, false> objective(state);
     const Real f = objective(v);
     objective.leave_outputs();
     return f;
@@ -148,7 +149,7 @@ Real fc_once(const a1& v) {
 template <bool toroidal>
 void search(a1& v, const a1& lo, const a1& hi, Real& f) {
     // Nothing but the objective runs during the search, and it changes neither inputs nor options.
-    Objective<toroidal> objective(state);
+    Objective<toroidal, true> objective(state);
     pattern_search(objective, v, lo, hi, f, eps);
     objective.leave_outputs();
 }
