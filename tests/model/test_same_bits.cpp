@@ -1,6 +1,7 @@
-// The module evaluates its models with the input-only terms computed once per search; these
-// tests hold it to the straight-line models, bit for bit, on many points and inputs: every output
-// left in the module, the objective, the fault flags, and whole searches with their counts.
+// The module evaluates its models with the input-only terms computed once per search, the loss
+// law's induction factor and, on a toroidal core, whole evaluations remembered; these tests hold
+// it to the straight-line models, bit for bit, on many points and inputs: every output left in the
+// module, the objective, the fault flags, and whole searches with their counts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -98,8 +99,8 @@ TEST_F(SameBits, ObjectiveAndOutputsAtRandomPoints) {
                 m.F2 = criterion;
                 for (int i = 0; i < 250; ++i) {
                     const a1 v = point();
-                    m.pr[17] =
-                        Real(uniform(10, 100));  // the penalty on at some points, off at others
+                    // The penalty on at some points, off at others.
+                    m.pr[17] = Real(uniform(10, 100));
                     m.fc_count = 0;
                     const Left fast = left_by(Unit1::fc(v));
                     m.fc_count = 0;
