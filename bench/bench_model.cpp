@@ -1,11 +1,12 @@
-// Speed of the numeric module: one evaluation of each model, of the objective, and a whole pattern
-// search from the default inputs; beside them the same models without the 6-byte rounding, which
-// is the floor the rounding is measured against.
+// Speed of the numeric module: one evaluation of each model, on its own and with the terms a search
+// computes once, of the objective, and a whole pattern search from the default inputs; beside them
+// the same models without the 6-byte rounding, which is the floor the rounding is measured against.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "model/Unit1.h"
+#include "model/models.h"
 
 namespace {
 
@@ -19,13 +20,15 @@ void load_defaults() {
         Unit1::state.xl[i] = lo[i - 1];
         Unit1::state.xp[i] = hi[i - 1];
     }
-    Unit1::state.gm = Unit1::state.pr[10] + (Unit1::state.pr[18] - Unit1::state.pr[8]) * (Unit1::state.pr[11] - Unit1::state.pr[10]) /
-                                    (Unit1::state.pr[9] - Unit1::state.pr[8]);
+    Unit1::state.gm = Unit1::state.pr[10] + (Unit1::state.pr[18] - Unit1::state.pr[8]) *
+                                                (Unit1::state.pr[11] - Unit1::state.pr[10]) /
+                                                (Unit1::state.pr[9] - Unit1::state.pr[8]);
 }
 
 Unit1::a1 start_point() {
     Unit1::a1 v;
-    for (int i = 1; i <= 5; ++i) v[i] = Unit1::state.xl[i] + 0.1 * (Unit1::state.xp[i] - Unit1::state.xl[i]);
+    for (int i = 1; i <= 5; ++i)
+        v[i] = Unit1::state.xl[i] + 0.1 * (Unit1::state.xp[i] - Unit1::state.xl[i]);
     return v;
 }
 
@@ -111,13 +114,15 @@ void BM_Model(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(v);
         if (toroidal)
-            Unit1::ett(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok, Unit1::state.kpd, Unit1::state.s,
-                       Unit1::state.pc, Unit1::state.pk, Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t,
-                       Unit1::state.Vf);
+            Unit1::ett(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok,
+                       Unit1::state.kpd, Unit1::state.s, Unit1::state.pc, Unit1::state.pk,
+                       Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves,
+                       Unit1::state.t, Unit1::state.Vf);
         else
-            Unit1::etb(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok, Unit1::state.kpd, Unit1::state.s,
-                       Unit1::state.pc, Unit1::state.pk, Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t,
-                       Unit1::state.Vf);
+            Unit1::etb(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok,
+                       Unit1::state.kpd, Unit1::state.s, Unit1::state.pc, Unit1::state.pk,
+                       Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves,
+                       Unit1::state.t, Unit1::state.Vf);
         benchmark::DoNotOptimize(Unit1::state.t);
     }
     state.counters["evals/s"] =
@@ -125,6 +130,27 @@ void BM_Model(benchmark::State& state) {
 }
 BENCHMARK(BM_Model<false>)->Name("etb");
 BENCHMARK(BM_Model<true>)->Name("ett");
+
+// One evaluation as a search makes it: the input-only terms computed once, the induction factor
+// remembered (the point does not change, so it always is). Each result feeds the next point, as a
+// search's next trial waits for the last value, so this is the latency of one evaluation.
+template <bool toroidal>
+void BM_ModelInSearch(benchmark::State& state) {
+    load_defaults();
+    Unit1::a1 v = start_point();
+    const Unit1::ShellTerms shell = Unit1::shell_terms(Unit1::state.pr, Unit1::state.gm);
+    const Unit1::ToroidalTerms ring = Unit1::toroidal_terms(Unit1::state.pr, Unit1::state.gm);
+    for (auto _ : state) {
+        const Unit1::ModelOutputs o = toroidal ? Unit1::ett_at(v, ring, Unit1::NoTrace{})
+                                               : Unit1::etb_at(v, shell, Unit1::NoTrace{});
+        v[2] = v[2] + (o.t - o.t);  // adds zero, but only once t is known
+        benchmark::DoNotOptimize(o);
+    }
+    state.counters["evals/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ModelInSearch<false>)->Name("etb_in_search");
+BENCHMARK(BM_ModelInSearch<true>)->Name("ett_in_search");
 
 template <bool toroidal>
 void BM_ModelFloor(benchmark::State& state) {

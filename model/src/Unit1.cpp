@@ -1,7 +1,11 @@
 // The module's entry points: the two models, the objective and the optimiser.
 #include "model/Unit1.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <new>
+#include <type_traits>
 
 #include "model/models.h"
 
@@ -18,6 +22,7 @@ void ett(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real&
          Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf) {
     ett_traced(x, gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, NoTrace{});
 }
+#pragma GCC diagnostic pop
 
 void evaluate_model(const a1& v) {
     State& m = state;
@@ -27,20 +32,137 @@ void evaluate_model(const a1& v) {
         etb(v, m.gm, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc, m.Ves, m.t, m.Vf);
 }
 
-#pragma GCC diagnostic pop
+namespace {
 
-Real fc(a1 v) {
-    State& m = state;
-    ++m.fc_count;
-    evaluate_model(v);
-    const Real c = (m.F2 == 0) ? m.Ves : m.Vf;
-    // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
-    const ext a = (m.t > m.pr[17]) ? 100000 : 0;
-    return c + a * (m.t - m.pr[17]);
+// The last few evaluations of a model, keyed by the bits of the coordinates it reads. A search
+// comes back to a point it has just evaluated more often than not in some places: a trial clamped
+// to the bound its coordinate already sits on, or on a toroidal core, which does not read Z, both
+// trials of Z. While the inputs hold, a model is a function of those bits, so a remembered
+// evaluation is the one that would be computed. The fault flags it raised are raised already:
+// they are sticky, and nothing clears them while a search runs.
+template <int Read, int Size>
+class RecentEvaluations {
+public:
+    struct Entry {
+        std::uint64_t key[Read];  // the bits of v[1] ... v[Read]
+        ModelOutputs outputs;
+    };
+
+    const Entry* find(const a1& v) const {
+        for (int i = 0; i < size_; ++i) {
+            std::uint64_t differ = 0;
+            for (int j = 0; j < Read; ++j) differ |= entries_[i].key[j] ^ bits(v[j + 1]);
+            if (differ == 0) return &entries_[i];
+        }
+        return nullptr;
+    }
+
+    // The entry for an evaluation at v, in place of the oldest.
+    Entry& next(const a1& v) {
+        Entry& e = entries_[next_];
+        for (int j = 0; j < Read; ++j) e.key[j] = bits(v[j + 1]);
+        next_ = (next_ + 1) % Size;
+        if (size_ < Size) ++size_;
+        return e;
+    }
+
+private:
+    static std::uint64_t bits(const Real& r) { return std::bit_cast<std::uint64_t>(r.value()); }
+
+    Entry entries_[Size] = {};
+    int size_ = 0, next_ = 0;
+};
+
+// fc for the inputs, gm, options and allowed rise the module holds when it is made; the terms of
+// the model that depend on these alone are computed once, here, instead of at every point. The
+// outputs of the latest point go to the module when leave_outputs is called. For a search, the
+// toroidal core, which does not read Z, comes back to a point it has just evaluated in nearly half
+// its trials, and the last eight evaluations are remembered to catch them; the shell-type core
+// returns too seldom (about one trial in ten) for the look-up to pay.
+template <bool toroidal, bool in_search>
+class Objective {
+    static constexpr bool remember = toroidal && in_search;
+
+public:
+    explicit Objective(const State& m)
+        : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]) {}
+
+    Real operator()(const a1& v) {
+        ++state.fc_count;
+        const ModelOutputs& o = outputs_at(v);
+        last_ = &o;
+        const Real c = volume_ ? o.Vf : o.Ves;
+        // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
+        const ext a = (o.t > limit_) ? 100000 : 0;
+        return c + a * (o.t - limit_);
+    }
+
+    void leave_outputs() const {
+        State& m = state;
+        if (last_)
+            store_outputs(*last_, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc,
+                          m.Ves, m.t, m.Vf);
+    }
+
+private:
+    static auto terms_of(const State& m) {
+        if constexpr (toroidal)
+            return toroidal_terms(m.pr, m.gm);
+        else
+            return shell_terms(m.pr, m.gm);
+    }
+
+    // The model's outputs are built in place, so its stores land where they are read and are
+    // not copied after.
+    const ModelOutputs& outputs_at(const a1& v) {
+        if constexpr (remember) {
+            if (const auto* e = recent_.find(v)) return e->outputs;
+            auto& e = recent_.next(v);
+            ::new (&e.outputs) ModelOutputs(ett_at(v, terms_, NoTrace{}));
+            return e.outputs;
+        } else if constexpr (toroidal) {
+            ::new (&latest_) ModelOutputs(ett_at(v, terms_, NoTrace{}));
+            return latest_;
+        } else {
+            ::new (&latest_) ModelOutputs(etb_at(v, terms_, NoTrace{}));
+            return latest_;
+        }
+    }
+
+    std::conditional_t<toroidal, ToroidalTerms, ShellTerms> terms_;
+    bool volume_;
+    Real limit_;
+    struct None {};
+    std::conditional_t<remember, RecentEvaluations<4, 8>, None> recent_;
+    std::conditional_t<remember, None, ModelOutputs> latest_;
+    const ModelOutputs* last_ = nullptr;
+};
+
+template <bool toroidal>
+Real fc_once(const a1& v) {
+    Objective<toroidal, false> objective(state);
+    const Real f = objective(v);
+    objective.leave_outputs();
+    return f;
 }
 
+template <bool toroidal>
+void search(a1& v, const a1& lo, const a1& hi, Real& f) {
+    // Nothing but the objective runs during the search, and it changes neither inputs nor options.
+    Objective<toroidal, true> objective(state);
+    pattern_search(objective, v, lo, hi, f, eps);
+    objective.leave_outputs();
+}
+
+}  // namespace
+
+Real fc(a1 v) { return state.F1 == 1 ? fc_once<true>(v) : fc_once<false>(v); }
+
 void opth(a1& v, a1 lo, a1 hi, Real& f) {
-    pattern_search([](const a1& p) { return fc(p); }, v, lo, hi, f, eps);
+    if (state.F1 == 1)
+        search<true>(v, lo, hi, f);
+    else
+        search<false>(v, lo, hi, f);
 }
 
 DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core) {

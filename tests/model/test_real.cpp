@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
+#include <random>
 
 #include "model/Real.h"
 
@@ -79,6 +82,58 @@ TEST(Real, ArithmeticRunsInExtendedAndRoundsOnlyOnStore) {
     EXPECT_EQ(static_cast<double>(one + tiny - one), 0x1p-45);
     const Real stored = one + tiny;
     EXPECT_EQ(static_cast<double>(stored - one), 0.0);
+}
+
+// The store of a double, bit by bit on its integer image with the exponent's range tested on the
+// integer: the rule the module's store must keep, whatever registers it works in.
+double round_by_integer_image(double v, unsigned& faults) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    bits = (bits + 0x1000u) & ~std::uint64_t{0x1fff};
+    const unsigned er = static_cast<unsigned>(bits >> 52) & 0x7ffu;
+    if (er < 1023u - 128u) return 0.0;
+    if (er > 1023u + 126u) {
+        faults |= std::isnan(v) ? Unit1::kRealInvalid : Unit1::kRealOverflow;
+        return std::isnan(v) ? v : std::signbit(v) ? -HUGE_VAL : HUGE_VAL;
+    }
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+// The rounding of a double, which every store goes through when the working precision is double.
+TEST(Real, StoreOfADoubleKeepsTheRuleOnEveryKindOfBitPattern) {
+    std::mt19937_64 rng(7);
+    // Exponents around the range limits and around 1, significands with every dropped-bit
+    // pattern that matters: all zero, exactly half, just below and above half, all ones.
+    const std::uint64_t exps[] = {0, 1, 894, 895, 896, 1022, 1023, 1148, 1149, 1150, 2046, 2047};
+    const std::uint64_t lows[] = {0, 0x1000, 0xfff, 0x1001, 0x1fff};
+    int checked = 0;
+    for (int i = 0; i < 200000; ++i) {
+        std::uint64_t bits = rng();
+        if (i % 2) {
+            const std::uint64_t pick = rng();
+            const std::uint64_t sig_high = pick & 1 ? ~std::uint64_t{0} : bits;
+            bits = (bits & (std::uint64_t{1} << 63)) | (exps[pick / 2 % 12] << 52) |
+                   (sig_high & 0xfffffffffe000u) | lows[pick / 32 % 5];
+        }
+        double v;
+        std::memcpy(&v, &bits, 8);
+        unsigned expected_faults = 0;
+        const double expected = round_by_integer_image(v, expected_faults);
+        Unit1::real_faults = 0;
+        const double got = Unit1::round_to_real48(v);
+        const unsigned faults = Unit1::take_real_faults();
+        ASSERT_EQ(faults, expected_faults) << std::hex << bits;
+        if (std::isnan(expected)) {
+            ASSERT_TRUE(std::isnan(got)) << std::hex << bits;
+        } else {
+            ASSERT_EQ(got, expected) << std::hex << bits;
+            ASSERT_EQ(std::signbit(got), std::signbit(expected)) << std::hex << bits;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 200000);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 namespace Unit1 {
 
 #ifdef UNIT1_EXTENDED
@@ -98,16 +102,29 @@ inline double round_to_real48(long double v) {
 
 // Rounds a double the same way. Its 52 stored significand bits are cut to 39: adding the
 // highest dropped bit rounds halves up in magnitude, and a carry runs into the exponent by itself.
-// One range test on the rounded exponent catches underflow, overflow and non-finite values.
+// One range test on the rounded exponent catches underflow, overflow and non-finite values. On
+// x86-64 the add and the mask run on the vector register that holds the double, so a store puts
+// only two integer operations between one calculation step and the next (written as asm: the
+// intrinsics would first copy the double with the upper half of the register cleared, one more
+// step); the range test reads a copy of the result, off that path.
 inline double round_to_real48(double v) {
+    double d;
+#if defined(__SSE2__) && defined(__x86_64__)
+    d = v;
+    asm("paddq %1, %0\n\tpand %2, %0"
+        : "+x"(d)
+        : "x"(_mm_cvtsi32_si128(0x1000)), "x"(_mm_set_epi64x(0, ~std::int64_t{0x1fff})));
+#else
+    std::uint64_t rounded;
+    std::memcpy(&rounded, &v, 8);
+    rounded = (rounded + 0x1000u) & ~std::uint64_t{0x1fff};
+    std::memcpy(&d, &rounded, 8);
+#endif
     std::uint64_t bits;
-    std::memcpy(&bits, &v, 8);
-    bits = (bits + 0x1000u) & ~std::uint64_t{0x1fff};
+    std::memcpy(&bits, &d, 8);
     const unsigned er = static_cast<unsigned>(bits >> 52) & 0x7ffu;
     if (er - (1023u - 128u) > 254u) [[unlikely]]
         return er < 1023u - 128u ? 0.0 : detail::real_fault(v);
-    double d;
-    std::memcpy(&d, &bits, 8);
     return d;
 }
 

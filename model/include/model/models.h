@@ -1,14 +1,23 @@
 // The two transformer models as straight-line code: every named quantity is a Real, so each
-// step evaluates in extended precision and rounds once when it is stored; powers are
+// step evaluates in the working precision and rounds once when it is stored; powers are
 // exp(b * ln a). The trace argument sees every named intermediate as it is stored: the module's
 // etb and ett pass one that does nothing, which the compiler removes; tests pass one that records.
+//
+// The terms that depend on the inputs and gm alone are computed apart from the point, so that a
+// search computes them once rather than at every trial. Each such term is computed by the very
+// operations, in the same order, that the model's expression applies to it, and is held the way
+// that expression holds it: in `ext` where it is an intermediate, as a Real where the model stores
+// it. A model fed these terms therefore gives the same bits as one that computes them in place.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "model/Unit1.h"
 
-// The parameters and locals carry the names of the module-level quantities they stand for.
+// The locals carry the names of the module-level quantities they stand for.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wshadow"
 
@@ -22,33 +31,124 @@ namespace detail {
 inline ext power(ext a, ext b) { return std::exp(b * std::log(a)); }
 }  // namespace detail
 
+// Everything a model evaluation leaves in the module.
+struct ModelOutputs {
+    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+};
+
+// The induction factor of the core-loss law, power(b / pr[6], pr[7]), at induction b. A search
+// keeps B unchanged over most of its trials, so the factors of the last two inductions asked for
+// are remembered, keyed by the exact bits of b: while the inputs hold, the factor is a function
+// of those bits alone, so a remembered one is the one that would be computed.
+class InductionLaw {
+public:
+    void set(const Real& base, const Real& exponent) {
+        base_ = base;
+        exponent_ = exponent;
+        known_ = 0;
+    }
+
+    ext operator()(const Real& b) const {
+        const auto key = std::bit_cast<std::uint64_t>(b.value());
+        if (known_ > 0 && key == key_[0]) return law_[0];
+        if (known_ > 1 && key == key_[1]) {
+            std::swap(key_[0], key_[1]);
+            std::swap(law_[0], law_[1]);
+            return law_[0];
+        }
+        key_[1] = key_[0];
+        law_[1] = law_[0];
+        key_[0] = key;
+        law_[0] = detail::power(b / base_, exponent_);
+        known_ = known_ > 0 ? 2 : 1;
+        return law_[0];
+    }
+
+private:
+    Real base_, exponent_;
+    mutable std::uint64_t key_[2] = {};
+    mutable ext law_[2] = {};
+    mutable int known_ = 0;
+};
+
+// Terms both models take from the inputs and gm alone.
+struct InputTerms {
+    a2 pr;
+    ext power_si;                // pr[5] * 1e-6: the power per phase over the current density's 1e6
+    ext form_4;                  // pr[3] * 4
+    ext frequency_law;           // power(pr[18] / pr[13], gm): the loss law's frequency factor
+    ext winding_mass;            // pr[1] * pr[16]
+    ext heat_transfer;           // pr[15] * 1e4
+    InductionLaw induction_law;  // of pr[6] and pr[7]
+};
+
+inline void fill_input_terms(InputTerms& c, const a2& pr, Real gm) {
+    c.pr = pr;
+    c.power_si = pr[5] * 1e-6_x;
+    c.form_4 = pr[3] * 4;
+    c.frequency_law = detail::power(pr[18] / pr[13], gm);
+    c.winding_mass = pr[1] * pr[16];
+    c.heat_transfer = pr[15] * 1e4_x;
+    c.induction_law.set(pr[6], pr[7]);
+}
+
+struct ShellTerms : InputTerms {
+    ext r2;          // 1.05 * pr[4]: the second winding's current density over the first's
+    Real k2;         // 1 / r2 + 1: window split between the windings
+    ext k2_1;        // k2 + 1
+    ext end_factor;  // 0.5 / r2 + 1
+    ext r2_r2;       // r2 * r2
+};
+
+inline ShellTerms shell_terms(const a2& pr, Real gm) {
+    ShellTerms c;
+    fill_input_terms(c, pr, gm);
+    c.r2 = 1.05_x * pr[4];
+    c.k2 = 1 / c.r2 + 1;
+    c.k2_1 = c.k2 + 1;
+    c.end_factor = 0.5_x / c.r2 + 1;
+    c.r2_r2 = c.r2 * c.r2;
+    return c;
+}
+
+struct ToroidalTerms : InputTerms {
+    Real k2;  // 1.05 * pr[4]: winding area ratio
+    Real u;   // k2 / (k2 + 1): the first winding's share
+};
+
+inline ToroidalTerms toroidal_terms(const a2& pr, Real gm) {
+    ToroidalTerms c;
+    fill_input_terms(c, pr, gm);
+    c.k2 = 1.05_x * pr[4];
+    c.u = c.k2 / (c.k2 + 1);
+    return c;
+}
+
+// Shell-type core model at x.
 template <class Trace>
-void etb_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc,
-                Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf,
-                Trace&& trace) {
-    const a2& pr = state.pr;
+ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
+    const a2& pr = c.pr;
     // Window split between the windings and window-to-core area factor.
-    const Real k2 = 1 / (1.05_x * pr[4]) + 1;
+    const Real k2 = c.k2;
     trace("k2", k2);
     const Real ks = x[3] * x[5] / (x[4] * k2);
     trace("ks", ks);
     // Core cross-section from the power per phase; 1e-6 turns A/mm^2 into A/m^2.
-    s = std::sqrt(pr[5] * 1e-6_x / (pr[3] * 4 * x[1] * pr[1] * pr[2] * ks * x[2] * pr[18]));
-    am = std::sqrt(s / x[4]);
+    const Real s = std::sqrt(c.power_si / (c.form_4 * x[1] * pr[1] * pr[2] * ks * x[2] * pr[18]));
+    const Real am = std::sqrt(s / x[4]);
     Real vk = s * am;
     trace("vk", vk);
-    bm = std::sqrt(s * x[4]);
-    cok = am * x[3];
+    const Real bm = std::sqrt(s * x[4]);
+    const Real cok = am * x[3];
     const Real vc = vk * (2.2_x * x[5] + 2 * x[3] + pi / 2);
     trace("vc", vc);
-    const Real c2 = cok / (k2 + 1);
+    const Real c2 = cok / c.k2_1;
     trace("c2", c2);
     const Real c1 = c2 * k2;
     trace("c1", c1);
     const Real vk1 = 2 * vk * ks * (x[4] + 1 + x[3] * (pi / 2) / k2);
     trace("vk1", vk1);
-    const Real vk2 = 2 * vk * ks / (1.05_x * pr[4]) *
-                     (x[4] + 1 + pi * x[3] * (0.5_x / (1.05_x * pr[4]) + 1) / k2);
+    const Real vk2 = 2 * vk * ks / c.r2 * (x[4] + 1 + pi * x[3] * c.end_factor / k2);
     trace("vk2", vk2);
     vk = vk1 + vk2;
     trace("vk", vk);
@@ -59,40 +159,39 @@ void etb_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s
     trace("pbc", pbc);
     // Core loss: specific loss scaled by the induction and frequency laws, times the core mass
     // (density in g/cm^3 times 1000 gives kg/m^3).
-    pc = detail::power(x[1] / pr[6], pr[7]) * detail::power(pr[18] / pr[13], gm) * pr[12] * pr[2] *
-         vc * pr[14] * 1000;
-    Vf = vk + vc;
-    // Ohmic loss, resistivity 0.021 Ohm*mm^2/m; the second winding runs at 1.05 * pr[4] times j.
-    const ext r2 = 1.05_x * pr[4];
-    pk = x[2] * x[2] * 0.021_x * pr[1] * 1e6_x * (vk1 + vk2 * (r2 * r2));
+    const Real pc = c.induction_law(x[1]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
+    const Real Vf = vk + vc;
+    // Ohmic loss, resistivity 0.021 Ohm*mm^2/m; the second winding runs at r2 times j.
+    const Real pk = x[2] * x[2] * 0.021_x * pr[1] * 1e6_x * (vk1 + vk2 * c.r2_r2);
     const Real nu = pc / pk;
     trace("nu", nu);
-    lw = (am + bm + pi * c1) * 2;
-    gk = pr[1] * pr[16] * (vk1 + vk2) * 1000;
-    gc = vc * pr[2] * pr[12] * 1000;
+    const Real lw = (am + bm + pi * c1) * 2;
+    const Real gk = c.winding_mass * (vk1 + vk2) * 1000;
+    const Real gc = vc * pr[2] * pr[12] * 1000;
     // Overheating: the core surface counts with the weight sqrt(pc / pk); 1e4 turns
     // W/(cm^2*degree) into W/(m^2*degree).
-    t = (pc + pk) / (pr[15] * 1e4_x * (pbk + std::sqrt(nu) * pbc));
-    Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
-    kpd = (pr[5] - (pc + pk)) / pr[5];
+    const Real t = (pc + pk) / (c.heat_transfer * (pbk + std::sqrt(nu) * pbc));
+    const Real Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
+    const Real kpd = (pr[5] - (pc + pk)) / pr[5];
+    return {am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf};
 }
 
+// Toroidal core model at x; x[5] is not read.
 template <class Trace>
-void ett_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc,
-                Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf,
-                Trace&& trace) {
-    const a2& pr = state.pr;
+ModelOutputs ett_at(const a1& x, const ToroidalTerms& c, Trace&& trace) {
+    const a2& pr = c.pr;
     // Hole area over core cross-section, winding area ratio, first winding's share.
     const Real ks = x[3] * pi * x[3] / (x[4] * 4);
     trace("ks", ks);
-    const Real k2 = 1.05_x * pr[4];
+    const Real k2 = c.k2;
     trace("k2", k2);
-    const Real u = k2 / (k2 + 1);
+    const Real u = c.u;
     trace("u", u);
-    s = std::sqrt(pr[5] * 1e-6_x / (pr[3] * 4 * x[1] * pr[1] * pr[2] * ks * x[2] * pr[18] * u));
-    am = std::sqrt(s / x[4]);
-    bm = std::sqrt(s * x[4]);
-    cok = am * x[3];
+    const Real s =
+        std::sqrt(c.power_si / (c.form_4 * x[1] * pr[1] * pr[2] * ks * x[2] * pr[18] * u));
+    const Real am = std::sqrt(s / x[4]);
+    const Real bm = std::sqrt(s * x[4]);
+    const Real cok = am * x[3];
     // Bare ring radii, then the two windings as annuli inside the hole and outside the ring.
     const Real r1 = cok / 2;
     trace("r1", r1);
@@ -127,7 +226,7 @@ void ett_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s
     trace("lk2", lk2);
     const Real vk = sh * lk2 + sb * lk1;
     trace("vk", vk);
-    lw = (r1 + am / 2) * (2 * pi);
+    const Real lw = (r1 + am / 2) * (2 * pi);
     const Real vc = lw * s;
     trace("vc", vc);
     // Perimeter of the wound ring's cross-section times the mean circumference: cooling surface.
@@ -136,16 +235,40 @@ void ett_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s
     trace("lkh", lkh);
     const Real pbk = lkh * lw;
     trace("pbk", pbk);
-    pk = x[2] * x[2] * 0.021_x * pr[1] * vk * 1e6_x;
-    gk = pr[1] * pr[16] * vk * 1000;
-    gc = vc * pr[2] * pr[12] * 1000;
-    Vf = vc + vk;
-    pc = detail::power(x[1] / pr[6], pr[7]) * detail::power(pr[18] / pr[13], gm) * pr[12] * pr[2] *
-         vc * pr[14] * 1000;
+    const Real pk = x[2] * x[2] * 0.021_x * pr[1] * vk * 1e6_x;
+    const Real gk = c.winding_mass * vk * 1000;
+    const Real gc = vc * pr[2] * pr[12] * 1000;
+    const Real Vf = vc + vk;
+    const Real pc = c.induction_law(x[1]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
     // Only the windings' surface cools, no core term.
-    t = (pc + pk) / (pr[15] * 1e4_x * pbk);
-    Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
-    kpd = (pr[5] - (pc + pk)) / pr[5];
+    const Real t = (pc + pk) / (c.heat_transfer * pbk);
+    const Real Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
+    const Real kpd = (pr[5] - (pc + pk)) / pr[5];
+    return {am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf};
+}
+
+inline void store_outputs(const ModelOutputs& o, Real& am, Real& bm, Real& cok, Real& kpd, Real& s,
+                          Real& pc, Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t,
+                          Real& Vf) {
+    am = o.am, bm = o.bm, cok = o.cok, kpd = o.kpd, s = o.s, pc = o.pc, pk = o.pk;
+    lw = o.lw, gk = o.gk, gc = o.gc, Ves = o.Ves, t = o.t, Vf = o.Vf;
+}
+
+// The models with the inputs of the module and the outputs as arguments, as etb and ett.
+template <class Trace>
+void etb_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc,
+                Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf,
+                Trace&& trace) {
+    store_outputs(etb_at(x, shell_terms(state.pr, gm), trace), am, bm, cok, kpd, s, pc, pk, lw, gk,
+                  gc, Ves, t, Vf);
+}
+
+template <class Trace>
+void ett_traced(a1 x, Real gm, Real& am, Real& bm, Real& cok, Real& kpd, Real& s, Real& pc,
+                Real& pk, Real& lw, Real& gk, Real& gc, Real& Ves, Real& t, Real& Vf,
+                Trace&& trace) {
+    store_outputs(ett_at(x, toroidal_terms(state.pr, gm), trace), am, bm, cok, kpd, s, pc, pk, lw,
+                  gk, gc, Ves, t, Vf);
 }
 
 }  // namespace Unit1

@@ -1,0 +1,178 @@
+// The module evaluates its models with the input-only terms computed once per search, the loss
+// law's induction factor and, on a toroidal core, whole evaluations remembered; these tests hold
+// it to the straight-line models, bit for bit, on many points and inputs: every output left in the
+// module, the objective, the fault flags, and whole searches with their counts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "model/Unit1.h"
+#include "straight_models.h"
+
+namespace {
+
+using Unit1::a1;
+using Unit1::Real;
+
+std::uint64_t bits_of(const Real& r) {
+    const double d = r.value();
+    std::uint64_t b;
+    std::memcpy(&b, &d, 8);
+    return b;
+}
+
+// Everything an evaluation leaves in the module, with the fault flags and the count.
+struct Left {
+    std::uint64_t out[13];
+    std::uint64_t f;
+    unsigned faults;
+    long count;
+    bool operator==(const Left&) const = default;
+};
+
+Left left_by(Real f) {
+    const Unit1::State& m = Unit1::state;
+    const Real* outs[13] = {&m.am, &m.bm, &m.cok, &m.kpd, &m.s, &m.pc, &m.pk,
+                            &m.lw, &m.gk, &m.gc,  &m.Ves, &m.t, &m.Vf};
+    Left l{};
+    for (int i = 0; i < 13; ++i) l.out[i] = bits_of(*outs[i]);
+    l.f = bits_of(f);
+    l.faults = Unit1::take_real_faults();
+    l.count = m.fc_count;
+    return l;
+}
+
+class SameBits : public testing::Test {
+protected:
+    std::mt19937_64 rng{20240611};
+
+    long double uniform(long double lo, long double hi) {
+        return std::uniform_real_distribution<long double>(lo, hi)(rng);
+    }
+
+    // The default inputs and search range for set 0; after that each input scaled at random by
+    // up to a factor of two either way, and in every other set two of them moved by up to 30
+    // orders of magnitude, so that stores overflow, underflow or fail. gm follows from the inputs
+    // as the calculation derives it.
+    void load_inputs(int set) {
+        Unit1::reset_state();
+        const long double p[18] = {0.25L, 0.65L, 1.11L, 1,    1270,  0.5L,     2,    11000, 13000,
+                                   1.4L,  1.4L,  8.6L,  1000, 0.85L, 0.00117L, 8.8L, 54.4L, 12000};
+        const long double lo[5] = {0.1L, 0.1L, 1, 1, 1}, hi[5] = {0.5L, 7, 3, 4, 3};
+        Unit1::State& m = Unit1::state;
+        for (int i = 1; i <= 18; ++i)
+            m.pr[i] =
+                Real::nearest(set > 0 && i != 9 ? p[i - 1] * std::exp2(uniform(-1, 1)) : p[i - 1]);
+        if (set % 2 == 1)
+            for (int j = 0; j < 2; ++j) {
+                const int i = std::uniform_int_distribution<int>(1, 18)(rng);
+                if (i != 8 && i != 9) m.pr[i] = m.pr[i] * std::pow(10.0L, uniform(-30, 30));
+            }
+        for (int k = 1; k <= 5; ++k) {
+            m.xl[k] = Real::nearest(lo[k - 1]);
+            m.xp[k] = Real::nearest(hi[k - 1]);
+        }
+        m.gm = m.pr[10] + (m.pr[18] - m.pr[8]) * (m.pr[11] - m.pr[10]) / (m.pr[9] - m.pr[8]);
+    }
+
+    // A point of the search range; a coordinate lies on a bound now and then, as trials do.
+    a1 point() {
+        const Unit1::State& m = Unit1::state;
+        a1 v;
+        for (int k = 1; k <= 5; ++k) {
+            const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+            v[k] = pick == 0 ? m.xl[k] : pick == 1 ? m.xp[k] : Real(uniform(m.xl[k], m.xp[k]));
+        }
+        return v;
+    }
+};
+
+TEST_F(SameBits, ObjectiveAndOutputsAtRandomPoints) {
+    int penalised = 0, plain = 0, faulty = 0;
+    for (int set = 0; set < 40; ++set) {
+        load_inputs(set);
+        for (std::uint8_t core : {0, 1})
+            for (std::uint8_t criterion : {0, 1}) {
+                Unit1::State& m = Unit1::state;
+                m.F1 = core;
+                m.F2 = criterion;
+                for (int i = 0; i < 250; ++i) {
+                    const a1 v = point();
+                    // The penalty on at some points, off at others.
+                    m.pr[17] = Real(uniform(10, 100));
+                    m.fc_count = 0;
+                    const Left fast = left_by(Unit1::fc(v));
+                    m.fc_count = 0;
+                    const Left straight = left_by(straight::fc(v));
+                    ASSERT_TRUE(fast == straight) << "inputs " << set << " point " << i << " core "
+                                                  << int(core) << " criterion " << int(criterion);
+                    ++(m.t > m.pr[17] ? penalised : plain);
+                    faulty += fast.faults != 0;
+                }
+            }
+    }
+    EXPECT_GT(penalised, 4000);
+    EXPECT_GT(plain, 4000);
+    EXPECT_GT(faulty, 100) << "of " << 40 * 4 * 250;
+}
+
+TEST_F(SameBits, ModelsCalledDirectly) {
+    for (int set = 0; set < 10; ++set) {
+        load_inputs(set);
+        for (std::uint8_t core : {0, 1}) {
+            Unit1::state.F1 = core;
+            for (int i = 0; i < 200; ++i) {
+                const a1 v = point();
+                Unit1::evaluate_model(v);
+                const Left fast = left_by(0);
+                core ? straight::ett(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm,
+                                     Unit1::state.cok, Unit1::state.kpd, Unit1::state.s,
+                                     Unit1::state.pc, Unit1::state.pk, Unit1::state.lw,
+                                     Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves,
+                                     Unit1::state.t, Unit1::state.Vf)
+                     : straight::etb(v, Unit1::state.gm, Unit1::state.am, Unit1::state.bm,
+                                     Unit1::state.cok, Unit1::state.kpd, Unit1::state.s,
+                                     Unit1::state.pc, Unit1::state.pk, Unit1::state.lw,
+                                     Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves,
+                                     Unit1::state.t, Unit1::state.Vf);
+                ASSERT_TRUE(fast == left_by(0)) << "inputs " << set << " point " << i;
+            }
+        }
+    }
+}
+
+// Whole searches from the nine starting points of a calculation: the point found, its value,
+// the number of evaluations and the outputs of the last trial.
+TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
+    int faulty = 0;
+    for (int set = 0; set < 16; ++set) {
+        load_inputs(set);
+        for (std::uint8_t core : {0, 1})
+            for (std::uint8_t criterion : {0, 1}) {
+                Unit1::State& m = Unit1::state;
+                m.F1 = core;
+                m.F2 = criterion;
+                for (int run = 1; run <= 9; ++run) {
+                    a1 fast, straight;
+                    for (int k = 1; k <= 5; ++k)
+                        fast[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
+                    straight = fast;
+                    Real f_fast, f_straight;
+                    m.fc_count = 0;
+                    Unit1::opth(fast, m.xl, m.xp, f_fast);
+                    const Left after_fast = left_by(f_fast);
+                    m.fc_count = 0;
+                    Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, straight,
+                                          m.xl, m.xp, f_straight, Unit1::eps);
+                    const Left after_straight = left_by(f_straight);
+                    EXPECT_TRUE(fast == straight) << "inputs " << set << " run " << run;
+                    EXPECT_TRUE(after_fast == after_straight) << "inputs " << set << " run " << run;
+                    faulty += after_fast.faults != 0;
+                }
+            }
+    }
+    EXPECT_GT(faulty, 10) << "of " << 16 * 4 * 9;
+}
+
+}  // namespace
