@@ -154,6 +154,27 @@ void search(a1& v, const a1& lo, const a1& hi, Real& f) {
     objective.leave_outputs();
 }
 
+template <bool toroidal>
+bool search_checked(a1& v, const a1& lo, const a1& hi, Real& f,
+                    const std::function<bool()>& go_on) {
+    struct Stopped {};
+    Objective<toroidal, true> objective(state);
+    bool completed = true;
+    try {
+        pattern_search(
+            [&](const a1& p) {
+                if (!go_on()) [[unlikely]]
+                    throw Stopped{};
+                return objective(p);
+            },
+            v, lo, hi, f, eps);
+    } catch (const Stopped&) {
+        completed = false;
+    }
+    objective.leave_outputs();
+    return completed;
+}
+
 }  // namespace
 
 Real fc(a1 v) { return state.F1 == 1 ? fc_once<true>(v) : fc_once<false>(v); }
@@ -163,6 +184,11 @@ void opth(a1& v, a1 lo, a1 hi, Real& f) {
         search<true>(v, lo, hi, f);
     else
         search<false>(v, lo, hi, f);
+}
+
+bool opth_checked(a1& v, a1 lo, a1 hi, Real& f, const std::function<bool()>& go_on) {
+    return state.F1 == 1 ? search_checked<true>(v, lo, hi, f, go_on)
+                         : search_checked<false>(v, lo, hi, f, go_on);
 }
 
 DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core) {

@@ -129,9 +129,6 @@ CalcReport::Run run_report(const Unit1::State& m, long evaluations) {
     return run;
 }
 
-// Ends a search from inside the optimiser; caught below and never seen outside this file.
-struct Stopped {};
-
 // One run of the optimiser from m.x. Without a limit or a progress hook this is opth itself, at
 // no cost; with either, the same search (objective, bounds and smallest step of opth) that stops
 // before an evaluation past the limit, or when the hook, called every control.progress_interval
@@ -143,26 +140,15 @@ bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, lo
     }
     const long interval = std::max(1L, control.progress_interval);
     long next_report = m.fc_count - (m.fc_count - count_before) % interval + interval;
-    try {
-        Unit1::pattern_search(
-            [&](const Unit1::a1& x) {
-                if (m.fc_count >= next_report) [[unlikely]] {
-                    next_report += interval;
-                    if (control.progress &&
-                        !control.progress(CalcProgress{run, m.fc_count - count_before}))
-                        throw Stopped{};
-                }
-                if (due != 0 && m.fc_count >= due) [[unlikely]]
-                    throw Stopped{};
-                return Unit1::fc(x);
-            },
-            m.x, m.xl, m.xp, m.fop, Unit1::eps);
-    } catch (const Stopped&) {
-        return false;
-    }
-    return true;
+    return Unit1::opth_checked(m.x, m.xl, m.xp, m.fop, [&] {
+        if (m.fc_count >= next_report) [[unlikely]] {
+            next_report += interval;
+            if (control.progress && !control.progress(CalcProgress{run, m.fc_count - count_before}))
+                return false;
+        }
+        return due == 0 || m.fc_count < due;
+    });
 }
-
 }  // namespace
 
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "model/Real.h"
 
@@ -64,6 +65,11 @@ Real fc(a1 x);
 // Hooke-Jeeves pattern search of fc inside [xl, xp] from x; returns the best trial point in x and
 // its value in fop.
 void opth(a1& x, a1 xl, a1 xp, Real& fop);
+
+// opth with a question before every evaluation of the objective: when go_on() says no, the
+// search ends there, x and fop are left as they stand, and the answer is false. For callers that
+// watch a long search or limit it; the search itself is the same, evaluation for evaluation.
+bool opth_checked(a1& x, a1 xl, a1 xp, Real& fop, const std::function<bool()>& go_on);
 
 // Whether inputs and bounds keep every model evaluation of a search inside the models' domain:
 // every trial point lies between the bounds, so positive bounds and the inputs below suffice.
