@@ -33,11 +33,11 @@ Values run_model(const Unit1::a1& v) {
     Values all;
     Outputs o;
     if constexpr (toroidal)
-        Unit1::ett_traced(v, Unit1::state.gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
-                          o.Ves, o.t, o.Vf, Recorder{&all});
+        Unit1::ett_traced(v, Unit1::state.gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk,
+                          o.gc, o.Ves, o.t, o.Vf, Recorder{&all});
     else
-        Unit1::etb_traced(v, Unit1::state.gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk, o.gc,
-                          o.Ves, o.t, o.Vf, Recorder{&all});
+        Unit1::etb_traced(v, Unit1::state.gm, o.am, o.bm, o.cok, o.kpd, o.s, o.pc, o.pk, o.lw, o.gk,
+                          o.gc, o.Ves, o.t, o.Vf, Recorder{&all});
     const std::pair<const char*, Real> outs[] = {
         {"am", o.am},   {"bm", o.bm}, {"cok", o.cok}, {"kpd", o.kpd}, {"s", o.s},
         {"pc", o.pc},   {"pk", o.pk}, {"lw", o.lw},   {"gk", o.gk},   {"gc", o.gc},
@@ -47,7 +47,7 @@ Values run_model(const Unit1::a1& v) {
 }
 
 class Models : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Unit1::reset_state();
         trafo_test::load_sample_inputs();

@@ -56,8 +56,9 @@ TEST_F(Objective, LeavesTheOutputsOfTheLastPoint) {
     const Real first_s = Unit1::state.s;
     Unit1::fc(other);
     const Real second_s = Unit1::state.s;
-    Unit1::etb(other, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok, Unit1::state.kpd, Unit1::state.s, Unit1::state.pc,
-               Unit1::state.pk, Unit1::state.lw, Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t, Unit1::state.Vf);
+    Unit1::etb(other, Unit1::state.gm, Unit1::state.am, Unit1::state.bm, Unit1::state.cok,
+               Unit1::state.kpd, Unit1::state.s, Unit1::state.pc, Unit1::state.pk, Unit1::state.lw,
+               Unit1::state.gk, Unit1::state.gc, Unit1::state.Ves, Unit1::state.t, Unit1::state.Vf);
     EXPECT_EQ(second_s.value(), Unit1::state.s.value());
     EXPECT_NE(first_s.value(), second_s.value());
 }
