@@ -70,13 +70,25 @@ protected:
     std::string Capture() {
         return Shell("tmux -L " + session_ + " capture-pane -p -t " + session_);
     }
-    // Waits (a few seconds at most) until the screen shows the text; returns the last screen.
+    // Waits (a few seconds at most) until the screen shows the text, and then until it stops
+    // changing (a program's output may reach the terminal in more than one piece); returns the
+    // last screen.
     std::string WaitFor(const std::string& text) {
         std::string screen;
         for (int i = 0; i < 150; ++i) {
             screen = Capture();
-            if (screen.find(text) != std::string::npos) return screen;
+            if (screen.find(text) != std::string::npos) return Settled(screen);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return screen;
+    }
+    // The screen once two captures 40 ms apart agree (a second at most).
+    std::string Settled(std::string screen) {
+        for (int i = 0; i < 25; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            std::string again = Capture();
+            if (again == screen) break;
+            screen = std::move(again);
         }
         return screen;
     }
