@@ -83,14 +83,14 @@ private:
 };
 
 // A sweep: every point of the grid (or of this shard of it) as an ordinary calculation of texts.
-int run_sweep(const std::vector<std::string>& specs, const trafo::sweep::Base& base,
+int run_sweep(const std::vector<std::string>& definitions, const trafo::sweep::Base& base,
               const std::string& format, unsigned jobs, const trafo::sweep::Shard& shard,
               const trafo::CalcControl& control, const std::string& plot_file) {
     namespace sw = trafo::sweep;
     std::vector<sw::Axis> axes;
-    for (const std::string& spec : specs) {
+    for (const std::string& definition : definitions) {
         sw::Axis axis;
-        if (trafo::Status st = sw::parse_axis(spec, axis); !st) {
+        if (trafo::Status st = sw::parse_axis(definition, axis); !st) {
             trafo_calc::print_usage_error(st.message());
             return kUsage;
         }

@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"huge", 1.7e38L, "1.7e38"}, TextCase{"rounds_up", 9.99999999L, "10"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-std::vector<std::string> texts(const char* spec) {
+std::vector<std::string> texts(const char* definition) {
     Axis a;
-    const trafo::Status st = trafo::sweep::parse_axis(spec, a);
+    const trafo::Status st = trafo::sweep::parse_axis(definition, a);
     EXPECT_TRUE(st.ok()) << st.message();
     return a.texts;
 }
@@ -77,44 +77,45 @@ TEST(SweepAxis, PointsOfRangesListsAndOptions) {
     EXPECT_FALSE(a.log);
 }
 
-struct BadSpec {
+struct BadDefinition {
     const char* name;
-    const char* spec;
+    const char* definition;
     const char* message_part;
 };
 
-class SweepAxisRefuses : public testing::TestWithParam<BadSpec> {};
+class SweepAxisRefuses : public testing::TestWithParam<BadDefinition> {};
 
 TEST_P(SweepAxisRefuses, NamingTheFault) {
     Axis a;
-    const trafo::Status st = trafo::sweep::parse_axis(GetParam().spec, a);
+    const trafo::Status st = trafo::sweep::parse_axis(GetParam().definition, a);
     ASSERT_FALSE(st.ok());
     EXPECT_NE(st.message().find(GetParam().message_part), std::string::npos) << st.message();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Specs, SweepAxisRefuses,
-    testing::Values(BadSpec{"unknown_name", "Q=1:2:3", "unknown NAME \"Q\""},
-                    BadSpec{"case_matters", "f=1:2:3", "unknown NAME \"f\""},
-                    BadSpec{"no_equals", "F", "expected NAME="},
-                    BadSpec{"count_zero", "F=1:2:0", "COUNT must be at least 1"},
-                    BadSpec{"count_negative", "F=1:2:-3", "COUNT \"-3\" is not a whole number"},
-                    BadSpec{"count_fraction", "F=1:2:2.5", "COUNT \"2.5\" is not a whole number"},
-                    BadSpec{"from_not_a_number", "F=abc:2:3", "FROM \"abc\" is not a number"},
-                    BadSpec{"to_decimal_comma", "F=1:2,5:3", "TO \"2,5\" is not a number"},
-                    BadSpec{"log_of_zero", "F=0:100:3:log", "above zero"},
-                    BadSpec{"log_negative_end", "F=10:-1:3:log", "above zero"},
-                    BadSpec{"unknown_suffix", "F=1:2:3:lin", "only \"log\""},
-                    BadSpec{"too_many_parts", "F=1:2:3:log:x", "expected FROM:TO:COUNT"},
-                    BadSpec{"too_many_points", "F=1:2:1000001", "more than 1000000 points"},
-                    BadSpec{"list_item", "t=40,,60", "\"\" is not a number"},
-                    BadSpec{"unknown_word", "core=ring", "unknown core \"ring\""},
-                    BadSpec{"option_range", "criterion=1:2:3", "list of words"}),
+    Definitions, SweepAxisRefuses,
+    testing::Values(
+        BadDefinition{"unknown_name", "Q=1:2:3", "unknown NAME \"Q\""},
+        BadDefinition{"case_matters", "f=1:2:3", "unknown NAME \"f\""},
+        BadDefinition{"no_equals", "F", "expected NAME="},
+        BadDefinition{"count_zero", "F=1:2:0", "COUNT must be at least 1"},
+        BadDefinition{"count_negative", "F=1:2:-3", "COUNT \"-3\" is not a whole number"},
+        BadDefinition{"count_fraction", "F=1:2:2.5", "COUNT \"2.5\" is not a whole number"},
+        BadDefinition{"from_not_a_number", "F=abc:2:3", "FROM \"abc\" is not a number"},
+        BadDefinition{"to_decimal_comma", "F=1:2,5:3", "TO \"2,5\" is not a number"},
+        BadDefinition{"log_of_zero", "F=0:100:3:log", "above zero"},
+        BadDefinition{"log_negative_end", "F=10:-1:3:log", "above zero"},
+        BadDefinition{"unknown_suffix", "F=1:2:3:lin", "only \"log\""},
+        BadDefinition{"too_many_parts", "F=1:2:3:log:x", "expected FROM:TO:COUNT"},
+        BadDefinition{"too_many_points", "F=1:2:1000001", "more than 1000000 points"},
+        BadDefinition{"list_item", "t=40,,60", "\"\" is not a number"},
+        BadDefinition{"unknown_word", "core=ring", "unknown core \"ring\""},
+        BadDefinition{"option_range", "criterion=1:2:3", "list of words"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-Axis axis(const char* spec) {
+Axis axis(const char* definition) {
     Axis a;
-    EXPECT_TRUE(trafo::sweep::parse_axis(spec, a).ok());
+    EXPECT_TRUE(trafo::sweep::parse_axis(definition, a).ok());
     return a;
 }
 

@@ -60,8 +60,8 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     }
 }
 
-Status fault(std::string_view spec, const std::string& what) {
-    return Status::Error("--sweep " + std::string(spec) + ": " + what);
+Status fault(std::string_view definition, const std::string& what) {
+    return Status::Error("--sweep " + std::string(definition) + ": " + what);
 }
 
 std::string printf_text(const char* format, int digits, long double v) {
@@ -120,13 +120,13 @@ std::string field_text(long double v) {
     return best;
 }
 
-Status parse_axis(std::string_view spec, Axis& out) {
-    const std::size_t eq = spec.find('=');
+Status parse_axis(std::string_view definition, Axis& out) {
+    const std::size_t eq = definition.find('=');
     if (eq == std::string_view::npos || eq == 0)
-        return fault(spec, "expected NAME=FROM:TO:COUNT[:log] or NAME=V1,V2,...");
+        return fault(definition, "expected NAME=FROM:TO:COUNT[:log] or NAME=V1,V2,...");
     Axis axis;
-    axis.name = std::string(spec.substr(0, eq));
-    const std::string_view values = spec.substr(eq + 1);
+    axis.name = std::string(definition.substr(0, eq));
+    const std::string_view values = definition.substr(eq + 1);
 
     const OptionAxis* option = nullptr;
     for (const OptionAxis& o : kOptions)
@@ -134,7 +134,7 @@ Status parse_axis(std::string_view spec, Axis& out) {
     if (option) {
         axis.target = option->target;
         if (values.find(':') != std::string_view::npos)
-            return fault(spec, "an option takes a list of words, not a range");
+            return fault(definition, "an option takes a list of words, not a range");
         for (std::string_view word : split(values, ',')) {
             int found = -1;
             for (std::size_t i = 0; i < option->words.size(); ++i)
@@ -143,8 +143,8 @@ Status parse_axis(std::string_view spec, Axis& out) {
                 std::string allowed;
                 for (const char* w : option->words)
                     allowed += (allowed.empty() ? "" : ", ") + std::string(w);
-                return fault(spec, "unknown " + axis.name + " \"" + std::string(word) +
-                                       "\" (one of " + allowed + ")");
+                return fault(definition, "unknown " + axis.name + " \"" + std::string(word) +
+                                             "\" (one of " + allowed + ")");
             }
             axis.texts.emplace_back(word);
         }
@@ -162,15 +162,15 @@ Status parse_axis(std::string_view spec, Axis& out) {
         std::string names;
         for (const char* n : kParNames) names += std::string(n) + " ";
         for (const char* n : kBoundNames) names += std::string(n) + " ";
-        return fault(spec, "unknown NAME \"" + axis.name + "\" (one of " + names +
-                               "core criterion material)");
+        return fault(definition, "unknown NAME \"" + axis.name + "\" (one of " + names +
+                                     "core criterion material)");
     }
 
     if (values.find(':') == std::string_view::npos) {
         for (std::string_view item : split(values, ',')) {
             long double v;
             if (!read_value(item, v))
-                return fault(spec, "\"" + std::string(item) + "\" is not a number");
+                return fault(definition, "\"" + std::string(item) + "\" is not a number");
             axis.texts.push_back(field_text(v));
         }
         out = std::move(axis);
@@ -179,12 +179,12 @@ Status parse_axis(std::string_view spec, Axis& out) {
 
     const std::vector<std::string_view> parts = split(values, ':');
     if (parts.size() < 3 || parts.size() > 4)
-        return fault(spec, "expected FROM:TO:COUNT or FROM:TO:COUNT:log");
+        return fault(definition, "expected FROM:TO:COUNT or FROM:TO:COUNT:log");
     long double from, to;
     if (!read_value(parts[0], from))
-        return fault(spec, "FROM \"" + std::string(parts[0]) + "\" is not a number");
+        return fault(definition, "FROM \"" + std::string(parts[0]) + "\" is not a number");
     if (!read_value(parts[1], to))
-        return fault(spec, "TO \"" + std::string(parts[1]) + "\" is not a number");
+        return fault(definition, "TO \"" + std::string(parts[1]) + "\" is not a number");
     const std::string count_text(parts[2]);
     char* end = nullptr;
     const long long count =
@@ -192,16 +192,16 @@ Status parse_axis(std::string_view spec, Axis& out) {
             ? -1
             : std::strtoll(count_text.c_str(), &end, 10);
     if (count < 0 || !end || *end != '\0')
-        return fault(spec, "COUNT \"" + count_text + "\" is not a whole number");
-    if (count < 1) return fault(spec, "COUNT must be at least 1");
+        return fault(definition, "COUNT \"" + count_text + "\" is not a whole number");
+    if (count < 1) return fault(definition, "COUNT must be at least 1");
     if (count > static_cast<long long>(Grid::kMaxPoints))
-        return fault(spec, "more than " + std::to_string(Grid::kMaxPoints) + " points");
+        return fault(definition, "more than " + std::to_string(Grid::kMaxPoints) + " points");
     if (parts.size() == 4) {
         if (parts[3] != "log")
-            return fault(spec,
+            return fault(definition,
                          "\"" + std::string(parts[3]) + "\" after COUNT: only \"log\" is known");
         if (!(from > 0) || !(to > 0))
-            return fault(spec, "a logarithmic sweep needs FROM and TO above zero");
+            return fault(definition, "a logarithmic sweep needs FROM and TO above zero");
         axis.log = true;
     }
     for (long long i = 0; i < count; ++i) {

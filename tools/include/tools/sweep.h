@@ -29,7 +29,7 @@ struct Axis {
 
 // Parses "NAME=FROM:TO:COUNT[:log]" or "NAME=V1,V2,..." (numbers for an input or a bound, words
 // for an option). A fault is refused with a message naming it.
-Status parse_axis(std::string_view spec, Axis& out);
+Status parse_axis(std::string_view definition, Axis& out);
 
 // The text a field of 8 characters holds for v: of all decimal texts of at most 8 characters
 // the one nearest to v; of equally near ones a plain decimal before an exponent form, then the
