@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "fixture.h"
+#include "tui/application/progress_box.h"
 #include "tui/help/help_window.h"
+#include "tui/terminal/texts.h"
 
 namespace tui {
 namespace {
@@ -196,6 +200,35 @@ TEST_F(AppTest, InputLinesWithTheSameHistoryNumberShareTheirList) {
 }
 
 // A list past its capacity keeps exactly as many names, the newest first, the oldest dropped.
+// Work that ends before the delay shows nothing; once the delay has passed the box shows the
+// text it is given, and goes when the work ends. Esc tells the work to stop; what was typed after
+// the Esc is left for the screen the work returns to.
+TEST_F(AppTest, AProgressBoxShowsOnlyWhenTheWorkLastsAndEscStopsIt) {
+    const auto showing = [&](const char* text) {
+        return Shown().ToString().find(text) != std::string::npos;
+    };
+    {
+        ProgressBox quick(*app, "Работа", std::chrono::hours(1));
+        EXPECT_TRUE(quick.Update("шаг 1"));
+        EXPECT_FALSE(quick.Shown());
+        EXPECT_FALSE(showing("шаг 1"));
+    }
+    term->Keys({kbF7, kbEsc, kbF8});
+    {
+        ProgressBox slow(*app, "Работа", std::chrono::milliseconds(0));
+        EXPECT_FALSE(slow.Update("шаг 2"));  // the Esc queued
+        EXPECT_TRUE(slow.Shown());
+        EXPECT_TRUE(showing("шаг 2"));
+        EXPECT_TRUE(showing(texts::kProgressCancel));
+        EXPECT_FALSE(slow.Update("шаг 3"));  // stays stopped
+    }
+    EXPECT_FALSE(showing(texts::kProgressCancel));
+    Event e;
+    app->GetEvent(e);
+    EXPECT_EQ(e.what, evKeyDown);
+    EXPECT_EQ(e.key.code, kbF8);
+}
+
 TEST(HistoryStore, PastItsCapacityTheOldestNameIsDropped) {
     HistoryStore store(3);
     for (const char* name : {"a", "b", "c"}) store.Add(7, name);

@@ -369,16 +369,6 @@ TEST_F(App, ALongCalculationShowsItsProgressAndEscStopsIt) {
     app->Run();
 }
 
-// A calculation that ends before the delay shows no box at all.
-TEST_F(App, AShortCalculationShowsNoProgressBox) {
-    Command(trafo::ui::cmOpenParam);
-    term->Keys({tui::kbEnter, tui::kbEnter});
-    Expect("Результаты оптимизации бороневого тарнсформатора");
-    Expect("Esc — прервать", false);
-    term->Key(tui::kbEsc);
-    app->Run();
-}
-
 TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
     Command(trafo::ui::cmOpenParam);
     term->Key(tui::kbTab);  // row 2

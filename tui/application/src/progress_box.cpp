@@ -19,9 +19,10 @@ ProgressBox::~ProgressBox() {
 }
 
 bool ProgressBox::Update(const std::string& text) {
+    if (cancelled_) return false;  // what came after the Esc stays for later
     const Clock::time_point now = Clock::now();
     if (!window_) {
-        if (now - start_ < delay_ || !app_.GetDesktop()) return !cancelled_;
+        if (now - start_ < delay_ || !app_.GetDesktop()) return true;
         auto box = std::make_unique<Dialog>(Rect(0, 0, 44, 7), title_);
         box->SetOptions(ofCentered);
         box->SetFlags(0);  // neither moved nor closed: Esc is the way out
@@ -36,7 +37,7 @@ bool ProgressBox::Update(const std::string& text) {
         app_.Redraw();
         drawn_ = now;
     }
-    if (app_.CancelRequested()) cancelled_ = true;
+    cancelled_ = app_.CancelRequested();
     return !cancelled_;
 }
 
