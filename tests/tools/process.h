@@ -1,6 +1,7 @@
 // trafo-calc as a process for the tests: its exit status, standard output and error.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,5 +55,18 @@ inline Outcome run(const std::vector<std::string>& args,
     o.err = slurp(err);
     return o;
 }
+
+// A test with a fresh folder of its own, removed afterwards, for trafo-calc to run in.
+class ScratchFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("trafo-calc-test-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
 
 }  // namespace trafo_test

@@ -36,22 +36,14 @@ std::vector<std::string> fields(const std::string& row) {
     return out;
 }
 
-class Sweep : public testing::Test {
+class Sweep : public trafo_test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("trafo-sweep-test-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     Outcome ok(const std::vector<std::string>& args) {
         Outcome o = run(args, dir);
         EXPECT_EQ(o.status, 0) << o.err;
         EXPECT_EQ(o.err, "");
         return o;
     }
-    fs::path dir;
 };
 
 // Every row is the calculation of a file holding its texts: the sweep changes nothing but the

@@ -23,17 +23,7 @@ using trafo_test::Outcome;
 using trafo_test::run;
 using trafo_test::slurp;
 
-class TrafoCalc : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("trafo-calc-test-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+using TrafoCalc = trafo_test::ScratchFolderTest;
 
 const char* const kShellMass =
     "0.50\n3.930\n1.400\n3.567\n1.400\n54.400\n0.0000327\n0.0000921\n0.0120\n0.0429\n0.0168\n"
