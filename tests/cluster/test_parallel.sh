@@ -16,6 +16,8 @@ fi
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
+# GNU parallel keeps its files here rather than in ~/.parallel.
+export PARALLEL_HOME=$scratch/parallel
 # trafo-calc behind a wrapper that notes each shard it is asked for and holds the early shards
 # back, so that they finish last (output in the order of finishing would show).
 cat > "$scratch/calc" <<EOF
@@ -36,20 +38,23 @@ fail() {
   failures=$((failures + 1))
 }
 
-# name | the sweep's arguments (split on spaces) | its exit status
+# name | the script's options | the sweep's arguments (split on spaces) | its exit status
 cases=(
-  "grid of 35 points with refused ones, shards of 2 and 3|$data --sweep Pg=0,100,1000,2000,5000 --sweep F=50:20000:7:log|1"
-  "fewer points than shards|--sweep t=40,45,50,55,60 --core toroidal|0"
-  "one point a shard, no data file|--sweep core=shell,toroidal --sweep criterion=mass,volume --sweep B.hi=0.3,0.4,0.5|0"
-  "wrong usage|--sweep F=1:2|2"
+  "grid of 35 points with refused ones, shards of 2 and 3||$data --sweep Pg=0,100,1000,2000,5000 --sweep F=50:20000:7:log|1"
+  "fewer points than shards||--sweep t=40,45,50,55,60 --core toroidal|0"
+  "one point a shard, no data file||--sweep core=shell,toroidal --sweep criterion=mass,volume --sweep B.hi=0.3,0.4,0.5|0"
+  "hosts given: this one, 3 shards at a time|-S : -j 3|$data --sweep t=40,45,50,55,60 --sweep F=50,400,3200|0"
+  "wrong usage||--sweep F=1:2|2"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r name args expected <<< "$c"
+  IFS='|' read -r name options args expected <<< "$c"
+  read -r -a opts <<< "$options"
   read -r -a argv <<< "$args"
   rm -f "$scratch/shards"
   "$calc" --format csv "${argv[@]}" > "$scratch/whole.csv" 2> /dev/null
   whole_status=$?
-  TRAFO_CALC=$scratch/calc bash "$script" 12 "${argv[@]}" > "$scratch/sharded.csv" 2> "$scratch/stderr"
+  TRAFO_CALC=$scratch/calc bash "$script" "${opts[@]}" 12 "${argv[@]}" > "$scratch/sharded.csv" \
+    2> /dev/null
   status=$?
   [ "$whole_status" -eq "$expected" ] || fail "the whole sweep exits $whole_status, not $expected"
   [ "$status" -eq "$whole_status" ] || fail "exit status $status, the whole sweep's $whole_status"

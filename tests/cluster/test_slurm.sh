@@ -45,8 +45,12 @@ export SLURM_CONF=$conf
 
 pids=()
 jobs=()
+# Each daemon's log, or what it wrote before it had one.
 show_logs() {
-  for f in "$dir"/log/*; do
+  local f
+  for d in munged slurmctld slurmd; do
+    f=$dir/log/$d.log
+    [ -s "$f" ] || f=$dir/log/$d.out
     [ -s "$f" ] || continue
     echo "--- $f (end)"
     tail -n 30 "$f"
