@@ -15,15 +15,21 @@ examples=$here/../../examples/cluster
 args=("$here/data/design.inp" --sweep "Pg=0,100,1000,2000,5000" --sweep F=50:20000:7:log)
 
 say() { echo "test-slurm: $*"; }
-for p in munged munge slurmctld slurmd sbatch squeue scontrol scancel sinfo; do
-  command -v "$p" > /dev/null || { say "no $p (Debian packages slurm-wlm munge)"; exit 1; }
-done
 if [ "$(id -u)" -ne 0 ]; then
   say "SKIP: slurmd runs jobs as their users and needs root (run make test-slurm as root)"
   [ "${CI:-}" = true ] && exit 1
   exit 0
 fi
+export PATH=$PATH:/usr/sbin:/sbin
+for p in munged munge slurmctld slurmd sbatch squeue scontrol scancel sinfo; do
+  command -v "$p" > /dev/null || { say "no $p (Debian packages slurm-wlm munge)"; exit 1; }
+done
 
+# A folder of an earlier run is emptied; any other folder that holds something is left alone.
+if [ -n "$(ls -A "$dir" 2> /dev/null)" ] && [ ! -f "$dir/etc/slurm.conf" ]; then
+  say "$dir holds files of something else"
+  exit 1
+fi
 rm -rf "$dir"
 mkdir -p "$dir"
 dir=$(realpath "$dir")
