@@ -8,7 +8,8 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DTRAFO_WERROR=ON
 endif
 
-.PHONY: all deps build debug test pictures bench run calc gallery install fuzz fuzz-deps clean
+.PHONY: all deps build debug test test-slurm slurm-deps pictures bench run calc gallery install fuzz \
+        fuzz-deps clean
 
 all: build
 
@@ -34,6 +35,15 @@ debug: deps build/debug/build.ninja
 # Every test, in the sanitizer build.
 test: debug
 	ctest --test-dir build/debug --output-on-failure -j $(JOBS)
+
+slurm-deps:
+	@bash scripts/deps.sh slurm
+
+# The Slurm array job of examples/cluster under a one-node Slurm of its own (munged, slurmctld and
+# slurmd on 127.0.0.1, everything in build/slurm, stopped at the end), with the trafo-calc of the
+# test build. Needs root, as slurmd does.
+test-slurm: slurm-deps debug
+	bash tests/cluster/test_slurm.sh build/debug/tools/trafo-calc build/slurm
 
 # Writes the screen pictures of the dialogs into tests/ui/data after a deliberate change of a
 # screen; read the diff before committing. The test only compares with them.

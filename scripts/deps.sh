@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: deps.sh [fuzz]
+# Usage: deps.sh [fuzz|slurm]
 set -euo pipefail
 pkgs=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
       libbenchmark-dev libcli11-dev nlohmann-json3-dev libtbb-dev tmux python3 clang-format
-      libplplot-dev plplot-driver-cairo libcairo2-dev fonts-dejavu-core libxml2-dev)
+      libplplot-dev plplot-driver-cairo libcairo2-dev fonts-dejavu-core libxml2-dev parallel)
 # With "fuzz" (make fuzz): also clang and its fuzzer runtime, unless a clang++ here has both.
 if [ "${1:-}" = fuzz ] && ! bash "$(dirname "$0")/have_libfuzzer.sh"; then
   pkgs+=(clang libclang-rt-dev)
+fi
+# With "slurm" (make test-slurm): the Slurm daemons and munge, for a one-node Slurm of the test's own.
+if [ "${1:-}" = slurm ]; then
+  pkgs+=(slurm-wlm munge)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
