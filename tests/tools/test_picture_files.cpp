@@ -2,6 +2,7 @@
 // drawing alike; an existing file is replaced whole, and a target is refused or written exactly
 // as the writer of every file of the program does.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -170,20 +171,39 @@ TEST(PictureFiles, ATargetIsTreatedAsTheWriterOfEveryFileTreatsIt) {
     }
 }
 
-// For root, the picture that replaces another user's file stays that user's.
-TEST(PictureFiles, AFileReplacedByRootKeepsItsOwner) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+// A picture keeps the owner of the file it replaces: root writing over another user's file leaves
+// it theirs, and a user who may write the folder may not take over root's file that only root may
+// write (played by a child process with that user's ids, which needs root).
+TEST(PictureFiles, TheOwnerOfAReplacedFileStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
     for (const Picture& pic : kPictures) {
         SCOPED_TRACE(pic.name);
         ScratchFolder dir;
-        put(dir / "t.png", "old");
-        ASSERT_EQ(::chown((dir / "t.png").c_str(), 4321, 4322), 0);
-        ASSERT_TRUE(pic.write(dir / "t.png").ok());
+        put(dir / "theirs.png", "old");
+        ASSERT_EQ(::chown((dir / "theirs.png").c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(pic.write(dir / "theirs.png").ok());
         struct stat st;
-        ASSERT_EQ(::stat((dir / "t.png").c_str(), &st), 0);
+        ASSERT_EQ(::stat((dir / "theirs.png").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, 4321u);
         EXPECT_EQ(st.st_gid, 4322u);
-        EXPECT_TRUE(is_png(dir / "t.png"));
+        EXPECT_TRUE(is_png(dir / "theirs.png"));
+
+        fs::permissions(dir.path(), fs::perms::all);
+        put(dir / "roots.svg", "old");  // 0644, root's
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setresgid(4321, 4321, 4321) != 0 || ::setresuid(4321, 4321, 4321) != 0)
+                ::_exit(2);
+            ::_exit(pic.write(dir / "roots.svg").ok() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        ASSERT_EQ(::stat((dir / "roots.svg").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(bytes(dir / "roots.svg"), "old");
+        EXPECT_EQ(dir.names(), (std::set<std::string>{"roots.svg", "theirs.png"}));
     }
 }
 
