@@ -19,6 +19,7 @@
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
+#include "run/file_writer.h"
 #include "run/records.h"
 #include "run/texts.h"
 #include "tools/messages.h"
@@ -321,6 +322,7 @@ int run_calc(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    trafo::guard_file_writes_against_signals();
     try {
         return run_calc(argc, argv);
     } catch (const std::exception& e) {

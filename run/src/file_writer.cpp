@@ -3,9 +3,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace trafo {
@@ -100,10 +103,20 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A link in a folder that anyone may write but only owners may delete from (sticky, as /tmp)
+// may have been planted by anyone; as the kernel does, it is followed only when it is the
+// caller's own or the folder owner's.
+bool may_follow(const struct stat& link, const struct stat& folder) {
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & kShared) != kShared || link.st_uid == ::geteuid() ||
+           link.st_uid == folder.st_uid;
+}
+
 // Follows symbolic links from path to the name that is finally there (or would be created):
 // 0, or the errno that stopped it. `exists` tells whether something is there, described by st.
+// A link that may not be followed stops it with `refused_link` set to the link's name.
 int final_name(const FileCalls& sys, const std::string& path, std::string& name, bool& exists,
-               struct stat& st) {
+               struct stat& st, std::string& refused_link) {
     name = path;
     for (int links = 0; links <= kMaxLinks; ++links) {
         if (sys.lstat_path(name.c_str(), &st) != 0) {
@@ -115,6 +128,12 @@ int final_name(const FileCalls& sys, const std::string& path, std::string& name,
             exists = true;
             return 0;
         }
+        struct stat folder;
+        if (sys.stat_path(folder_of(name).c_str(), &folder) != 0) return errno;
+        if (!may_follow(st, folder)) {
+            refused_link = name;
+            return EACCES;
+        }
         char buf[PATH_MAX];
         const ssize_t n = sys.read_link(name.c_str(), buf, sizeof buf);
         if (n < 0) return errno;
@@ -124,6 +143,51 @@ int final_name(const FileCalls& sys, const std::string& path, std::string& name,
     }
     return ELOOP;
 }
+
+// The names of the temporary files being written, for the signal handler to remove: a few
+// slots, since writes may run on several threads. A name is armed before its file is created
+// and disarmed only once it has been renamed or removed, so that no moment leaves a temporary
+// file unknown to the handler; removing a name that is no longer there does no harm. The
+// program does not change its folder while it writes, so a relative name stays right.
+struct TempSlot {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> armed{false};
+    char name[PATH_MAX];
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads TempSlot::armed");
+TempSlot g_temp_slots[8];
+
+// Holds one slot for the temporary names of one write (none when all are taken, which only
+// more simultaneous writes than slots would do).
+class TempGuard {
+public:
+    TempGuard() {
+        for (TempSlot& s : g_temp_slots)
+            if (!s.taken.exchange(true, std::memory_order_acquire)) {
+                slot_ = &s;
+                return;
+            }
+    }
+    ~TempGuard() {
+        if (!slot_) return;
+        disarm();
+        slot_->taken.store(false, std::memory_order_release);
+    }
+    TempGuard(const TempGuard&) = delete;
+    TempGuard& operator=(const TempGuard&) = delete;
+    void arm(const std::string& name) {
+        if (!slot_ || name.size() >= sizeof slot_->name) return;
+        disarm();
+        std::memcpy(slot_->name, name.c_str(), name.size() + 1);
+        slot_->armed.store(true, std::memory_order_release);
+    }
+    void disarm() {
+        if (slot_) slot_->armed.store(false, std::memory_order_release);
+    }
+
+private:
+    TempSlot* slot_ = nullptr;
+};
 
 // 0, or the errno of the write that failed.
 int write_all(const FileCalls& sys, int fd, std::string_view bytes) {
@@ -141,7 +205,22 @@ int write_all(const FileCalls& sys, int fd, std::string_view bytes) {
 
 }  // namespace
 
+bool FileSink::write(std::string_view bytes) {
+    if (error_ == 0) error_ = write_all(calls_, fd_, bytes);
+    return error_ == 0;
+}
+
 Status replace_file(const std::string& path, std::string_view bytes, const FileCalls& sys) {
+    return replace_file(
+        path,
+        [bytes](FileSink& sink) {
+            sink.write(bytes);
+            return Status::Ok();
+        },
+        sys);
+}
+
+Status replace_file(const std::string& path, const FileContents& contents, const FileCalls& sys) {
     std::string target;
     const auto named = [&] {
         return target.empty() || target == path
@@ -158,7 +237,14 @@ Status replace_file(const std::string& path, std::string_view bytes, const FileC
 
     bool exists = false;
     struct stat st;
-    const int lookup = final_name(sys, path, target, exists, st);
+    std::string refused_link;
+    const int lookup = final_name(sys, path, target, exists, st, refused_link);
+    if (!refused_link.empty()) {
+        target.clear();
+        return refused("ссылка " + quoted(refused_link) + " лежит в общей папке " +
+                       quoted(folder_of(refused_link)) +
+                       " и принадлежит другому пользователю, по ней файл не пишется");
+    }
     // What the name leads to as the system sees it, which also sees through the links that
     // name no path, such as those in /proc/self/fd to a pipe.
     struct stat seen;
@@ -187,11 +273,13 @@ Status replace_file(const std::string& path, std::string_view bytes, const FileC
     }
 
     const std::string folder = folder_of(target);
+    TempGuard guard;
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = folder + "/.trafo-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
                ".tmp";
+        guard.arm(temp);
         fd = sys.open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return failed(errno);
     }
@@ -207,7 +295,14 @@ Status replace_file(const std::string& path, std::string_view bytes, const FileC
             return abandon(errno);
         if (sys.fchmod(fd, st.st_mode & 07777) != 0) return abandon(errno);
     }
-    if (const int err = write_all(sys, fd, bytes)) return abandon(err);
+    FileSink sink(sys, fd);
+    const Status made = contents(sink);
+    if (sink.error() != 0) return abandon(sink.error());
+    if (!made) {
+        sys.close(fd);
+        sys.unlink(temp.c_str());
+        return made;
+    }
     if (sys.fsync(fd) != 0) return abandon(errno);
     if (sys.close(fd) != 0) {
         const int err = errno;
@@ -227,6 +322,67 @@ Status replace_file(const std::string& path, std::string_view bytes, const FileC
         sys.close(dir);
     }
     return Status::Ok();
+}
+
+namespace {
+
+// Every signal whose default action ends the process.
+constexpr int kEndingSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// What each signal did before the handler took it (indexed by the signal's number).
+struct sigaction g_previous[_NSIG];
+
+bool is_fault(int sig) {
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP;
+}
+
+// Async-signal-safe calls only.
+void remove_temporary_files() {
+    for (TempSlot& s : g_temp_slots)
+        if (s.armed.load(std::memory_order_acquire)) ::unlink(s.name);
+}
+
+void on_ending_signal(int sig, siginfo_t* info, void*) {
+    const int saved_errno = errno;
+    remove_temporary_files();
+    sigaction(sig, &g_previous[sig], nullptr);
+    // A fault strikes again when the handler returns, now met by what was there before (the
+    // default, or a sanitizer's report); any other signal is sent again, and arrives once the
+    // handler has returned and the signal is no longer blocked.
+    if (!is_fault(sig) || info == nullptr || info->si_code <= 0) raise(sig);
+    errno = saved_errno;
+}
+
+}  // namespace
+
+void guard_file_writes_against_signals() {
+    static bool guarded = false;
+    if (guarded) return;
+    guarded = true;
+    signal(SIGXFSZ, SIG_IGN);
+    // A library that ends the process itself (the plotting library on a fatal error) does so
+    // through exit().
+    std::atexit(remove_temporary_files);
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = on_ending_signal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    const auto take = [&](int sig) {
+        if (sigaction(sig, nullptr, &g_previous[sig]) == 0 && g_previous[sig].sa_handler != SIG_IGN)
+            sigaction(sig, &sa, nullptr);
+    };
+    for (int sig : kEndingSignals) take(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig);
 }
 
 }  // namespace trafo

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -166,6 +167,83 @@ TEST_F(FileWriter, KeepsThePermissionsOfTheFileItReplaces) {
     struct stat st;
     ASSERT_EQ(::stat(path("t.out").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A link in a folder that anyone may write but only owners may delete from (as /tmp) is
+// followed only when it is the caller's own or the folder owner's: anyone could have put it
+// there, pointing at a file of the caller's. Another user is played by a child process with
+// that user's ids, which needs root.
+TEST_F(FileWriter, ALinkInASharedFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    constexpr uid_t kRoot = 0, kAnn = 4321, kBob = 4322;
+    struct Case {
+        const char* what;
+        mode_t folder_mode;
+        uid_t folder_owner, link_owner, caller;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in /tmp's kind of folder", 01777, kRoot, kAnn, kRoot, false},
+        {"the caller's own link", 01777, kRoot, kRoot, kRoot, true},
+        {"the folder owner's link", 01777, kAnn, kAnn, kRoot, true},
+        {"a folder that is not sticky", 0777, kRoot, kAnn, kRoot, true},
+        {"a sticky folder only its group may write", 01775, kRoot, kAnn, kRoot, true},
+        {"another user's link, written by a user", 01777, kRoot, kBob, kAnn, false},
+        {"a user's own link", 01777, kRoot, kAnn, kAnn, true},
+        {"the folder owner's link, written by a user", 01777, kRoot, kRoot, kAnn, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "shared");
+        fs::create_directories(dir_ / "open");
+        ASSERT_EQ(::chmod(path("open").c_str(), 0777), 0);
+        ASSERT_EQ(::chmod(path("shared").c_str(), c.folder_mode), 0);
+        ASSERT_EQ(::chown(path("shared").c_str(), c.folder_owner, c.folder_owner), 0);
+        put("open/real.out", "old");
+        ASSERT_EQ(::chmod(path("open/real.out").c_str(), 0666), 0);
+        fs::create_symlink("../open/real.out", dir_ / "shared" / "t.out");
+        ASSERT_EQ(::lchown(path("shared/t.out").c_str(), c.link_owner, c.link_owner), 0);
+
+        // The message of a refusal comes back through a pipe from the child.
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (c.caller != kRoot && (::setresgid(c.caller, c.caller, c.caller) != 0 ||
+                                      ::setresuid(c.caller, c.caller, c.caller) != 0))
+                ::_exit(2);
+            const Status st = trafo::replace_file(path("shared/t.out"), "new");
+            const ssize_t n = ::write(fds[1], st.message().data(), st.message().size());
+            ::_exit(n < 0 ? 3 : st.ok() ? 0 : 1);
+        }
+        ::close(fds[1]);
+        std::string message;
+        char buf[512];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            message.append(buf, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), c.followed ? 0 : 1) << message;
+        EXPECT_TRUE(fs::is_symlink(dir_ / "shared" / "t.out"));
+        EXPECT_EQ(get("open/real.out"), c.followed ? "new" : "old");
+        if (!c.followed) {
+            EXPECT_EQ(message, "Файл «" + path("shared/t.out") + "» не записан: ссылка «" +
+                                   path("shared/t.out") + "» лежит в общей папке «" +
+                                   path("shared") +
+                                   "» и принадлежит другому пользователю, по ней файл не "
+                                   "пишется.");
+        }
+        EXPECT_EQ(names(), (std::vector<std::string>{"open", "shared"}));
+        std::vector<std::string> in_open;
+        for (const auto& e : fs::directory_iterator(dir_ / "open"))
+            in_open.push_back(e.path().filename());
+        EXPECT_EQ(in_open, std::vector<std::string>{"real.out"});
+    }
 }
 
 // The system's calls, of which the k-th fails with an input/output error (none for k = 0).

@@ -1,9 +1,15 @@
 // Writing pictures: each extension gives a whole file of its format, for the plot and for the
-// drawing alike; a bad target is a clear error and leaves nothing behind, an existing file is
-// replaced whole.
+// drawing alike; an existing file is replaced whole, and a target is refused or written exactly
+// as the writer of every file of the program does.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
+#include <utility>
 
 #include "picture_checks.h"
+#include "run/file_writer.h"
 
 namespace {
 
@@ -67,46 +73,138 @@ TEST(PictureFiles, AnExistingFileIsReplacedWhole) {
     }
 }
 
-struct BadTarget {
-    const char* name;
-    std::function<fs::path(const ScratchFolder&)> target;
-    const char* message_part;
-};
-
-const BadTarget kBadTargets[] = {
-    {"unknown_extension", [](const ScratchFolder& d) { return d / "plot.bmp"; }, "«.bmp»"},
-    {"no_extension", [](const ScratchFolder& d) { return d / "plot"; },
-     "допустимы .svg, .png и .pdf"},
-    {"missing_folder", [](const ScratchFolder& d) { return d / "nowhere" / "plot.svg"; },
-     "не существует"},
-    {"folder_is_a_file", [](const ScratchFolder& d) { return d / "notes.txt" / "plot.svg"; },
-     "не папка"},
-    {"target_is_a_folder", [](const ScratchFolder& d) { return d / "folder.png"; }, "папка"},
-    // Even the superuser cannot create a file among the kernel's objects.
-    {"unwritable_folder", [](const ScratchFolder&) { return fs::path("/sys/trafo-plot.pdf"); },
-     "/sys/trafo-plot.pdf"},
-};
-
-TEST(PictureFiles, ABadTargetIsAnErrorAndLeavesNothing) {
+// A name that is no picture's is refused before anything is written.
+TEST(PictureFiles, AnExtensionOfNoPictureIsRefused) {
+    const std::pair<const char*, const char*> kNames[] = {
+        {"plot.bmp", "«.bmp»"},
+        {"plot", "допустимы .svg, .png и .pdf"},
+    };
     for (const Picture& pic : kPictures)
-        for (const BadTarget& bad : kBadTargets) {
-            SCOPED_TRACE(std::string(pic.name) + " " + bad.name);
+        for (const auto& [name, part] : kNames) {
+            SCOPED_TRACE(std::string(pic.name) + " " + name);
             ScratchFolder dir;
-            std::ofstream(dir / "notes.txt") << "notes";
-            fs::create_directory(dir / "folder.png");
-            const std::set<std::string> before = dir.names();
-            const fs::path target = bad.target(dir);
-
-            const Status st = pic.write(target);
+            const Status st = pic.write(dir / name);
             ASSERT_FALSE(st.ok());
-            EXPECT_NE(st.message().find(bad.message_part), std::string::npos) << st.message();
-            EXPECT_EQ(dir.names(), before);
-            EXPECT_TRUE(fs::is_empty(dir / "folder.png"));
-            EXPECT_EQ(bytes(dir / "notes.txt"), "notes");
-            if (std::string(bad.name) != "target_is_a_folder") {
-                EXPECT_FALSE(fs::exists(target));
-            }
+            EXPECT_NE(st.message().find(part), std::string::npos) << st.message();
+            EXPECT_TRUE(dir.names().empty());
         }
+}
+
+// What stands at (or around) the picture's name, made in a folder.
+struct Target {
+    const char* what;
+    std::function<void(const fs::path&)> prepare;
+    const char* name;  // the picture's name in the folder
+    bool refused;
+    const char* written_at;  // when written: where the picture must be
+};
+
+void put(const fs::path& p, const std::string& bytes, fs::perms perms = fs::perms::none) {
+    std::ofstream(p, std::ios::binary) << bytes;
+    if (perms != fs::perms::none) fs::permissions(p, perms);
+}
+
+const fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+const fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+
+const Target kTargets[] = {
+    {"a link to a picture",
+     [](const fs::path& d) {
+         put(d / "real.svg", "old");
+         fs::create_symlink("real.svg", d / "t.svg");
+     },
+     "t.svg", false, "real.svg"},
+    {"a private file", [](const fs::path& d) { put(d / "t.svg", "old", kPrivate); }, "t.svg", false,
+     "t.svg"},
+    {"a file nobody may write", [](const fs::path& d) { put(d / "t.svg", "old", kReadOnly); },
+     "t.svg", true, ""},
+    {"a file with a second name",
+     [](const fs::path& d) {
+         put(d / "t.svg", "old");
+         fs::create_hard_link(d / "t.svg", d / "other.svg");
+     },
+     "t.svg", true, ""},
+    {"a FIFO", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "t.svg").c_str(), 0644), 0); },
+     "t.svg", true, ""},
+    {"a device behind a link",
+     [](const fs::path& d) { fs::create_symlink("/dev/null", d / "t.svg"); }, "t.svg", true, ""},
+    {"a folder", [](const fs::path& d) { fs::create_directory(d / "t.svg"); }, "t.svg", true, ""},
+    {"a missing folder", [](const fs::path&) {}, "nowhere/t.svg", true, ""},
+    {"a file as a folder", [](const fs::path& d) { put(d / "notes", "notes"); }, "notes/t.svg",
+     true, ""},
+};
+
+// A picture is written as every file of the program is: the same refusals in the same words,
+// a link followed to its target, the permissions of the file it replaces kept.
+TEST(PictureFiles, ATargetIsTreatedAsTheWriterOfEveryFileTreatsIt) {
+    ScratchFolder dir;
+    const auto reset = [&](const Target& t) {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+        t.prepare(dir.path());
+    };
+    for (const Target& t : kTargets) {
+        const fs::path target = dir / t.name;
+        reset(t);
+        const Status expected = trafo::replace_file(target.string(), "bytes");
+        ASSERT_EQ(expected.ok(), !t.refused) << t.what << ": " << expected.message();
+        for (const Picture& pic : kPictures) {
+            SCOPED_TRACE(std::string(pic.name) + ", " + t.what);
+            reset(t);
+            const std::set<std::string> before = dir.names();
+            std::error_code ec;
+            const fs::perms perms = fs::status(target, ec).permissions();
+            const Status st = pic.write(target);
+            EXPECT_EQ(dir.names(), before);
+            if (t.refused) {
+                ASSERT_FALSE(st.ok());
+                EXPECT_EQ(st.message(), expected.message());
+                if (fs::is_regular_file(target, ec)) {
+                    EXPECT_EQ(bytes(target), "old");
+                }
+                continue;
+            }
+            ASSERT_TRUE(st.ok()) << st.message();
+            EXPECT_TRUE(is_svg(dir / t.written_at));
+            EXPECT_EQ(fs::is_symlink(target), std::string(t.name) != t.written_at);
+            EXPECT_EQ(fs::status(target).permissions(), perms);
+        }
+    }
+}
+
+// A picture keeps the owner of the file it replaces: root writing over another user's file leaves
+// it theirs, and a user who may write the folder may not take over root's file that only root may
+// write (played by a child process with that user's ids, which needs root).
+TEST(PictureFiles, TheOwnerOfAReplacedFileStays) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    for (const Picture& pic : kPictures) {
+        SCOPED_TRACE(pic.name);
+        ScratchFolder dir;
+        put(dir / "theirs.png", "old");
+        ASSERT_EQ(::chown((dir / "theirs.png").c_str(), 4321, 4322), 0);
+        ASSERT_TRUE(pic.write(dir / "theirs.png").ok());
+        struct stat st;
+        ASSERT_EQ(::stat((dir / "theirs.png").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+        EXPECT_TRUE(is_png(dir / "theirs.png"));
+
+        fs::permissions(dir.path(), fs::perms::all);
+        put(dir / "roots.svg", "old");  // 0644, root's
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setresgid(4321, 4321, 4321) != 0 || ::setresuid(4321, 4321, 4321) != 0)
+                ::_exit(2);
+            ::_exit(pic.write(dir / "roots.svg").ok() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        ASSERT_EQ(::stat((dir / "roots.svg").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(bytes(dir / "roots.svg"), "old");
+        EXPECT_EQ(dir.names(), (std::set<std::string>{"roots.svg", "theirs.png"}));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,12 +45,43 @@ const char* kind_of_file(mode_t mode);
 std::string system_reason(int err);
 
 // Writes bytes as the file `path`. Symbolic links are followed to the name they finally lead
-// to, which is written (created when absent, also behind a link that leads nowhere). What is
-// there must be a regular file that may be written and that has no other names (hard links);
-// anything else is refused, naming it. The new file keeps the old one's permissions (and, for
-// root, its owner). Either the whole new file is in place afterwards, or the old one is as it
-// was and no temporary file is left.
+// to, which is written (created when absent, also behind a link that leads nowhere); a link that
+// lies in a folder anyone may write and only owners may delete from (sticky, as /tmp) is followed
+// only when it is the caller's own or the folder owner's, as the kernel's own rule for such
+// links. What is there must be a regular file that may be written and that has no other names
+// (hard links); anything else is refused, naming it. The new file keeps the old one's
+// permissions (and, for root, its owner). Either the whole new file is in place afterwards, or
+// the old one is as it was and no temporary file is left.
 Status replace_file(const std::string& path, std::string_view bytes,
                     const FileCalls& calls = system_file_calls());
+
+// Where the contents of a file go while replace_file writes it: its temporary file.
+class FileSink {
+public:
+    FileSink(const FileCalls& calls, int fd) : calls_(calls), fd_(fd) {}
+    // Adds bytes to the file: true, or false once a write has failed, after which nothing more
+    // is written and error() is the failed write's errno.
+    bool write(std::string_view bytes);
+    int error() const { return error_; }
+
+private:
+    const FileCalls& calls_;
+    int fd_;
+    int error_ = 0;
+};
+
+// The same for contents made while they are written (a picture as its library draws it): every
+// check is made before `contents` runs. When it fails, or a write into the sink has failed, the
+// file is not replaced; a failed write is reported as such, else contents' own status.
+using FileContents = std::function<Status(FileSink&)>;
+Status replace_file(const std::string& path, const FileContents& contents,
+                    const FileCalls& calls = system_file_calls());
+
+// For a program that writes files with replace_file, called once at its start: a file that
+// would grow beyond the process's size limit (ulimit -f) fails its write, which is reported,
+// instead of ending the process; and every signal that ends the process, as exit() does,
+// removes the temporary file of a write in progress first, then does what it would have done.
+// Signals the process was started with ignored stay ignored.
+void guard_file_writes_against_signals();
 
 }  // namespace trafo

@@ -1,6 +1,6 @@
 // One page drawn with Cairo into FILE.svg, FILE.png or FILE.pdf, chosen by the extension, and
-// written safely: the page goes into a temporary file beside the target, which replaces the target
-// only when everything has been written, so a failure leaves no half-written picture behind.
+// written as every file of the program (replace_file, run/file_writer.h): the same refusals, and
+// a failure leaves no half-written picture behind.
 #pragma once
 
 #include <cairo.h>
@@ -22,8 +22,8 @@ std::optional<PictureFormat> format_of(const std::filesystem::path& file);
 constexpr double kPngPixelsPerPoint = 2;
 
 // Draws one page of width × height points with `draw` (which sees the page in points, whatever
-// the format) and writes it to `file`. Refuses an unknown extension and a folder that is missing
-// or cannot be written before anything is drawn; `draw`'s own failure is passed on.
+// the format) and writes it to `file`. Refuses an unknown extension, and whatever the writer
+// refuses, before anything is drawn; `draw`'s own failure is passed on.
 using DrawPage = std::function<Status(cairo_t*)>;
 Status write_picture(const std::filesystem::path& file, double width, double height,
                      const DrawPage& draw);
