@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that po/ru.po translates every message the code marks with tr() or trn(), and holds no
+# Checks that po/ru.po translates every message the code marks with tr(), tr_mark() or trn(), and holds no
 # message the code no longer has. Usage: check_catalogue.sh [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -7,7 +7,7 @@ out="${1:-$(mktemp -d)}"
 mkdir -p "$out"
 cd "$root"
 find base text model run tools ui tui -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$out/files"
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=trn:1,2 \
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=tr_mark --keyword=trn:1,2 \
   --omit-header --no-location -o "$out/messages.pot" -f "$out/files"
 [ -f "$out/messages.pot" ] || : > "$out/messages.pot"
 # Every marked message has a translation...

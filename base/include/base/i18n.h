@@ -23,6 +23,9 @@ void set_translator(Translator translator);
 // The built-in Russian catalogue, made from po/ru.po when the program is built.
 Translator russian_translator();
 
+// Marks a text that is translated later, where it is used (a table of names): the text itself.
+constexpr const char* tr_mark(const char* msgid) { return msgid; }
+
 // The text of a message, and its plural form for a count.
 const char* tr(const char* msgid);
 const char* trn(const char* singular, const char* plural, unsigned long n);
