@@ -108,12 +108,10 @@ const std::array<const char*, 10> kBoundFieldNames = {
     tr_mark("size Z: to"),
 };
 
-std::string par_field_name(int i) {
-    return std::string("«") + base::tr(kParamFieldNames[i - 1]) + "»";
-}
+std::string in_quotes(std::string_view text) { return base::format(base::tr("\"{1}\""), {text}); }
 
-std::string bound_field_name(int k) {
-    return std::string("«") + base::tr(kBoundFieldNames[k - 1]) + "»";
-}
+std::string par_field_name(int i) { return in_quotes(base::tr(kParamFieldNames[i - 1])); }
+
+std::string bound_field_name(int k) { return in_quotes(base::tr(kBoundFieldNames[k - 1])); }
 
 }  // namespace trafo
