@@ -35,6 +35,15 @@ inline std::string& locale_for_runs() {
     return locale;
 }
 
+// In a child about to run trafo-calc: the locale it is to run in, whatever the tests' own
+// environment says.
+inline void enter_locale(const std::string& locale) {
+    unsetenv("LANGUAGE");
+    unsetenv("LC_MESSAGES");
+    setenv("LC_ALL", locale.c_str(), 1);
+    setenv("LOCPATH", TRAFO_TEST_LOCALES, 1);
+}
+
 // Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
 // output into a file (or into `to`, when given), in locale_for_runs(). One that hangs is ended
 // after 30 s.
@@ -47,10 +56,7 @@ inline Outcome run(const std::vector<std::string>& args,
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         alarm(30);  // kept across exec
-        unsetenv("LANGUAGE");
-        unsetenv("LC_MESSAGES");
-        setenv("LC_ALL", locale.c_str(), 1);
-        setenv("LOCPATH", TRAFO_TEST_LOCALES, 1);
+        enter_locale(locale);
         std::freopen(in, "r", stdin);
         std::freopen(to ? to : out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
