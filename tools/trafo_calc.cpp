@@ -16,12 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/i18n.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/file_writer.h"
 #include "run/records.h"
 #include "run/texts.h"
+#include "tools/language.h"
 #include "tools/messages.h"
 #include "tools/pictures/drawing.h"
 #include "tools/report.h"
@@ -139,8 +141,10 @@ int run_sweep(const std::vector<std::string>& definitions, const trafo::sweep::B
             return kRefused;
         }
     if (refused > 0) {
-        trafo_calc::print_error("расчет отклонен в " + std::to_string(refused) + " из " +
-                                std::to_string(rows) + " точек; первая причина: " + first_refusal);
+        trafo_calc::print_error(base::format(
+            base::trn("calculation refused at {1} of {2} point; first reason: {3}",
+                      "calculation refused at {1} of {2} points; first reason: {3}", rows),
+            {std::to_string(refused), std::to_string(rows), first_refusal}));
         return kRefused;
     }
     return written ? kDone : kRefused;
@@ -323,6 +327,7 @@ int run_calc(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     trafo::guard_file_writes_against_signals();
+    trafo_calc::speak_the_locale_language();
     try {
         return run_calc(argc, argv);
     } catch (const std::exception& e) {

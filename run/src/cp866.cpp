@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/i18n.h"
 #include "text/chars.h"
 #include "text/cp866.h"
 #include "text/utf8.h"
@@ -17,17 +18,20 @@ std::string describe_unstorable(std::string_view utf8, std::size_t at) {
     if (d.length == 0) {
         std::snprintf(buf, sizeof buf, "%02X",
                       static_cast<unsigned>(static_cast<unsigned char>(utf8[at])));
-        return std::string("Текст испорчен: байт 0x") + buf +
-               " не входит в правильную последовательность UTF-8.";
+        return base::format(base::tr("The text is damaged: byte 0x{1} is not part of a valid "
+                                     "UTF-8 sequence."),
+                            {buf});
     }
     std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(d.c));
     // Named by its number alone: raw, the character would break the message.
     if (text::IsControl(d.c))
-        return std::string("Управляющий символ (U+") + buf + ") нельзя записать в файл.";
+        return base::format(base::tr("A control character (U+{1}) cannot be written to a file."),
+                            {buf});
     if (!text::CodePage866Available())
-        return "Преобразование текста в кодовую страницу 866 недоступно.";
-    return "Символ «" + std::string(utf8.substr(at, d.length)) + "» (U+" + buf +
-           ") нельзя записать в кодовой странице 866.";
+        return base::tr("Conversion of text into code page 866 is not available.");
+    return base::format(
+        base::tr("The character \"{1}\" (U+{2}) cannot be written in code page 866."),
+        {utf8.substr(at, d.length), buf});
 }
 
 }  // namespace

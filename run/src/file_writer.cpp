@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/i18n.h"
+#include "run/texts.h"
+
 namespace trafo {
 
 int FileCalls::stat_path(const char* path, struct stat* st) const { return ::stat(path, st); }
@@ -41,6 +44,8 @@ const FileCalls& system_file_calls() {
 
 namespace {
 
+using base::tr_mark;
+
 struct Reason {
     int err;
     const char* text;
@@ -49,53 +54,54 @@ struct Reason {
 // The reasons a user of this program meets; any other is shown by its number and the
 // system's own text.
 constexpr Reason kReasons[] = {
-    {ENOENT, "нет такого файла или папки"},
-    {EACCES, "нет прав доступа"},
-    {EPERM, "операция не разрешена"},
-    {ENOSPC, "на диске нет места"},
-    {EDQUOT, "исчерпана дисковая квота"},
-    {EROFS, "файловая система только для чтения"},
-    {EISDIR, "это папка"},
-    {ENOTDIR, "часть пути не является папкой"},
-    {ENAMETOOLONG, "слишком длинное имя"},
-    {ELOOP, "слишком много символических ссылок"},
-    {EMLINK, "слишком много ссылок на файл"},
-    {EIO, "ошибка ввода-вывода"},
-    {EFBIG, "файл слишком велик"},
-    {EEXIST, "файл уже существует"},
-    {EBUSY, "устройство или файл занят"},
-    {ETXTBSY, "файл занят"},
-    {ENXIO, "нет такого устройства"},
-    {ENODEV, "нет такого устройства"},
-    {EMFILE, "открыто слишком много файлов"},
-    {ENFILE, "открыто слишком много файлов"},
-    {ENOMEM, "не хватает памяти"},
-    {EINVAL, "недопустимый аргумент"},
-    {EXDEV, "нельзя перенести файл на другую файловую систему"},
+    {ENOENT, tr_mark("no such file or folder")},
+    {EACCES, tr_mark("permission denied")},
+    {EPERM, tr_mark("operation not permitted")},
+    {ENOSPC, tr_mark("no space left on the disk")},
+    {EDQUOT, tr_mark("disk quota exceeded")},
+    {EROFS, tr_mark("read-only file system")},
+    {EISDIR, tr_mark("it is a folder")},
+    {ENOTDIR, tr_mark("a part of the path is not a folder")},
+    {ENAMETOOLONG, tr_mark("the name is too long")},
+    {ELOOP, tr_mark("too many symbolic links")},
+    {EMLINK, tr_mark("too many links to the file")},
+    {EIO, tr_mark("input/output error")},
+    {EFBIG, tr_mark("the file is too large")},
+    {EEXIST, tr_mark("the file already exists")},
+    {EBUSY, tr_mark("the device or file is busy")},
+    {ETXTBSY, tr_mark("the file is busy")},
+    {ENXIO, tr_mark("no such device")},
+    {ENODEV, tr_mark("no such device")},
+    {EMFILE, tr_mark("too many open files")},
+    {ENFILE, tr_mark("too many open files")},
+    {ENOMEM, tr_mark("out of memory")},
+    {EINVAL, tr_mark("invalid argument")},
+    {EXDEV, tr_mark("a file cannot be moved to another file system")},
 };
 
 }  // namespace
 
 std::string system_reason(int err) {
     for (const Reason& r : kReasons)
-        if (r.err == err) return r.text;
-    return "системная ошибка " + std::to_string(err) + " (" + std::strerror(err) + ")";
+        if (r.err == err) return base::tr(r.text);
+    return base::format(base::tr("system error {1} ({2})"),
+                        {std::to_string(err), std::strerror(err)});
 }
 
 const char* kind_of_file(mode_t mode) {
-    if (S_ISDIR(mode)) return "папка";
-    if (S_ISCHR(mode)) return "символьное устройство";
-    if (S_ISBLK(mode)) return "блочное устройство";
-    if (S_ISFIFO(mode)) return "канал";
-    if (S_ISSOCK(mode)) return "сокет";
-    return "особый файл";
+    if (S_ISDIR(mode)) return base::tr("folder");
+    if (S_ISCHR(mode)) return base::tr("character device");
+    if (S_ISBLK(mode)) return base::tr("block device");
+    if (S_ISFIFO(mode)) return base::tr("pipe");
+    if (S_ISSOCK(mode)) return base::tr("socket");
+    return base::tr("special file");
 }
 
 namespace {
 
 constexpr int kMaxLinks = 40;  // as the system's own limit on links followed in one lookup
 
-std::string quoted(const std::string& s) { return "«" + s + "»"; }
+std::string quoted(const std::string& s) { return in_quotes(s); }
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -225,14 +231,15 @@ Status replace_file(const std::string& path, const FileContents& contents, const
     const auto named = [&] {
         return target.empty() || target == path
                    ? quoted(path)
-                   : quoted(path) + " (ссылка на " + quoted(target) + ")";
+                   : base::format(base::tr("{1} (a link to {2})"), {quoted(path), quoted(target)});
     };
     const auto failed = [&](int err) {
-        return Status::Error("Не удалось записать файл " + named() + ": " + system_reason(err) +
-                             ".");
+        return Status::Error(base::format(base::tr("Could not write the file {1}: {2}."),
+                                          {named(), system_reason(err)}));
     };
     const auto refused = [&](const std::string& why) {
-        return Status::Error("Файл " + named() + " не записан: " + why + ".");
+        return Status::Error(
+            base::format(base::tr("The file {1} is not written: {2}."), {named(), why}));
     };
 
     bool exists = false;
@@ -241,9 +248,10 @@ Status replace_file(const std::string& path, const FileContents& contents, const
     const int lookup = final_name(sys, path, target, exists, st, refused_link);
     if (!refused_link.empty()) {
         target.clear();
-        return refused("ссылка " + quoted(refused_link) + " лежит в общей папке " +
-                       quoted(folder_of(refused_link)) +
-                       " и принадлежит другому пользователю, по ней файл не пишется");
+        return refused(base::format(base::tr("the link {1} lies in the shared folder {2} and "
+                                             "belongs to another user; no file is written through "
+                                             "it"),
+                                    {quoted(refused_link), quoted(folder_of(refused_link))}));
     }
     // What the name leads to as the system sees it, which also sees through the links that
     // name no path, such as those in /proc/self/fd to a pipe.
@@ -252,24 +260,26 @@ Status replace_file(const std::string& path, const FileContents& contents, const
     const int seen_err = errno;
     if (seen_ok && !S_ISREG(seen.st_mode)) {
         if (!exists) target.clear();
-        return refused(std::string("это ") + kind_of_file(seen.st_mode) + ", а не обычный файл");
+        return refused(base::format(base::tr("it is a {1}, not a regular file"),
+                                    {kind_of_file(seen.st_mode)}));
     }
     if (lookup) return failed(lookup);
     if (!seen_ok && seen_err != ENOENT) return failed(seen_err);
     if (seen_ok != exists || (exists && (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)))
-        return refused("не удалось найти, под каким именем он лежит");
+        return refused(base::tr("could not find the name it lies under"));
     if (exists) {
         // Root may write any file; a file that nobody may write is refused for root too.
-        if ((st.st_mode & 0222) == 0) return refused("файл только для чтения");
+        if ((st.st_mode & 0222) == 0) return refused(base::tr("the file is read-only"));
         if (::geteuid() != 0 && sys.access_path(target.c_str(), W_OK) != 0) {
             if (errno != EACCES) return failed(errno);
-            return refused("файл только для чтения");
+            return refused(base::tr("the file is read-only"));
         }
         // Replacing one name of a file with several would part it from its other names, which
         // would keep the old contents.
         if (st.st_nlink > 1)
-            return refused("у файла есть и другие имена (жёстких ссылок: " +
-                           std::to_string(st.st_nlink) + "), их запись бы не изменила");
+            return refused(base::format(base::tr("the file has other names too (hard links: {1}), "
+                                                 "which writing would not change"),
+                                        {std::to_string(st.st_nlink)}));
     }
 
     const std::string folder = folder_of(target);

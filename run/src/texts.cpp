@@ -1,6 +1,12 @@
 // The program's texts (code page 866 has a place for every character used here).
 #include "run/texts.h"
 
+#include "base/i18n.h"
+
+namespace {
+using base::tr_mark;
+}
+
 namespace trafo {
 
 const std::array<ParamText, 18> kParams = {{
@@ -66,13 +72,46 @@ const char* const kCriterionPrefix = "Критерий оптимизации:";
 const std::array<const char*, 3> kInductionErrorLines = {
     "Недопустимый диапозон", "задания магнитной индукции", "обратитесь к справочной литературе "};
 
-std::string par_field_name(int i) { return std::string("«") + kParams[i - 1].label + "»"; }
+// The fields' names as messages quote them, in English; the Russian catalogue gives each the
+// label or heading it has in the dialogs.
+const std::array<const char*, 18> kParamFieldNames = {
+    tr_mark("Window fill factor Ko="),
+    tr_mark("Core fill factor Kc="),
+    tr_mark("Form factor of the phase voltage Kf="),
+    tr_mark("Ratio of the windings' current densities R="),
+    tr_mark("Overall power per phase Pg="),
+    tr_mark("Base induction B1="),
+    tr_mark("Exponent of the induction AF="),
+    tr_mark("Initial frequency Fn="),
+    tr_mark("Final frequency Fk="),
+    tr_mark("Initial frequency loss exponent GMH="),
+    tr_mark("Final frequency loss exponent GMK="),
+    tr_mark("Density of the core material gc="),
+    tr_mark("Base frequency F1="),
+    tr_mark("Specific loss at (B1 and F1) P1="),
+    tr_mark("Surface heat-transfer coefficient am="),
+    tr_mark("Density of the winding material gk="),
+    tr_mark("Temperature rise t="),
+    tr_mark("Working frequency F="),
+};
 
-std::string bound_field_name(int k) {
-    const BoundText& b = kBounds[(k - 1) / 2];
-    std::string heading = b.heading;
-    if (heading.back() == ':') heading.pop_back();
-    return "«" + heading + (k % 2 ? ": от" : ": до") + "»";
-}
+const std::array<const char*, 10> kBoundFieldNames = {
+    tr_mark("Search range of the optimal induction: from"),
+    tr_mark("Search range of the optimal induction: to"),
+    tr_mark("Search range of the optimal current density: from"),
+    tr_mark("Search range of the optimal current density: to"),
+    tr_mark("size X: from"),
+    tr_mark("size X: to"),
+    tr_mark("size Y: from"),
+    tr_mark("size Y: to"),
+    tr_mark("size Z: from"),
+    tr_mark("size Z: to"),
+};
+
+std::string in_quotes(std::string_view text) { return base::format(base::tr("\"{1}\""), {text}); }
+
+std::string par_field_name(int i) { return in_quotes(base::tr(kParamFieldNames[i - 1])); }
+
+std::string bound_field_name(int k) { return in_quotes(base::tr(kBoundFieldNames[k - 1])); }
 
 }  // namespace trafo

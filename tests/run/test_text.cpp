@@ -8,6 +8,7 @@
 #include "model/Real.h"
 #include "run/MyProc2.h"
 #include "run/records.h"
+#include "run/texts.h"
 
 namespace {
 
@@ -165,3 +166,16 @@ TEST(ReadNumber, TheWholeTextIsOneNumberOrThePositionOfWhatIsNot) {
 }
 
 }  // namespace
+
+// A message names a field by the label or heading the dialogs show for it, whichever language
+// the message itself is in: the catalogue's names may not drift from the dialogs'.
+TEST(FieldNames, TheRussianNamesAreTheDialogsLabelsAndHeadings) {
+    for (int i = 1; i <= 18; ++i)
+        EXPECT_EQ(trafo::par_field_name(i), std::string("«") + trafo::kParams[i - 1].label + "»")
+            << i;
+    for (int k = 1; k <= 10; ++k) {
+        std::string heading = trafo::kBounds[(k - 1) / 2].heading;
+        if (heading.back() == ':') heading.pop_back();
+        EXPECT_EQ(trafo::bound_field_name(k), "«" + heading + (k % 2 ? ": от" : ": до") + "»") << k;
+    }
+}

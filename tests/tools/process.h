@@ -28,16 +28,35 @@ inline std::string slurp(const fs::path& p) {
     return s.str();
 }
 
+// The locale trafo-calc runs in: the tests' own Russian one (made by the build, see
+// TRAFO_TEST_LOCALES) unless a test asks for another.
+inline std::string& locale_for_runs() {
+    static std::string locale = "ru_RU.UTF-8";
+    return locale;
+}
+
+// In a child about to run trafo-calc: the locale it is to run in, whatever the tests' own
+// environment says.
+inline void enter_locale(const std::string& locale) {
+    unsetenv("LANGUAGE");
+    unsetenv("LC_MESSAGES");
+    setenv("LC_ALL", locale.c_str(), 1);
+    setenv("LOCPATH", TRAFO_TEST_LOCALES, 1);
+}
+
 // Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
-// output into a file (or into `to`, when given). One that hangs is ended after 30 s.
+// output into a file (or into `to`, when given), in locale_for_runs(). One that hangs is ended
+// after 30 s.
 inline Outcome run(const std::vector<std::string>& args,
                    const fs::path& dir = fs::temp_directory_path(), const char* in = "/dev/null",
                    const char* to = nullptr) {
+    const std::string locale = locale_for_runs();
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         alarm(30);  // kept across exec
+        enter_locale(locale);
         std::freopen(in, "r", stdin);
         std::freopen(to ? to : out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
@@ -55,6 +74,20 @@ inline Outcome run(const std::vector<std::string>& args,
     o.err = slurp(err);
     return o;
 }
+
+// Runs in the given locale while it lives: InLocale c("C.UTF-8");
+class InLocale {
+public:
+    explicit InLocale(std::string locale) : saved_(locale_for_runs()) {
+        locale_for_runs() = std::move(locale);
+    }
+    ~InLocale() { locale_for_runs() = saved_; }
+    InLocale(const InLocale&) = delete;
+    InLocale& operator=(const InLocale&) = delete;
+
+private:
+    std::string saved_;
+};
 
 // A test with a fresh folder of its own, removed afterwards, for trafo-calc to run in.
 class ScratchFolderTest : public testing::Test {

@@ -53,6 +53,7 @@ Child start(const std::vector<std::string>& args, const fs::path& dir,
         const rlimit limit{file_size, file_size};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
         ::alarm(120);  // a run that hangs ends; kept across exec
+        trafo_test::enter_locale(trafo_test::locale_for_runs());
         std::vector<char*> argv{const_cast<char*>(TRAFO_CALC)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

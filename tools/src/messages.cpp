@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/i18n.h"
 #include "run/file_writer.h"
 
 namespace trafo_calc {
@@ -87,7 +88,7 @@ void print_error(std::string_view message) {
 }
 
 void print_usage_error(std::string_view what) {
-    std::cerr << visible(what) << "\nRun with --help for more information.\n";
+    std::cerr << visible(what) << '\n' << base::tr("Run with --help for more information.") << '\n';
 }
 
 void print_lines(std::ostream& out, std::string_view text) { out << visible(text, true); }
@@ -97,7 +98,8 @@ bool flush_standard_output() {
     std::cout.flush();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return true;
     const int err = errno ? errno : EIO;
-    print_error("Не удалось записать стандартный вывод: " + trafo::system_reason(err) + ".");
+    print_error(base::format(base::tr("Could not write the standard output: {1}."),
+                             {trafo::system_reason(err)}));
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace trafo {
 
@@ -46,6 +47,9 @@ extern const char* const kCriterionPrefix;  // "Критерий оптимиз�
 // The three centred lines of the box shown when the upper induction bound exceeds the
 // material's limit.
 extern const std::array<const char*, 3> kInductionErrorLines;
+
+// A name or a text as a message quotes it: «text» in Russian, "text" in English.
+std::string in_quotes(std::string_view text);
 
 // Names of the fields as a message to the user quotes them.
 std::string par_field_name(int i);  // the row's label, e.g. «Базовая индукция B1=»

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Checks that po/ru.po translates every message the code marks with tr(), tr_mark() or trn(), and holds no
+# message the code no longer has. Usage: check_catalogue.sh [OUT_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$(mktemp -d)}"
+mkdir -p "$out"
+cd "$root"
+find base text model run tools ui tui -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$out/files"
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=tr_mark --keyword=trn:1,2 \
+  --omit-header --no-location -o "$out/messages.pot" -f "$out/files"
+[ -f "$out/messages.pot" ] || : > "$out/messages.pot"
+# Every marked message has a translation...
+msgcmp po/ru.po "$out/messages.pot"
+# ...and every translation still has its message.
+msgcomm --unique --omit-header --no-location po/ru.po "$out/messages.pot" -o "$out/only-one.po" \
+  2>/dev/null || true
+if [ -s "$out/only-one.po" ]; then
+  echo "po/ru.po and the code disagree on these messages:" >&2
+  cat "$out/only-one.po" >&2
+  exit 1
+fi
+echo "catalogue: every message translated"

@@ -1,0 +1,73 @@
+// trafo-calc speaks the locale's language: Russian under ru_*, English under every other locale
+// (C, C.UTF-8, a locale the system does not have), while the data files and the report keep
+// their Russian texts and numbers keep their decimal point.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+using trafo_test::InLocale;
+using trafo_test::Outcome;
+using trafo_test::run;
+
+class Language : public trafo_test::ScratchFolderTest {};
+
+struct Said {
+    const char* locale;
+    std::vector<std::string> args;
+    int status;
+    const char* expected;  // a part of standard error
+};
+
+TEST_F(Language, MessagesFollowTheLocale) {
+    const Said cases[] = {
+        {"C", {"--sweep", "Pg=-1,5"}, 1, "calculation refused at 1 of 2 points; first reason: "},
+        {"C.UTF-8", {"--sweep", "Pg=-1"}, 1, "refused at 1 of 1 point;"},
+        {"xx_YY.UTF-8", {"--sweep", "Pg=-1"}, 1, "refused at 1 of 1 point;"},
+        {"ru_RU.UTF-8",
+         {"--sweep", "Pg=-1,5"},
+         1,
+         "расчет отклонен в 1 из 2 точек; первая причина: "},
+        {"ru_RU.UTF-8", {"--sweep", "Pg=-1"}, 1, "в 1 из 1 точки;"},
+        {"C", {"-o", "."}, 1, "The file \".\" is not written: it is a folder, not a regular file."},
+        {"ru_RU.UTF-8", {"-o", "."}, 1, "Файл «.» не записан: это папка, а не обычный файл."},
+        {"ru_RU.UTF-8",
+         {"--sweep",
+          "Pg=-1,-2,-3,-4,-5,-6,-7,-8,-9,-10,-11,-12,-13,-14,-15,-16,"
+          "-17,-18,-19,-20,-21"},
+         1,
+         "в 21 из 21 точки;"},
+    };
+    for (const Said& c : cases) {
+        InLocale in(c.locale);
+        const Outcome o = run(c.args, dir);
+        EXPECT_EQ(o.status, c.status) << c.locale;
+        EXPECT_NE(o.err.find(c.expected), std::string::npos) << c.locale << ": " << o.err;
+    }
+}
+
+// Whatever the language, the report's lines are those of the results file, and the CSV's numbers
+// have a decimal point.
+TEST_F(Language, TheReportAndTheNumbersDoNotChange) {
+    std::string report, csv;
+    for (const char* locale : {"ru_RU.UTF-8", "C"}) {
+        InLocale in(locale);
+        const Outcome r = run({"--format", "report"}, dir);
+        const Outcome s = run({"--sweep", "F=1000,2000"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(s.status, 0) << s.err;
+        EXPECT_EQ(s.out.find(",0,"), std::string::npos);
+        if (report.empty()) {
+            report = r.out, csv = s.out;
+        } else {
+            EXPECT_EQ(r.out, report);
+            EXPECT_EQ(s.out, csv);
+        }
+    }
+}
+
+}  // namespace
