@@ -425,10 +425,7 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     Expect("Сохранить в файл");
     term->Key(tui::kbBack);
     term->Type(path);
-    term->Key(tui::kbEnter);  // no default button in a save dialog: nothing happens
-    Expect("Сохранить в файл");
-    // The dialog (49 x 19) is centred on the desktop; its "Сохранить" button sits at (35, 3).
-    term->Click(15 + 35 + 3, 3 + 3);
+    term->Key(tui::kbEnter);  // in the name line: as "Сохранить"
     Expect("Сохранить в файл", false);
     app->Run();
     std::ifstream f(path, std::ios::binary);
