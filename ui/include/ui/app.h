@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "run/calculation.h"
 #include "run/records.h"
 #include "run/status.h"
 #include "tui/application/tui.h"
@@ -28,6 +30,16 @@ struct Opening {
     bool again = false;
     int field = 0;
 };
+
+// A count with its digits grouped by threes: 7555072 as "7 555 072".
+std::string GroupDigits(long value);
+// What the progress box of a calculation says: the run, the evaluations so far and the time
+// elapsed (minutes and seconds, hours in front when there are any).
+std::string ProgressText(const CalcProgress& progress, std::chrono::seconds elapsed);
+
+// Said by F2 before any calculation, instead of writing a report of empty lines.
+inline constexpr const char* kNoResultsYet =
+    "Результатов еще нет: сначала выполните расчет (\"Ввод данных с клавиатуры\" или F3).";
 
 class TTutorApp : public tui::Application {
 public:
@@ -59,6 +71,8 @@ public:
     TPar Par;
     TMyBound MyBound;
     TRes Res;
+    // The whole of the last calculation that filled Res: what the results dialog marks.
+    std::optional<CalcReport> Report;
 
     // How long a calculation runs before its progress box appears.
     std::chrono::milliseconds ProgressDelay{500};
