@@ -20,6 +20,7 @@
 #include "ui/MyObject.h"
 #include "ui/app.h"
 #include "ui/help_contexts.h"
+#include "ui/help_location.h"
 
 namespace {
 
@@ -482,15 +483,81 @@ TEST_F(App, HelpContextsOfTheOptionsDialogAndTheMenus) {
     app->Run();
 }
 
-TEST_F(App, MissingHelpFileIsSaidAndHelpCanBeAskedAgain) {
+TEST_F(App, MissingHelpFileIsSaidWithItsFoldersAndHelpCanBeAskedAgain) {
     app->HelpFile = "no-such-help.hlp";
+    app->ProgramFolder = "/opt/trafo/bin";
+    const std::string said = "Невозможно открыть файл помощи " + tui::CurrentDirectory() +
+                             "no-such-help.hlp\rНевозможно открыть файл помощи "
+                             "/opt/trafo/share/trafo/no-such-help.hlp";
     for (int i = 0; i < 2; ++i) {
         term->Key(tui::kbF1);
-        Expect("Невозможно открыть файл помощи no-such-help.hlp");
+        ExpectMessage(said);
         term->Key(tui::kbEnter);
         Expect("Невозможно", false);
     }
     app->Run();
+}
+
+TEST(HelpLocations, TheCurrentFolderThenTheInstallationEachAFullPath) {
+    const struct {
+        const char* name;
+        const char* exe_folder;
+        std::vector<std::string> places;
+    } cases[] = {
+        {"myhelp.hlp", "/usr/bin", {"/home/u/myhelp.hlp", "/usr/share/trafo/myhelp.hlp"}},
+        {"myhelp.hlp", "/", {"/home/u/myhelp.hlp", "/share/trafo/myhelp.hlp"}},
+        {"myhelp.hlp", "", {"/home/u/myhelp.hlp"}},
+        {"myhelp.hlp",
+         "/home/u/bin/../x/bin",
+         {"/home/u/myhelp.hlp", "/home/u/x/share/trafo/myhelp.hlp"}},
+        {"doc/my.hlp", "/usr/bin", {"/home/u/doc/my.hlp"}},
+        {"/etc/my.hlp", "/usr/bin", {"/etc/my.hlp"}},
+        {"myhelp.hlp", "/home/u/../u/x", {"/home/u/myhelp.hlp", "/home/u/share/trafo/myhelp.hlp"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trafo::ui::help_locations(c.name, "/home/u/", c.exe_folder), c.places)
+            << c.name << " from " << c.exe_folder;
+}
+
+// A help file in the current folder that cannot serve (damaged, or some other program's) does
+// not hide the installed one; when neither serves, both are named with their folders.
+TEST_F(App, ADamagedHelpFileInTheCurrentFolderFallsBackToTheInstalledOne) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-help-" + std::to_string(getpid()));
+    const fs::path work = dir / "work", share = dir / "share" / "trafo";
+    fs::create_directories(work);
+    fs::create_directories(share);
+    fs::create_directories(dir / "bin");
+    std::ofstream(work / "myhelp.hlp", std::ios::binary) << "\x01\x02 not a help file\n";
+    fs::copy_file(TRAFO_HELP_FILE, share / "myhelp.hlp");
+    const fs::path saved = fs::current_path();
+    fs::current_path(work);
+    app->HelpFile = "myhelp.hlp";
+    app->ProgramFolder = (dir / "bin").string();
+    term->Key(tui::kbF1);
+    Expect("Программа находит оптимальную");
+    term->Key(tui::kbEsc);
+    term->Then([&] { std::ofstream(share / "myhelp.hlp", std::ios::binary) << ".topic\n"; });
+    term->Key(tui::kbF1);
+    term->Then([&] {
+        std::string shown;
+        if (const auto* box = dynamic_cast<const tui::Group*>(app->GetDesktop()->Current()))
+            for (std::size_t i = 0; i < box->ChildCount() && shown.empty(); ++i)
+                if (auto* t = dynamic_cast<const tui::StaticText*>(box->ChildAt(i)))
+                    shown = t->Text();
+        const std::size_t second = shown.find('\r');
+        ASSERT_NE(second, std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind("Файл помощи " + (work / "myhelp.hlp").string() + " испорчен: ", 0),
+                  0u)
+            << shown;
+        EXPECT_EQ(shown.substr(second + 1)
+                      .rfind("Файл помощи " + (share / "myhelp.hlp").string() + " испорчен: ", 0),
+                  0u)
+            << shown;
+    });
+    term->Key(tui::kbEnter);
+    app->Run();
+    fs::current_path(saved);
+    fs::remove_all(dir);
 }
 
 TEST_F(App, HelpFileThatIsADeviceIsRefusedNotReadForever) {

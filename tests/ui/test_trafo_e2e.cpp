@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -86,21 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Plain, TrafoInLocale,
                          testing::Values("env -i TERM=screen", "env -i TERM=screen LANG=C",
                                          "env -i TERM=screen LC_ALL=POSIX"));
 
-// An installed tree, moved anywhere: bin/trafo finds share/trafo/myhelp.hlp from any folder.
-TEST_F(Trafo, InstalledProgramFindsItsHelpFromAnyFolder) {
+// An installed tree, moved anywhere: bin/trafo finds share/trafo/myhelp.hlp from any folder,
+// also from one holding a myhelp.hlp of something else.
+class InstalledTrafo : public Trafo, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InstalledTrafo, FindsItsHelpFromAnyFolder) {
     const fs::path prefix = dir_ / "prefix", elsewhere = dir_ / "home";
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "trafo");
     fs::create_directories(elsewhere);
     fs::copy_file(TRAFO_PATH, prefix / "bin" / "trafo");
     fs::copy_file(TRAFO_HELP_FILE, prefix / "share" / "trafo" / "myhelp.hlp");
+    if (*GetParam()) std::ofstream(elsewhere / "myhelp.hlp", std::ios::binary) << GetParam();
     Start("env LANG=C.UTF-8 " + (prefix / "bin" / "trafo").string(), elsewhere.string());
     WaitFor("Работа с данными");
     Send("F1");
     const std::string screen = WaitFor("Программа находит оптимальную");
     EXPECT_NE(screen.find("Программа находит оптимальную"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Файл помощи"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Невозможно открыть файл помощи"), std::string::npos) << screen;
 }
+
+INSTANTIATE_TEST_SUITE_P(HelpInTheCurrentFolder, InstalledTrafo,
+                         testing::Values("", "MZ\x90\x00\x03 a foreign binary",
+                                         ".topic 0 Broken\n{unclosed\n"));
 
 // Without a terminal the program starts nothing: one line on standard error, exit code 1.
 TEST(TrafoWithoutATerminal, SaysSoOnStandardErrorAndFails) {

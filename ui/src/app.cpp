@@ -47,7 +47,8 @@ struct Texts {
 
 }  // namespace
 
-TTutorApp::TTutorApp(std::unique_ptr<tui::Backend> backend) : tui::Application(std::move(backend)) {
+TTutorApp::TTutorApp(std::unique_ptr<tui::Backend> backend)
+    : tui::Application(std::move(backend)), ProgramFolder(executable_folder()) {
     Init();
 }
 
@@ -87,7 +88,9 @@ void TTutorApp::InitStatusLine() {
 
 void TTutorApp::GetEvent(Event& event) {
     tui::Application::GetEvent(event);
-    tui::ServeHelpRequest(*this, event, locate_help_file(HelpFile, executable_folder()), HelpInUse);
+    if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpInUse) return;
+    tui::ServeHelpRequest(
+        *this, event, help_locations(HelpFile, tui::CurrentDirectory(), ProgramFolder), HelpInUse);
 }
 
 void TTutorApp::HandleEvent(Event& event) {

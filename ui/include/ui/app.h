@@ -77,8 +77,10 @@ public:
     // How long a calculation runs before its progress box appears.
     std::chrono::milliseconds ProgressDelay{500};
 
-    // Name of the help file, looked up in the current directory.
+    // Name of the help file, looked up in the current directory, then in the installation's
+    // share/trafo/ beside ProgramFolder (help_location.h).
     std::string HelpFile = "myhelp.hlp";
+    std::string ProgramFolder;
 
 private:
     // Runs the file selection dialog; false when it was cancelled.
