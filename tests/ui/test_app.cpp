@@ -734,6 +734,41 @@ TEST_F(App, LoadsAnInputDataFileIntoTheInputDialog) {
     fs::remove_all(dir);
 }
 
+// The file named on the command line: loaded as F3 would load it, the input dialog opening on its
+// data; a refused one is said over the main screen, which stays.
+TEST_F(App, AFileNamedAtTheStartIsLoadedOrItsRefusalShownOverTheMainScreen) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-start-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string good = (dir / "good.inp").string(), bad = (dir / "bad.inp").string();
+    {
+        std::ofstream f(good, std::ios::binary);
+        f << "0.3\r\n";
+        for (int i = 2; i <= 18; ++i) f << i << "\r\n";
+        for (int k = 1; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+        std::ofstream(bad, std::ios::binary) << "0,25\r\n";
+    }
+    app->OpenAtStart(good);
+    Expect("Коэффициент заполнения окна Ко= 0.300");
+    Expect("Рабочая частота F= 18");
+    term->Key(tui::kbEsc);
+    term->Then([&] {
+        EXPECT_EQ(app->GetDesktop()->Current(), nullptr);
+        EXPECT_EQ(app->Histories()->Items(100), std::vector<std::string>{good});
+    });
+    app->Run();
+    app->OpenAtStart(bad);
+    Expect("Ошибка");
+    Expect("Входные параметры", false);
+    term->Key(tui::kbEnter);
+    term->Then([&] {
+        EXPECT_EQ(app->GetDesktop()->Current(), nullptr) << Screen();
+        EXPECT_EQ(Line(1).find("░░░░"), 0u);
+    });
+    app->Run();
+    EXPECT_EQ(app->Par[1].str(), "0.300");  // the good file's, the bad one changed nothing
+    fs::remove_all(dir);
+}
+
 TEST_F(App, HostileFileNamesInAnErrorMessageAreShownAsPrintableCells) {
     const fs::path dir = fs::temp_directory_path() / ("trafo-ui-names-" + std::to_string(getpid()));
     const std::string names[] = {

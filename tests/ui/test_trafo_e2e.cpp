@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,6 +112,63 @@ TEST_P(InstalledTrafo, FindsItsHelpFromAnyFolder) {
 INSTANTIATE_TEST_SUITE_P(HelpInTheCurrentFolder, InstalledTrafo,
                          testing::Values("", "MZ\x90\x00\x03 a foreign binary",
                                          ".topic 0 Broken\n{unclosed\n"));
+
+// `trafo FILE.inp` starts with the file loaded: the input dialog shows its data at once.
+TEST_F(Trafo, AFileOnTheCommandLineOpensTheInputDialogOnItsData) {
+    {
+        std::ofstream f(dir_ / "start.inp", std::ios::binary);
+        f << "0.3\r\n";
+        for (int i = 2; i <= 18; ++i) f << i << "\r\n";
+        for (int k = 1; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+    }
+    fs::copy_file(TRAFO_HELP_FILE, dir_ / "myhelp.hlp");
+    Start("env LANG=C.UTF-8 " TRAFO_PATH " start.inp", dir_.string());
+    const std::string screen = WaitFor("Входные параметры");
+    EXPECT_NE(screen.find("Коэффициент заполнения окна Ко= 0.300"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Рабочая частота F= 18"), std::string::npos) << screen;
+    Send("Escape");
+    WaitGone("Входные параметры");
+    Send("M-x");
+    WaitForExit();
+    EXPECT_FALSE(Alive()) << Capture();
+}
+
+// --help and --version print and end; a wrong call is said on standard error with exit code 2
+// before the terminal is taken, so even without one (standard input not a terminal here).
+TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
+    const struct {
+        const char* args;
+        const char* out_starts;
+        const char* err;
+        int rc;
+    } cases[] = {
+        {"--help", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
+        {"-h", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
+        {"--version", "trafo ", "", 0},
+        {"--bogus", "",
+         "trafo: неизвестный параметр «--bogus»\n"
+         "Использование: trafo [ФАЙЛ.inp] | --help | --version\n",
+         2},
+        {"a.inp b.inp", "",
+         "trafo: лишний аргумент «b.inp»: файл данных задается один\n"
+         "Использование: trafo [ФАЙЛ.inp] | --help | --version\n",
+         2},
+    };
+    const std::string tmp = ::testing::TempDir() + "trafo-cli-" + std::to_string(::getpid());
+    for (const auto& c : cases) {
+        const std::string out = trafo_test::Shell(std::string(TRAFO_PATH) + " " + c.args +
+                                                  " </dev/null 2>" + tmp + ".err; echo \"rc=$?\"");
+        const std::string err = trafo_test::Shell("cat " + tmp + ".err");
+        EXPECT_EQ(out.rfind(c.out_starts, 0), 0u) << c.args << "\n" << out;
+        const std::string rc = "rc=" + std::to_string(c.rc) + "\n";
+        EXPECT_TRUE(out.size() >= rc.size() &&
+                    out.compare(out.size() - rc.size(), rc.size(), rc) == 0)
+            << c.args << "\n"
+            << out;
+        EXPECT_EQ(err, c.err) << c.args;
+    }
+    std::remove((tmp + ".err").c_str());
+}
 
 // Without a terminal the program starts nothing: one line on standard error, exit code 1.
 TEST(TrafoWithoutATerminal, SaysSoOnStandardErrorAndFails) {

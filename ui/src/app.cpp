@@ -28,6 +28,9 @@ namespace {
 // are the help window's eight; it is used whatever the display can show.
 const auto& CNewColor = tui::kAppPalette;
 
+// The history list the three file dialogs share.
+constexpr std::uint8_t kFileHistory = 100;
+
 // A text record as the strings a dialog edits: copied out before the dialog, back after it.
 template <std::size_t N>
 struct Texts {
@@ -113,10 +116,23 @@ void TTutorApp::HandleEvent(Event& event) {
         case cmAbout:
             DoAboutBox();
             break;
+        case cmOpenAtStart:
+            if (const Status st = read_input_file(StartFile, Par, MyBound); !st)
+                ShowError(st.message());
+            else
+                DataEntry();
+            break;
         default:
             return;
     }
     ClearEvent(event);
+}
+
+void TTutorApp::OpenAtStart(const std::string& path) {
+    StartFile = path;
+    // Offered again by the file dialogs' history, as a name chosen there would be.
+    if (tui::HistoryStore* store = Histories()) store->Add(kFileHistory, path);
+    PutEvent(Event::Command(cmOpenAtStart));
 }
 
 void TTutorApp::DoAboutBox() {
@@ -285,8 +301,8 @@ bool TTutorApp::ChooseFile(const std::string& initial, const std::string& title,
     FileName = initial;
     tui::DataRecord record;
     record.Text(FileName);
-    const std::uint16_t km =
-        ExecuteDialog(std::make_unique<TMyFileDialog>("*.*", title, "Имя", options, 100), &record);
+    const std::uint16_t km = ExecuteDialog(
+        std::make_unique<TMyFileDialog>("*.*", title, "Имя", options, kFileHistory), &record);
     return km != tui::cmCancel;
 }
 

@@ -20,6 +20,7 @@ enum : std::uint16_t {
     cmOpenParam = 1009,
     cmPar = 1111,
     cmAbout = 270,
+    cmOpenAtStart = 1010,  // the file named on the command line, posted before the loop
 };
 
 // How the input or the bounds dialog opens. Ordinarily it fills in its defaults when its first
@@ -55,6 +56,10 @@ public:
     void DoAboutBox();
     void DoErrorBox();
 
+    // Starts with `path` loaded, as if chosen with F3: the input parameters dialog opens on its
+    // data; a refused file is said over the main screen. Called before Run.
+    void OpenAtStart(const std::string& path);
+
     // Command flows and the dialogs they run; each dialog's ending command comes back in km.
     void DataEntry();
     // The calculation of Par and MyBound into Res, with a progress box that Esc stops.
@@ -88,6 +93,7 @@ private:
                     std::string& FileName);
     void ShowError(const std::string& message);
     bool HelpInUse = false;
+    std::string StartFile;
 };
 
 }  // namespace trafo::ui
