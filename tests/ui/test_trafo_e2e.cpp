@@ -113,6 +113,45 @@ INSTANTIATE_TEST_SUITE_P(HelpInTheCurrentFolder, InstalledTrafo,
                          testing::Values("", "MZ\x90\x00\x03 a foreign binary",
                                          ".topic 0 Broken\n{unclosed\n"));
 
+// Saving from the keyboard in a real terminal: a name typed without an extension and Enter write
+// the report; the same name again asks before the file is replaced.
+TEST_F(Trafo, TheReportIsSavedByEnterAndAnExistingOneOnlyWhenConfirmed) {
+    StartWithHelp("env LANG=C.UTF-8");
+    WaitFor("F3 Загрузка данных из файла");
+    Send("F2");  // nothing computed yet: nothing to write
+    std::string screen = WaitFor("Результатов еще нет");
+    EXPECT_EQ(screen.find("Сохранить в файл"), std::string::npos) << screen;
+    Send("Enter");
+    WaitGone("Результатов еще нет");
+    Send("F3");  // no file chosen: on to the input dialog with its defaults
+    WaitFor("Открыть файл");
+    Send("Escape");
+    WaitFor("Входные параметры");
+    Send("Enter");
+    WaitFor("Границы варьируемых параметров");
+    Send("Enter");
+    WaitFor("Результаты оптимизации");
+    Send("Escape");
+    WaitGone("Результаты оптимизации");
+    const std::string report = (dir_ / "report").string();
+    for (int round = 0; round < 2; ++round) {
+        Send("F2");
+        WaitFor("Сохранить в файл");
+        Send("BSpace");
+        Send("-l '" + report + "'");
+        Send("Enter");
+        if (round == 1) {
+            screen = WaitFor("уже существует");
+            EXPECT_NE(screen.find("Заменить?"), std::string::npos) << screen;
+            Send("Enter");  // "Да"
+        }
+        WaitGone("Сохранить в файл");
+        EXPECT_TRUE(fs::exists(report + ".out")) << Capture();
+        fs::resize_file(report + ".out", 0);
+    }
+    EXPECT_EQ(fs::file_size(report + ".out"), 0u);  // emptied after the second write, not before
+}
+
 // `trafo FILE.inp` starts with the file loaded: the input dialog shows its data at once.
 TEST_F(Trafo, AFileOnTheCommandLineOpensTheInputDialogOnItsData) {
     {
