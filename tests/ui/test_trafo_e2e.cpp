@@ -63,6 +63,9 @@ TEST_F(Trafo, FromTheMainScreenThroughACalculationToTheExit) {
     screen = WaitFor("Результаты оптимизации бороневого тарнсформатора");
     EXPECT_NE(screen.find("Оптимальная плотность тока j= 3.930"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Вес магнитопровода Gс= 0.258"), std::string::npos) << screen;
+    // B on the upper bound of its range and the temperature limit active, marked.
+    EXPECT_NE(screen.find("B= 0.50         ▲ [Тл]"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("t= 54.400         ▲ [град]"), std::string::npos) << screen;
     Send("Escape");
     WaitGone("Результаты оптимизации");
 
