@@ -265,10 +265,8 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
 // A folder the file cannot go into, missing or not writable, is said while the dialog is open,
 // in one wording, with the name selected for another try.
 TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialog) {
-    tmp.Folder("locked");
-    std::filesystem::permissions(
-        tmp / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string locked = ::geteuid() == 0 ? "/proc/self/" : tmp / "locked/";
+    const std::string locked = tmp.ReadOnlyFolder("locked");
+    if (locked.empty()) GTEST_SKIP() << "every folder here can be written";
     const struct {
         std::string typed;
         std::string message;
@@ -293,7 +291,7 @@ TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialo
         std::string name = "*.out";
         EXPECT_EQ(Run(Make(fdOkButton), name), cmCancel);
     }
-    std::filesystem::permissions(tmp / "locked", std::filesystem::perms::owner_all);
+    tmp.Unlock("locked");
 }
 
 // What the list leaves in the name line on its way ("../", "sub/") is no name to offer again.

@@ -195,19 +195,17 @@ TEST_F(ResolveNameTest, BadNamesAreRefusedWithAReason) {
 }
 
 // A folder that exists but cannot be written into is refused before anything is written, in the
-// wording of a missing one. The superuser writes into a mode 0555 folder, but not into /proc/self.
+// wording of a missing one.
 TEST_F(ResolveNameTest, SavingIntoAFolderThatCannotBeWrittenIsRefused) {
-    tmp.Folder("locked");
-    std::filesystem::permissions(
-        tmp / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string folder = ::geteuid() == 0 ? "/proc/self/" : tmp / "locked/";
+    const std::string folder = tmp.ReadOnlyFolder("locked");
+    if (folder.empty()) GTEST_SKIP() << "every folder here can be written";
     const NameResolution r = ResolveName(folder + "new.out", tmp.path(), FileDialogMode::save);
-    std::filesystem::permissions(tmp / "locked", std::filesystem::perms::owner_all);
     EXPECT_FALSE(r.status);
     EXPECT_EQ(r.status.message(),
               "Невозможно сохранить файл в папку " + folder + ": нет права на запись");
-    // Opening from it is another matter.
+    // Going into it is another matter.
     EXPECT_EQ(ResolveName(folder, tmp.path(), FileDialogMode::save).kind, Kind::change_dir);
+    tmp.Unlock("locked");
 }
 
 TEST(SaveNames, DefaultExtensionAndNamesThatAreOnlyAFolder) {
