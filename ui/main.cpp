@@ -1,24 +1,56 @@
-// The interactive program: opens the terminal, builds the application on it, runs its event
-// loop, restores the terminal.
+// The interactive program: reads its command line, opens the terminal, builds the application on
+// it, runs its event loop, restores the terminal.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/app.h"
+#include "ui/command_line.h"
 
-int main() {
+namespace {
+
+// Exit codes: done; no terminal or a failure; a wrong call.
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int Print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kDone : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const trafo::ui::CommandLine call =
+        trafo::ui::ParseCommandLine(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    switch (call.action) {
+        case trafo::ui::CommandLine::Action::help:
+            return Print(trafo::ui::HelpText());
+        case trafo::ui::CommandLine::Action::version:
+            return Print(trafo::ui::VersionText());
+        case trafo::ui::CommandLine::Action::usage_error:
+            std::fprintf(stderr, "trafo: %s\n%s", call.error.c_str(),
+                         trafo::ui::UsageLine().c_str());
+            return kUsage;
+        case trafo::ui::CommandLine::Action::run:
+            break;
+    }
     std::unique_ptr<tui::Backend> terminal;
     if (const tui::Status opened = tui::OpenTerminal(terminal); !opened) {
         std::fprintf(stderr, "trafo: %s\n", opened.message().c_str());
-        return 1;
+        return kFailed;
     }
     try {
         trafo::ui::TTutorApp TutorApp(std::move(terminal));
+        if (!call.file.empty()) TutorApp.OpenAtStart(call.file);
         TutorApp.Run();
         TutorApp.Done();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "trafo: %s\n", e.what());
-        return 1;
+        return kFailed;
     }
-    return 0;
+    return kDone;
 }

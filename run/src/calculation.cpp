@@ -54,7 +54,11 @@ FieldRef domain_field(const Unit1::DomainCheck& c) {
     return {};
 }
 
-Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi, FieldRef& field) {
+// A refusal quotes the text as the user typed it, not the number read from it.
+std::string as_typed(const std::string& text) { return "«" + text + "»"; }
+
+Status check_domain(const TPar& par, const TMyBound& bound, const Unit1::a2& p, const Unit1::a1& lo,
+                    const Unit1::a1& hi, FieldRef& field) {
     using What = Unit1::DomainCheck::What;
     const Unit1::DomainCheck c = Unit1::check_domain(p, lo, hi, Unit1::state.F1);
     field = domain_field(c);
@@ -64,7 +68,7 @@ Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi
         case What::input_not_positive:
             return Status::Error("Значение в поле " + par_field_name(c.index) +
                                  " должно быть больше нуля, а записано " +
-                                 MyProc2::PStr(p[c.index]) + ".");
+                                 as_typed(par[c.index].str()) + ".");
         case What::equal_frequencies:
             return Status::Error("Значения в полях " + par_field_name(8) + " и " +
                                  par_field_name(9) +
@@ -76,10 +80,12 @@ Status check_domain(const Unit1::a2& p, const Unit1::a1& lo, const Unit1::a1& hi
                                  " должно быть меньше 1: обмотки не могут занять всё отверстие.");
         case What::lower_bound_not_positive:
             return Status::Error("Граница в поле " + bound_field_name(2 * c.index - 1) +
-                                 " должна быть больше нуля.");
+                                 " должна быть больше нуля, а записано " +
+                                 as_typed(bound[2 * c.index - 1].str()) + ".");
         case What::upper_bound_not_positive:
             return Status::Error("Граница в поле " + bound_field_name(2 * c.index) +
-                                 " должна быть больше нуля.");
+                                 " должна быть больше нуля, а записано " +
+                                 as_typed(bound[2 * c.index].str()) + ".");
     }
     return Status::Ok();
 }
@@ -163,7 +169,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     if (Status st = read_fields(par, bound, in, nullptr, &field); !st) return st;
     const a2& p = in.pr;
     const a1 &lo = in.xl, &hi = in.xp;
-    if (Status st = check_domain(p, lo, hi, field); !st) return st;
+    if (Status st = check_domain(par, bound, p, lo, hi, field); !st) return st;
     if (Status st = check_bound_order(lo, hi, field); !st) return st;
 
     State& m = state;

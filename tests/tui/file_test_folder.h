@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,18 @@ public:
         struct timespec times[2] = {{when, 0}, {when, 0}};
         ::utimensat(AT_FDCWD, (root_ + rel).c_str(), times, 0);
     }
+
+    // A folder that exists but that this process may not write into, ending in '/': `rel`, made
+    // read-only, or, for the superuser, whom modes do not stop, /proc/self/; "" when there is
+    // none (the test then has nothing to try). Unlock makes `rel` writable again.
+    std::string ReadOnlyFolder(const std::string& rel) const {
+        Folder(rel);
+        ::chmod((root_ + rel).c_str(), 0555);
+        for (const std::string& f : {root_ + rel + "/", std::string("/proc/self/")})
+            if (::faccessat(AT_FDCWD, f.c_str(), W_OK, AT_EACCESS) != 0) return f;
+        return "";
+    }
+    void Unlock(const std::string& rel) const { ::chmod((root_ + rel).c_str(), 0755); }
 
 private:
     std::string root_;

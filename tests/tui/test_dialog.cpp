@@ -60,31 +60,63 @@ TEST_F(AppTest, OptionsDialogGolden) {
 }
 
 TEST_F(AppTest, MessageBoxGolden) {
-    const Rect area{16, 9, 65, 17};
+    const Rect area{17, 9, 64, 17};
     term->Then([&] {
         EXPECT_EQ(Text(area),
-                  "╔═[■]══════════════ Ошибка ═══════════════════╗░░\n"
-                  "║                                             ║░░\n"
-                  "║  Невозможно открыть файл помощи myhelp.hlp  ║░░\n"
-                  "║                                             ║░░\n"
-                  "║                    OK    ▄                  ║░░\n"
-                  "║                  ▀▀▀▀▀▀▀▀▀                  ║░░\n"
-                  "╚═════════════════════════════════════════════╝░░\n"
-                  "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n");
+                  "╔═[■]═════════════ Ошибка ══════════════════╗░░\n"
+                  "║                                           ║░░\n"
+                  "║ Невозможно открыть файл помощи myhelp.hlp ║░░\n"
+                  "║                                           ║░░\n"
+                  "║                   OK    ▄                 ║░░\n"
+                  "║                 ▀▀▀▀▀▀▀▀▀                 ║░░\n"
+                  "╚═══════════════════════════════════════════╝░░\n"
+                  "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n");
         EXPECT_EQ(Shown().AttrPicture(area, kLegend),
-                  "FFFiFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFbb\n"
-                  "F.............................................Fss\n"
-                  "F.............................................Fss\n"
-                  "F.............................................Fss\n"
-                  "F.................ffffhffff...................Fss\n"
-                  "F.............................................Fss\n"
-                  "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFss\n"
-                  "bbsssssssssssssssssssssssssssssssssssssssssssssss\n");
+                  "FFFiFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFbb\n"
+                  "F...........................................Fss\n"
+                  "F...........................................Fss\n"
+                  "F...........................................Fss\n"
+                  "F................ffffhffff..................Fss\n"
+                  "F...........................................Fss\n"
+                  "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFss\n"
+                  "bbsssssssssssssssssssssssssssssssssssssssssssss\n");
     });
     term->Key(kbEnter);
-    EXPECT_EQ(MessageBox(*app, "\x03Невозможно открыть файл помощи %s", "myhelp.hlp",
-                         mfError | mfOKButton),
-              cmOK);
+    EXPECT_EQ(
+        MessageBox(*app, "Невозможно открыть файл помощи %s", "myhelp.hlp", mfError | mfOKButton),
+        cmOK);
+}
+
+// A text longer than the box may be is wrapped, and every line keeps one blank column between
+// it and each side of the frame; the longest lines take the whole width between them.
+TEST_F(AppTest, MessageBoxKeepsOneBlankOnBothSidesOfEveryLine) {
+    const char* texts[] = {
+        "В поле «Коэффициент теплоотдачи с поверхности am=» записано «0,001», а не число: "
+        "дробную часть отделяйте точкой, «0.001».",
+        "Файл /tmp/a-rather-long-folder-name/another-one/and-the-name-of-the-report.out уже "
+        "существует. Заменить?",
+        "\x03Недопустимый диапозон\r\x03задания магнитной индукции\r\x03обратитесь к "
+        "справочной литературе ",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        term->Then([&] {
+            const auto* box = dynamic_cast<const Group*>(app->GetDesktop()->Current());
+            ASSERT_NE(box, nullptr);
+            const Rect r = box->GetBounds().Moved(0, 1);  // the desktop starts on row 1
+            bool touches_left = false, touches_right = false;
+            for (int y = r.a.y + 2; y < r.b.y - 4; ++y) {
+                EXPECT_EQ(Shown().At(r.a.x + 1, y).ch, U' ') << "row " << y;
+                EXPECT_EQ(Shown().At(r.b.x - 2, y).ch, U' ') << "row " << y;
+                touches_left = touches_left || Shown().At(r.a.x + 2, y).ch != U' ';
+                touches_right = touches_right || Shown().At(r.b.x - 3, y).ch != U' ';
+            }
+            EXPECT_TRUE(touches_left) << Text(r);
+            EXPECT_TRUE(touches_right) << Text(r);
+        });
+        term->Key(kbEnter);
+        MessageBox(*app, text, mfError | mfOKButton);
+    }
 }
 
 TEST_F(AppTest, MessageBoxKindsAndSizes) {

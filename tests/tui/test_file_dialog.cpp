@@ -1,9 +1,11 @@
 // The file dialog on a temporary folder, driven with injected keys and clicks on the in-memory
 // screen: filtering, changing folders, full paths, refusals with a reason, the history.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 
 #include "file_test_folder.h"
@@ -13,6 +15,7 @@
 #include "tui/files/file_dialog.h"
 #include "tui/terminal/memory_backend.h"
 #include "tui/views/button.h"
+#include "tui/views/static_text.h"
 
 namespace tui {
 namespace {
@@ -71,6 +74,14 @@ protected:
         return out;
     }
     std::string ScreenText() const { return io->Shown().ToString(); }
+    // The text of the message box on top, its lines joined by blanks.
+    std::string MessageText() const {
+        const auto* box = dynamic_cast<const Group*>(app->GetDesktop()->Current());
+        if (!box || box == dialog) return "";
+        for (std::size_t i = 0; i < box->ChildCount(); ++i)
+            if (auto* t = dynamic_cast<const StaticText*>(box->ChildAt(i))) return t->Text();
+        return "";
+    }
     const std::vector<std::string>& History() const { return app->Histories()->Items(kHistory); }
 
     files_test::TempFolder tmp;
@@ -149,15 +160,159 @@ TEST_F(FileDialogTest, BadNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
     }
 }
 
-TEST_F(FileDialogTest, SaveDialogIgnoresEnterAndSavesUnderANewNameWithItsButton) {
+// A save dialog has no default button, yet a typed name is never lost: Enter in the name line
+// saves as "Сохранить" does, and the focus passing to the list leaves the name in the line.
+TEST_F(FileDialogTest, SaveDialogTakesATypedNameByEnterByItsButtonAndPastTheList) {
+    const struct {
+        const char* name;
+        std::function<void(MemoryBackend&)> save;
+    } cases[] = {
+        {"Enter", [](MemoryBackend& t) { t.Key(kbEnter); }},
+        {"button", [](MemoryBackend& t) { t.Click(kLeft + 38, kTop + 3); }},
+        {"Tab to the list, then the button",
+         [this](MemoryBackend& t) {
+             t.Key(kbTab);
+             t.Then([this] {
+                 ASSERT_EQ(dialog->Current(), dialog->List());
+                 EXPECT_EQ(dialog->NameLine()->Text(), "new.out");
+             });
+             t.Click(kLeft + 38, kTop + 3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->Histories()->Clear();
+        Retype("new.out");
+        c.save(*io);
+        std::string name = "*.out";
+        EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
+        EXPECT_EQ(name, tmp / "new.out");
+        EXPECT_EQ(History(), std::vector<std::string>{"new.out"});
+    }
+    // Moving within the list is choosing from it: its item replaces the typed name.
     Retype("new.out");
-    io->Key(kbEnter);  // no default button: nothing happens
-    io->Then([&] { EXPECT_EQ(dialog->EndState(), 0); });
-    io->Click(kLeft + 38, kTop + 3);  // "Сохранить"
-    std::string name;
+    io->Keys({kbTab, kbDown});
+    io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), "sub/"); });
+    io->Key(kbEsc);
+    std::string name = "*.out";
+    EXPECT_EQ(Run(Make(fdOkButton), name), cmCancel);
+    // The open dialog still shows the list's item as soon as the list has the focus.
+    Retype("a.inp");
+    io->Key(kbTab);
+    io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), "../"); });
+    io->Key(kbEsc);
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmCancel);
+}
+
+// An existing file is replaced only when the user says so; "Нет" goes back to the name line with
+// the name selected. A name without an extension gets the filter's, and is asked about when that
+// file exists.
+TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
+    const struct {
+        const char* typed;
+        bool answer_yes;
+        std::uint16_t ending;
+        std::string shown;  // in the name line after "Нет"
+        std::string path;   // chosen after "Да"
+    } cases[] = {
+        {"c.out", false, cmCancel, "c.out", ""},
+        {"c.out", true, cmFileOpen, "", tmp / "c.out"},
+        {"c", true, cmFileOpen, "", tmp / "c.out"},
+        {"c", false, cmCancel, "c.out", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer_yes ? " yes" : " no"));
+        Retype(c.typed);
+        io->Key(kbEnter);
+        io->Then([&] {
+            EXPECT_NE(ScreenText().find("Файл " + tmp / "c.out" + " уже существует. Заменить?"),
+                      std::string::npos)
+                << ScreenText();
+        });
+        if (c.answer_yes) {
+            io->Key(kbEnter);  // "Да", the default
+        } else {
+            io->Keys({kbTab, kbEnter});  // "Нет"
+            io->Then([&] {
+                EXPECT_EQ(ScreenText().find("уже существует"), std::string::npos);
+                EXPECT_EQ(dialog->EndState(), 0);
+                EXPECT_EQ(dialog->Current(), dialog->NameLine());
+                EXPECT_EQ(dialog->NameLine()->Text(), c.shown);
+                EXPECT_EQ(dialog->NameLine()->SelStart(), 0u);
+                EXPECT_EQ(dialog->NameLine()->SelEnd(), c.shown.size());
+            });
+            io->Key(kbEsc);
+        }
+        std::string name = "*.out";
+        EXPECT_EQ(Run(Make(fdOkButton), name), c.ending);
+        if (c.answer_yes) {
+            EXPECT_EQ(name, c.path);
+        }
+    }
+    // A new name without an extension is saved with the filter's, without a question.
+    Retype("fresh");
+    io->Key(kbEnter);
+    std::string name = "*.out";
     EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
-    EXPECT_EQ(name, tmp / "new.out");
-    EXPECT_EQ(History(), std::vector<std::string>{"new.out"});
+    EXPECT_EQ(name, tmp / "fresh.out");
+    // The open dialog asks nothing: it replaces nothing.
+    Retype("c.out");
+    io->Key(kbEnter);
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "c.out");
+}
+
+// A folder the file cannot go into, missing or not writable, is said while the dialog is open,
+// in one wording, with the name selected for another try.
+TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialog) {
+    const std::string locked = tmp.ReadOnlyFolder("locked");
+    if (locked.empty()) GTEST_SKIP() << "every folder here can be written";
+    const struct {
+        std::string typed;
+        std::string message;
+    } cases[] = {
+        {locked + "x.out", "Невозможно сохранить файл в папку " + locked + ": нет права на запись"},
+        {tmp / "nowhere/x.out",
+         "Невозможно сохранить файл в папку " + tmp / "nowhere/" + ": такой папки нет"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Retype(c.typed);
+        io->Key(kbEnter);
+        io->Then([&] { EXPECT_EQ(MessageText(), c.message) << ScreenText(); });
+        io->Key(kbEnter);  // closes the message
+        io->Then([&] {
+            EXPECT_EQ(dialog->EndState(), 0);
+            EXPECT_EQ(dialog->Current(), dialog->NameLine());
+            EXPECT_EQ(dialog->NameLine()->Text(), c.typed);
+            EXPECT_EQ(dialog->NameLine()->SelEnd(), c.typed.size());
+        });
+        io->Key(kbEsc);
+        std::string name = "*.out";
+        EXPECT_EQ(Run(Make(fdOkButton), name), cmCancel);
+    }
+    tmp.Unlock("locked");
+}
+
+// What the list leaves in the name line on its way ("../", "sub/") is no name to offer again.
+TEST_F(FileDialogTest, HistoryKeepsNoNameThatIsOnlyAFolder) {
+    io->Key(kbTab);  // the list, on "../": the name line shows it
+    io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), "../"); });
+    io->Key(kbShiftTab);
+    io->Then([&] { EXPECT_EQ(dialog->Current(), dialog->NameLine()); });
+    io->Key(kbDown);  // opens the history list, which records the line first
+    io->Then([&] { EXPECT_NE(dialog->Current(), dialog->NameLine()); });
+    io->Key(kbEsc);
+    io->Then([&] { EXPECT_EQ(dialog->Current(), dialog->NameLine()); });
+    io->Key(kbEsc);
+    std::string name = "*.inp";
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmCancel);
+    EXPECT_TRUE(History().empty()) << History().front();
+    // A name is kept as before.
+    Retype("a.inp");
+    io->Key(kbEnter);
+    EXPECT_EQ(Run(Make(fdOpenButton), name), cmFileOpen);
+    EXPECT_EQ(History(), std::vector<std::string>{"a.inp"});
 }
 
 TEST_F(FileDialogTest, ListPutsItsNameInTheLineEntersFoldersAndDoubleClickOpens) {
@@ -287,6 +442,7 @@ TEST_F(FileDialogTest, DerivedLayoutBuildsOnTheBareBase) {
     io->Keys({kbEnd, kbEnter});  // Enter on a file in a dialog without a default button
     io->Then([&] { EXPECT_EQ(dialog->EndState(), 0); });
     io->Click(48, 7);  // "Сохранить": (26, 2) in the dialog, which is centred at (20, 5)
+    io->Key(kbEnter);  // "Да": c.out is there already
     std::string name;
     EXPECT_EQ(Run(std::move(d), name), cmFileOpen);
     EXPECT_EQ(name, tmp / "c.out");

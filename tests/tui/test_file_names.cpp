@@ -172,9 +172,9 @@ TEST_F(ResolveNameTest, BadNamesAreRefusedWithAReason) {
          "Это не обычный файл: " + tmp / "pipe"},
         {"pipe to save", "pipe", FileDialogMode::save, "Это не обычный файл: " + tmp / "pipe"},
         {"save into a missing folder", "nowhere/new.out", FileDialogMode::save,
-         "Папка не найдена: " + tmp / "nowhere/"},
+         "Невозможно сохранить файл в папку " + tmp / "nowhere/" + ": такой папки нет"},
         {"save under a file", "data.inp/new.out", FileDialogMode::save,
-         "Это не папка: " + tmp / "data.inp/"},
+         "Невозможно сохранить файл в папку " + tmp / "data.inp/" + ": это не папка"},
         {"missing folder", "nowhere/", FileDialogMode::open,
          "Папка не найдена: " + tmp / "nowhere/"},
         {"wildcard in a missing folder", "nowhere/*.inp", FileDialogMode::open,
@@ -192,6 +192,45 @@ TEST_F(ResolveNameTest, BadNamesAreRefusedWithAReason) {
         EXPECT_FALSE(r.status);
         EXPECT_EQ(r.status.message(), c.message);
     }
+}
+
+// A folder that exists but cannot be written into is refused before anything is written, in the
+// wording of a missing one.
+TEST_F(ResolveNameTest, SavingIntoAFolderThatCannotBeWrittenIsRefused) {
+    const std::string folder = tmp.ReadOnlyFolder("locked");
+    if (folder.empty()) GTEST_SKIP() << "every folder here can be written";
+    const NameResolution r = ResolveName(folder + "new.out", tmp.path(), FileDialogMode::save);
+    EXPECT_FALSE(r.status);
+    EXPECT_EQ(r.status.message(),
+              "Невозможно сохранить файл в папку " + folder + ": нет права на запись");
+    // Going into it is another matter.
+    EXPECT_EQ(ResolveName(folder, tmp.path(), FileDialogMode::save).kind, Kind::change_dir);
+    tmp.Unlock("locked");
+}
+
+TEST(SaveNames, DefaultExtensionAndNamesThatAreOnlyAFolder) {
+    const struct {
+        const char* wildcard;
+        const char* extension;
+    } filters[] = {{"*.out", ".out"}, {"*.inp", ".inp"}, {"*.*", ""},      {"*", ""},
+                   {"*.in?", ""},     {"data*", ""},     {"*.tar.gz", ""}, {"*.", ""}};
+    for (const auto& f : filters)
+        EXPECT_EQ(DefaultExtension(f.wildcard), f.extension) << f.wildcard;
+
+    const struct {
+        const char* path;
+        bool lacks;
+    } names[] = {{"/t/report", true}, {"/t/.profile", true}, {"/t/r.out", false},
+                 {"/t/v1.", false},   {"/t.d/report", true}, {"/t/a.b.c", false}};
+    for (const auto& n : names) EXPECT_EQ(LacksExtension(n.path), n.lacks) << n.path;
+
+    const struct {
+        const char* typed;
+        bool folder;
+    } typed[] = {{"../", true},       {" .. ", true},   {".", true},           {"sub/", true},
+                 {"/tmp/x/..", true}, {"x.out", false}, {"/tmp/x.out", false}, {"..x", false},
+                 {"", false},         {"*.out", false}};
+    for (const auto& t : typed) EXPECT_EQ(NamesOnlyAFolder(t.typed), t.folder) << t.typed;
 }
 
 TEST_F(ResolveNameTest, PathsLongerThanTheClassic79CharactersAreKept) {

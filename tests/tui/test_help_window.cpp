@@ -175,6 +175,42 @@ TEST_F(HelpWindowTest, ServedRequestsShowHelpOrSayWhyNot) {
     }
 }
 
+// Several places, in order: the first that can serve is shown; when none can, each is said.
+TEST_F(HelpWindowTest, TheFirstPlaceThatCanServeIsShownAndEveryFailureIsSaid) {
+    files_test::TempFolder tmp;
+    tmp.File("good.hlp", kHelp);
+    tmp.File("bad.hlp", ".topic 1 T\n}\n");
+    const struct {
+        const char* label;
+        std::vector<std::string> paths;
+        std::vector<std::string> shows;
+        bool cleared;
+    } cases[] = {
+        {"damaged, then good", {tmp / "bad.hlp", tmp / "good.hlp"}, {" Главная "}, true},
+        {"missing, then good", {tmp / "none.hlp", tmp / "good.hlp"}, {" Главная "}, true},
+        {"missing, then damaged",
+         {tmp / "none.hlp", tmp / "bad.hlp"},
+         {tmp / "none.hlp", tmp / "bad.hlp испорчен"},
+         true},
+        {"missing twice",
+         {tmp / "none.hlp", tmp / "gone.hlp"},
+         {tmp / "none.hlp", tmp / "gone.hlp"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string shown;
+        io->Then([&] { shown = io->Shown().ToString(); });
+        io->Key(kbEsc);
+        bool inUse = false;
+        Event e = Event::Command(cmHelp);
+        ServeHelpRequest(*app, e, c.paths, inUse);
+        EXPECT_EQ(e.what == evNothing, c.cleared);
+        for (const std::string& s : c.shows) EXPECT_NE(shown.find(s), std::string::npos) << shown;
+        EXPECT_FALSE(io->Pending());
+    }
+}
+
 TEST(HelpViewerScrolling, KeysScrollAndTheChosenReferenceComesIntoView) {
     std::string text = ".topic 1 Длинная тема\n";
     for (int i = 0; i < 30; ++i) text += "  строка " + std::to_string(i) + "\n";

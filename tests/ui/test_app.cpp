@@ -20,6 +20,7 @@
 #include "ui/MyObject.h"
 #include "ui/app.h"
 #include "ui/help_contexts.h"
+#include "ui/help_location.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ protected:
         term->Then([this, text, present] {
             EXPECT_EQ(Screen().find(text) != std::string::npos, present) << text << "\n"
                                                                          << Screen();
+        });
+    }
+
+    // Checks, when the queue reaches this point, the text of the message box on top (wrapped on
+    // the screen, so not to be found there in one piece).
+    void ExpectMessage(const std::string& text) {
+        term->Then([this, text] {
+            std::string shown;
+            if (const auto* box = dynamic_cast<const tui::Group*>(app->GetDesktop()->Current()))
+                for (std::size_t i = 0; i < box->ChildCount() && shown.empty(); ++i)
+                    if (auto* t = dynamic_cast<const tui::StaticText*>(box->ChildAt(i)))
+                        shown = t->Text();
+            EXPECT_EQ(shown, text) << Screen();
         });
     }
 
@@ -109,6 +123,61 @@ TEST_F(App, ResultsTitleAndCriterionLineFollowTheOptions) {
             EXPECT_NE(top.find(c.title), std::string::npos) << top;
             EXPECT_NE(first.find(std::string("Критерий ") + c.criterion + " "), std::string::npos)
                 << first;
+        });
+        term->Key(tui::kbEsc);
+    }
+    app->Run();
+}
+
+// Which of B, j, X, Y, Z sit on a bound and how the temperature stands, as trafo-calc's table
+// says it, become marks in the last cell of each value's line; nothing else on the screen moves.
+TEST_F(App, TheResultsMarkWhatSitsOnABoundAndTheTemperatureLimit) {
+    using Position = trafo::CalcReport::Position;
+    const struct {
+        const char* name;
+        std::array<Position, 5> at_bound;
+        bool active, exceeded;
+        std::u32string marks;  // rows 1..6, '.' for none
+    } cases[] = {
+        {"nothing binds", {}, false, false, U"......"},
+        {"B on its upper bound, the limit active",
+         {Position::upper, Position::inside, Position::inside, Position::inside, Position::inside},
+         true,
+         false,
+         U"▲....▲"},
+        {"j, X, Z on their lower bounds, Y on its upper one, t above the limit",
+         {Position::inside, Position::lower, Position::lower, Position::upper, Position::lower},
+         true,
+         true,
+         U".▼▼▲▼!"},
+    };
+    // The last cell of the lines of rows 1..6 on the screen: the 70 x 22 dialog stands at (5, 1).
+    const tui::Point cells[6] = {{5 + 47, 1 + 2}, {5 + 47, 1 + 3}, {5 + 14, 1 + 5},
+                                 {5 + 29, 1 + 5}, {5 + 45, 1 + 5}, {5 + 29, 1 + 6}};
+    std::string unmarked;
+    for (const auto& c : cases) {
+        trafo::CalcReport report;
+        report.at_bound = c.at_bound;
+        report.temperature.limit_active = c.active;
+        report.temperature.exceeded = c.exceeded;
+        const trafo::ui::ResultMarks marks = trafo::ui::MarksOf(report);
+        term->Then([this, marks] {
+            app->ExecuteDialog(
+                std::make_unique<trafo::ui::tOutDialog>("минимум массы", "Результаты", marks));
+        });
+        term->Then([&, marks] {
+            std::u32string shown;
+            tui::Screen blanked = term->Shown();
+            for (std::size_t k = 0; k < 6; ++k) {
+                const char32_t ch = term->Shown().At(cells[k].x, cells[k].y).ch;
+                shown += ch == U' ' ? U'.' : ch;
+                blanked.At(cells[k].x, cells[k].y).ch = U' ';
+                EXPECT_EQ(marks[k], c.marks[k] == U'.' ? 0 : c.marks[k]) << c.name << " " << k;
+            }
+            for (std::size_t k = 6; k < 18; ++k) EXPECT_EQ(marks[k], 0u) << c.name << " " << k;
+            EXPECT_EQ(shown, c.marks) << c.name;
+            if (unmarked.empty()) unmarked = blanked.ToString();
+            EXPECT_EQ(blanked.ToString(), unmarked) << c.name;
         });
         term->Key(tui::kbEsc);
     }
@@ -328,7 +397,7 @@ TEST_F(App, ARefusalInALoadedFilesDataReturnsToThatFieldWithTheLoadedTexts) {
     term->Type(path);
     term->Key(tui::kbEnter);                   // "Открыть"
     term->Keys({tui::kbEnter, tui::kbEnter});  // "Далее", "Расчет"
-    Expect("AF=» должно быть больше нуля, а записано 0.");
+    Expect("AF=» должно быть больше нуля, а записано «0».");
     term->Key(tui::kbEnter);
     term->Then([&] { back = TopDialog(*app); });
     term->Key(tui::kbEsc);
@@ -354,7 +423,8 @@ TEST_F(App, ALongCalculationShowsItsProgressAndEscStopsIt) {
     term->Then([this] {
         const std::string screen = Screen();
         EXPECT_NE(screen.find("Esc — прервать"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("Поиск 1 из 9, вычислений: 2048"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Поиск 1 из 9, вычислений: 2 048"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Прошло времени: 0:0"), std::string::npos) << screen;
     });
     term->Key(tui::kbEsc);
     term->Then([this] {
@@ -367,6 +437,23 @@ TEST_F(App, ALongCalculationShowsItsProgressAndEscStopsIt) {
     });
     term->Key(tui::kbEsc);
     app->Run();
+}
+
+TEST(Progress, EvaluationsGroupedByThreesAndTheTimeElapsed) {
+    const struct {
+        long evaluations;
+        long seconds;
+        const char* text;
+    } cases[] = {
+        {0, 0, "Поиск 3 из 9, вычислений: 0\rПрошло времени: 0:00"},
+        {999, 59, "Поиск 3 из 9, вычислений: 999\rПрошло времени: 0:59"},
+        {1000, 60, "Поиск 3 из 9, вычислений: 1 000\rПрошло времени: 1:00"},
+        {7555072, 754, "Поиск 3 из 9, вычислений: 7 555 072\rПрошло времени: 12:34"},
+        {123456789012, 3723, "Поиск 3 из 9, вычислений: 123 456 789 012\rПрошло времени: 1:02:03"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trafo::ui::ProgressText({3, c.evaluations}, std::chrono::seconds(c.seconds)),
+                  c.text);
 }
 
 TEST_F(App, HelpOpensAtTheFocusedLineAndTheDialogGoesOn) {
@@ -396,15 +483,81 @@ TEST_F(App, HelpContextsOfTheOptionsDialogAndTheMenus) {
     app->Run();
 }
 
-TEST_F(App, MissingHelpFileIsSaidAndHelpCanBeAskedAgain) {
+TEST_F(App, MissingHelpFileIsSaidWithItsFoldersAndHelpCanBeAskedAgain) {
     app->HelpFile = "no-such-help.hlp";
+    app->ProgramFolder = "/opt/trafo/bin";
+    const std::string said = "Невозможно открыть файл помощи " + tui::CurrentDirectory() +
+                             "no-such-help.hlp\rНевозможно открыть файл помощи "
+                             "/opt/trafo/share/trafo/no-such-help.hlp";
     for (int i = 0; i < 2; ++i) {
         term->Key(tui::kbF1);
-        Expect("Невозможно открыть файл помощи no-such-help.hlp");
+        ExpectMessage(said);
         term->Key(tui::kbEnter);
         Expect("Невозможно", false);
     }
     app->Run();
+}
+
+TEST(HelpLocations, TheCurrentFolderThenTheInstallationEachAFullPath) {
+    const struct {
+        const char* name;
+        const char* exe_folder;
+        std::vector<std::string> places;
+    } cases[] = {
+        {"myhelp.hlp", "/usr/bin", {"/home/u/myhelp.hlp", "/usr/share/trafo/myhelp.hlp"}},
+        {"myhelp.hlp", "/", {"/home/u/myhelp.hlp", "/share/trafo/myhelp.hlp"}},
+        {"myhelp.hlp", "", {"/home/u/myhelp.hlp"}},
+        {"myhelp.hlp",
+         "/home/u/bin/../x/bin",
+         {"/home/u/myhelp.hlp", "/home/u/x/share/trafo/myhelp.hlp"}},
+        {"doc/my.hlp", "/usr/bin", {"/home/u/doc/my.hlp"}},
+        {"/etc/my.hlp", "/usr/bin", {"/etc/my.hlp"}},
+        {"myhelp.hlp", "/home/u/../u/x", {"/home/u/myhelp.hlp", "/home/u/share/trafo/myhelp.hlp"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trafo::ui::help_locations(c.name, "/home/u/", c.exe_folder), c.places)
+            << c.name << " from " << c.exe_folder;
+}
+
+// A help file in the current folder that cannot serve (damaged, or some other program's) does
+// not hide the installed one; when neither serves, both are named with their folders.
+TEST_F(App, ADamagedHelpFileInTheCurrentFolderFallsBackToTheInstalledOne) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-help-" + std::to_string(getpid()));
+    const fs::path work = dir / "work", share = dir / "share" / "trafo";
+    fs::create_directories(work);
+    fs::create_directories(share);
+    fs::create_directories(dir / "bin");
+    std::ofstream(work / "myhelp.hlp", std::ios::binary) << "\x01\x02 not a help file\n";
+    fs::copy_file(TRAFO_HELP_FILE, share / "myhelp.hlp");
+    const fs::path saved = fs::current_path();
+    fs::current_path(work);
+    app->HelpFile = "myhelp.hlp";
+    app->ProgramFolder = (dir / "bin").string();
+    term->Key(tui::kbF1);
+    Expect("Программа находит оптимальную");
+    term->Key(tui::kbEsc);
+    term->Then([&] { std::ofstream(share / "myhelp.hlp", std::ios::binary) << ".topic\n"; });
+    term->Key(tui::kbF1);
+    term->Then([&] {
+        std::string shown;
+        if (const auto* box = dynamic_cast<const tui::Group*>(app->GetDesktop()->Current()))
+            for (std::size_t i = 0; i < box->ChildCount() && shown.empty(); ++i)
+                if (auto* t = dynamic_cast<const tui::StaticText*>(box->ChildAt(i)))
+                    shown = t->Text();
+        const std::size_t second = shown.find('\r');
+        ASSERT_NE(second, std::string::npos) << shown;
+        EXPECT_EQ(shown.rfind("Файл помощи " + (work / "myhelp.hlp").string() + " испорчен: ", 0),
+                  0u)
+            << shown;
+        EXPECT_EQ(shown.substr(second + 1)
+                      .rfind("Файл помощи " + (share / "myhelp.hlp").string() + " испорчен: ", 0),
+                  0u)
+            << shown;
+    });
+    term->Key(tui::kbEnter);
+    app->Run();
+    fs::current_path(saved);
+    fs::remove_all(dir);
 }
 
 TEST_F(App, HelpFileThatIsADeviceIsRefusedNotReadForever) {
@@ -425,10 +578,7 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     Expect("Сохранить в файл");
     term->Key(tui::kbBack);
     term->Type(path);
-    term->Key(tui::kbEnter);  // no default button in a save dialog: nothing happens
-    Expect("Сохранить в файл");
-    // The dialog (49 x 19) is centred on the desktop; its "Сохранить" button sits at (35, 3).
-    term->Click(15 + 35 + 3, 3 + 3);
+    term->Key(tui::kbEnter);  // in the name line: as "Сохранить"
     Expect("Сохранить в файл", false);
     app->Run();
     std::ifstream f(path, std::ios::binary);
@@ -438,6 +588,97 @@ TEST_F(App, SavesTheResultsReportThroughTheFileDialog) {
     for (int i = 2; i <= 18; ++i) expected += "\r\n";
     EXPECT_EQ(bytes.str(), expected);
     fs::remove_all(dir);
+}
+
+// Neither the report nor the input data replaces a file unasked: "Нет" goes back to the file
+// dialog with the name selected and leaves the file as it was, "Да" writes it. A name typed
+// without an extension gets the dialog's.
+TEST_F(App, SavingOverAnExistingFileAsksFirst) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-ask-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(tui::MemoryBackend&)> open;  // up to the file dialog
+    } cases[] = {
+        {"report", "old.out",
+         [](tui::MemoryBackend& t) { t.Post(tui::Event::Command(tui::cmSave)); }},
+        {"input data", "old.inp",
+         [](tui::MemoryBackend& t) {
+             t.Post(tui::Event::Command(trafo::ui::cmOpenParam));
+             t.Key(tui::kbEnter);
+             t.Click(10 + 24 + 3, 2 + 16);  // "Запись в файл"
+         }},
+    };
+    app->Res[1] = "0.50";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.file;
+        std::ofstream(path, std::ios::binary) << "kept";
+        const std::string typed = (dir / "old").string();  // the extension comes from the filter
+        c.open(*term);
+        Expect("Сохранить в файл");
+        term->Key(tui::kbBack);
+        term->Type(typed);
+        term->Key(tui::kbEnter);
+        ExpectMessage("Файл " + path.string() + " уже существует. Заменить?");
+        term->Keys({tui::kbTab, tui::kbEnter});  // "Нет"
+        term->Then([&] {
+            const DialogState d = TopDialog(*app);
+            EXPECT_EQ(d.title, "Сохранить в файл");
+            ASSERT_EQ(d.texts.size(), 1u);
+            EXPECT_EQ(d.texts[0], path.string());
+            EXPECT_TRUE(d.all_selected);
+        });
+        term->Key(tui::kbEnter);
+        Expect("уже существует");
+        term->Key(tui::kbEnter);  // "Да"
+        Expect("Сохранить в файл", false);
+        term->Keys({tui::kbEsc, tui::kbEsc});
+        app->Run();
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << f.rdbuf();
+        EXPECT_NE(bytes.str(), "kept");
+        EXPECT_EQ(bytes.str().rfind(c.file[4] == 'o' ? "0.50\r\n" : "0.250\r\n", 0), 0u)
+            << bytes.str();
+    }
+    fs::remove_all(dir);
+}
+
+// F2 before any calculation: a word that there is nothing to write, and no file dialog.
+TEST_F(App, SavingTheReportBeforeAnyCalculationWritesNothing) {
+    Command(tui::cmSave);
+    ExpectMessage(trafo::ui::kNoResultsYet);
+    Expect("Сохранить в файл", false);
+    term->Key(tui::kbEnter);
+    Expect("Результатов", false);
+    app->Run();
+}
+
+// Up and Down move between the lines of the input and the bounds dialogs as Tab and Shift+Tab.
+TEST_F(App, UpAndDownMoveBetweenTheLinesOfTheInputAndBoundsDialogs) {
+    std::vector<int> focused;
+    auto note = [&] { term->Then([&] { focused.push_back(TopDialog(*app).focused); }); };
+    Command(trafo::ui::cmOpenParam);
+    note();
+    term->Key(tui::kbDown);
+    note();
+    term->Key(tui::kbDown);
+    note();
+    term->Key(tui::kbUp);
+    note();
+    term->Key(tui::kbUp);
+    term->Key(tui::kbUp);  // from the first line back round to the buttons, as Shift+Tab
+    term->Key(tui::kbUp);
+    term->Key(tui::kbUp);
+    note();
+    term->Key(tui::kbEnter);  // "Далее" from the last line
+    term->Keys({tui::kbDown, tui::kbDown, tui::kbDown});
+    note();
+    term->Key(tui::kbEsc);
+    app->Run();
+    EXPECT_EQ(focused, (std::vector<int>{1, 2, 3, 2, 18, 4}));
 }
 
 // The results dialog's own way to the report: its button "Записать в файл", then the file dialog.
@@ -490,6 +731,41 @@ TEST_F(App, LoadsAnInputDataFileIntoTheInputDialog) {
     app->Run();
     EXPECT_EQ(app->Par[1].str(), "0.300");
     EXPECT_EQ(app->MyBound.Boundr(5).str(), "2.500");
+    fs::remove_all(dir);
+}
+
+// The file named on the command line: loaded as F3 would load it, the input dialog opening on its
+// data; a refused one is said over the main screen, which stays.
+TEST_F(App, AFileNamedAtTheStartIsLoadedOrItsRefusalShownOverTheMainScreen) {
+    const fs::path dir = fs::temp_directory_path() / ("trafo-ui-start-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string good = (dir / "good.inp").string(), bad = (dir / "bad.inp").string();
+    {
+        std::ofstream f(good, std::ios::binary);
+        f << "0.3\r\n";
+        for (int i = 2; i <= 18; ++i) f << i << "\r\n";
+        for (int k = 1; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+        std::ofstream(bad, std::ios::binary) << "0,25\r\n";
+    }
+    app->OpenAtStart(good);
+    Expect("Коэффициент заполнения окна Ко= 0.300");
+    Expect("Рабочая частота F= 18");
+    term->Key(tui::kbEsc);
+    term->Then([&] {
+        EXPECT_EQ(app->GetDesktop()->Current(), nullptr);
+        EXPECT_EQ(app->Histories()->Items(100), std::vector<std::string>{good});
+    });
+    app->Run();
+    app->OpenAtStart(bad);
+    Expect("Ошибка");
+    Expect("Входные параметры", false);
+    term->Key(tui::kbEnter);
+    term->Then([&] {
+        EXPECT_EQ(app->GetDesktop()->Current(), nullptr) << Screen();
+        EXPECT_EQ(Line(1).find("░░░░"), 0u);
+    });
+    app->Run();
+    EXPECT_EQ(app->Par[1].str(), "0.300");  // the good file's, the bad one changed nothing
     fs::remove_all(dir);
 }
 

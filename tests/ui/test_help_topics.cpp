@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "model/Unit1.h"
+#include "text/utf8.h"
 #include "tui/help/help_file.h"
 #include "tui/help/help_window.h"
 #include "tui/terminal/memory_backend.h"
 #include "tui/views/button.h"
 #include "tui/views/radio_buttons.h"
 #include "tui/views/static_text.h"
+#include "ui/MyObject.h"
 #include "ui/app.h"
+#include "ui/help_contexts.h"
 
 namespace {
 
@@ -281,6 +284,25 @@ TEST(HelpTopics, LinesBreakOnlyBetweenWords) {
             }
         }
     }
+}
+
+// The results' topic explains every mark the dialog sets, and says ves in its right unit.
+TEST(HelpTopics, TheResultsTopicExplainsTheMarksAndTheUnitOfVes) {
+    const tui::HelpFile file(TRAFO_HELP_FILE);
+    ASSERT_TRUE(file.ok()) << file.message();
+    const tui::HelpTopic* topic = file.document().Find(trafo::ui::hcResultsExit);
+    ASSERT_NE(topic, nullptr);
+    std::string text;
+    for (const tui::HelpBlock& b : topic->blocks) text += b.text + "\n";
+    for (const char32_t mark :
+         {trafo::ui::kMarkLower, trafo::ui::kMarkUpper, trafo::ui::kMarkExceeded}) {
+        std::string line = "  ";
+        text::AppendUtf8(line, mark);
+        line += "  ";
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    }
+    EXPECT_NE(text.find("ves      удельно-экономический показатель, дм^3/(В*А)"), std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -61,6 +63,9 @@ TEST_F(Trafo, FromTheMainScreenThroughACalculationToTheExit) {
     screen = WaitFor("Результаты оптимизации бороневого тарнсформатора");
     EXPECT_NE(screen.find("Оптимальная плотность тока j= 3.930"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Вес магнитопровода Gс= 0.258"), std::string::npos) << screen;
+    // B on the upper bound of its range and the temperature limit active, marked.
+    EXPECT_NE(screen.find("B= 0.50         ▲ [Тл]"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("t= 54.400         ▲ [град]"), std::string::npos) << screen;
     Send("Escape");
     WaitGone("Результаты оптимизации");
 
@@ -86,20 +91,125 @@ INSTANTIATE_TEST_SUITE_P(Plain, TrafoInLocale,
                          testing::Values("env -i TERM=screen", "env -i TERM=screen LANG=C",
                                          "env -i TERM=screen LC_ALL=POSIX"));
 
-// An installed tree, moved anywhere: bin/trafo finds share/trafo/myhelp.hlp from any folder.
-TEST_F(Trafo, InstalledProgramFindsItsHelpFromAnyFolder) {
+// An installed tree, moved anywhere: bin/trafo finds share/trafo/myhelp.hlp from any folder,
+// also from one holding a myhelp.hlp of something else.
+class InstalledTrafo : public Trafo, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InstalledTrafo, FindsItsHelpFromAnyFolder) {
     const fs::path prefix = dir_ / "prefix", elsewhere = dir_ / "home";
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "trafo");
     fs::create_directories(elsewhere);
     fs::copy_file(TRAFO_PATH, prefix / "bin" / "trafo");
     fs::copy_file(TRAFO_HELP_FILE, prefix / "share" / "trafo" / "myhelp.hlp");
+    if (*GetParam()) std::ofstream(elsewhere / "myhelp.hlp", std::ios::binary) << GetParam();
     Start("env LANG=C.UTF-8 " + (prefix / "bin" / "trafo").string(), elsewhere.string());
     WaitFor("Работа с данными");
     Send("F1");
     const std::string screen = WaitFor("Программа находит оптимальную");
     EXPECT_NE(screen.find("Программа находит оптимальную"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Файл помощи"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Невозможно открыть файл помощи"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(HelpInTheCurrentFolder, InstalledTrafo,
+                         testing::Values("", "MZ\x90\x00\x03 a foreign binary",
+                                         ".topic 0 Broken\n{unclosed\n"));
+
+// Saving from the keyboard in a real terminal: a name typed without an extension and Enter write
+// the report; the same name again asks before the file is replaced.
+TEST_F(Trafo, TheReportIsSavedByEnterAndAnExistingOneOnlyWhenConfirmed) {
+    StartWithHelp("env LANG=C.UTF-8");
+    WaitFor("F3 Загрузка данных из файла");
+    Send("F2");  // nothing computed yet: nothing to write
+    std::string screen = WaitFor("Результатов еще нет");
+    EXPECT_EQ(screen.find("Сохранить в файл"), std::string::npos) << screen;
+    Send("Enter");
+    WaitGone("Результатов еще нет");
+    Send("F3");  // no file chosen: on to the input dialog with its defaults
+    WaitFor("Открыть файл");
+    Send("Escape");
+    WaitFor("Входные параметры");
+    Send("Enter");
+    WaitFor("Границы варьируемых параметров");
+    Send("Enter");
+    WaitFor("Результаты оптимизации");
+    Send("Escape");
+    WaitGone("Результаты оптимизации");
+    const std::string report = (dir_ / "report").string();
+    for (int round = 0; round < 2; ++round) {
+        Send("F2");
+        WaitFor("Сохранить в файл");
+        Send("BSpace");
+        Send("-l '" + report + "'");
+        Send("Enter");
+        if (round == 1) {
+            screen = WaitFor("уже существует");
+            EXPECT_NE(screen.find("Заменить?"), std::string::npos) << screen;
+            Send("Enter");  // "Да"
+        }
+        WaitGone("Сохранить в файл");
+        EXPECT_TRUE(fs::exists(report + ".out")) << Capture();
+        fs::resize_file(report + ".out", 0);
+    }
+    EXPECT_EQ(fs::file_size(report + ".out"), 0u);  // emptied after the second write, not before
+}
+
+// `trafo FILE.inp` starts with the file loaded: the input dialog shows its data at once.
+TEST_F(Trafo, AFileOnTheCommandLineOpensTheInputDialogOnItsData) {
+    {
+        std::ofstream f(dir_ / "start.inp", std::ios::binary);
+        f << "0.3\r\n";
+        for (int i = 2; i <= 18; ++i) f << i << "\r\n";
+        for (int k = 1; k <= 5; ++k) f << " 1.00000000000000E+0000 2.50000000000000E+0000\r\n";
+    }
+    fs::copy_file(TRAFO_HELP_FILE, dir_ / "myhelp.hlp");
+    Start("env LANG=C.UTF-8 " TRAFO_PATH " start.inp", dir_.string());
+    const std::string screen = WaitFor("Входные параметры");
+    EXPECT_NE(screen.find("Коэффициент заполнения окна Ко= 0.300"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Рабочая частота F= 18"), std::string::npos) << screen;
+    Send("Escape");
+    WaitGone("Входные параметры");
+    Send("M-x");
+    WaitForExit();
+    EXPECT_FALSE(Alive()) << Capture();
+}
+
+// --help and --version print and end; a wrong call is said on standard error with exit code 2
+// before the terminal is taken, so even without one (standard input not a terminal here).
+TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
+    const struct {
+        const char* args;
+        const char* out_starts;
+        const char* err;
+        int rc;
+    } cases[] = {
+        {"--help", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
+        {"-h", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
+        {"--version", "trafo ", "", 0},
+        {"--bogus", "",
+         "trafo: неизвестный параметр «--bogus»\n"
+         "Использование: trafo [ФАЙЛ.inp] | --help | --version\n",
+         2},
+        {"a.inp b.inp", "",
+         "trafo: лишний аргумент «b.inp»: файл данных задается один\n"
+         "Использование: trafo [ФАЙЛ.inp] | --help | --version\n",
+         2},
+    };
+    const std::string tmp = ::testing::TempDir() + "trafo-cli-" + std::to_string(::getpid());
+    for (const auto& c : cases) {
+        const std::string out = trafo_test::Shell(std::string(TRAFO_PATH) + " " + c.args +
+                                                  " </dev/null 2>" + tmp + ".err; echo \"rc=$?\"");
+        const std::string err = trafo_test::Shell("cat " + tmp + ".err");
+        EXPECT_EQ(out.rfind(c.out_starts, 0), 0u) << c.args << "\n" << out;
+        const std::string rc = "rc=" + std::to_string(c.rc) + "\n";
+        EXPECT_TRUE(out.size() >= rc.size() &&
+                    out.compare(out.size() - rc.size(), rc.size(), rc) == 0)
+            << c.args << "\n"
+            << out;
+        EXPECT_EQ(err, c.err) << c.args;
+    }
+    std::remove((tmp + ".err").c_str());
 }
 
 // Without a terminal the program starts nothing: one line on standard error, exit code 1.

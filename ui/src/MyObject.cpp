@@ -56,7 +56,17 @@ tui::Button* button(tui::Group& g, const Rect& r, const std::string& title, std:
 
 }  // namespace
 
-tParamDialog::tParamDialog() : tui::Dialog(Rect{0, 0, 80, 23}, "Входные параметры") {
+void tLinesDialog::HandleEvent(tui::Event& event) {
+    if (event.what == tui::evKeyDown && event.key.mods == 0 &&
+        (event.key.code == tui::kbDown || event.key.code == tui::kbUp)) {
+        SelectNext(event.key.code == tui::kbDown);
+        ClearEvent(event);
+        return;
+    }
+    tui::Dialog::HandleEvent(event);
+}
+
+tParamDialog::tParamDialog() : tLinesDialog(Rect{0, 0, 80, 23}, "Входные параметры") {
     SetFlags(tui::wfMove | tui::wfClose);
     for (int i = 0; i < 18; ++i) {
         const ParamRow& row = kParamRows[i];
@@ -68,7 +78,8 @@ tParamDialog::tParamDialog() : tui::Dialog(Rect{0, 0, 80, 23}, "Входные �
     button(*this, {50, 20, 65, 22}, tui::texts::kCancel, tui::cmCancel, tui::bfNormal);
 }
 
-tParamBDialog::tParamBDialog() : tui::Dialog(Rect{0, 0, 60, 20}, "Границы варьируемых параметров") {
+tParamBDialog::tParamBDialog()
+    : tLinesDialog(Rect{0, 0, 60, 20}, "Границы варьируемых параметров") {
     SetOptions(tui::ofCentered);
     SetFlags(tui::wfMove);  // no close icon; Esc still cancels
     struct Pair {
@@ -131,9 +142,34 @@ const OutRow kOutRows[18] = {
 
 const Rect kCaptionRects[3] = {{1, 4, 40, 5}, {1, 9, 40, 10}, {1, 14, 40, 15}};
 
+// One mark in the colour of the input line whose last, always blank, cell it covers.
+class ResultMark : public tui::View {
+public:
+    ResultMark(const Rect& bounds, char32_t mark) : tui::View(bounds), mark_(mark) {}
+    tui::Palette GetPalette() const override {
+        static constexpr std::array<std::uint8_t, 1> kPalette = {tui::dc::InputText};
+        return kPalette;
+    }
+    void Draw(tui::Canvas& canvas) override { canvas.Put(0, 0, mark_, GetColor(1)); }
+
+private:
+    char32_t mark_;
+};
+
 }  // namespace
 
-tOutDialog::tOutDialog(const std::string& S, const std::string& MTitle)
+ResultMarks MarksOf(const CalcReport& report) {
+    ResultMarks marks{};
+    for (std::size_t k = 0; k < report.at_bound.size(); ++k) {
+        if (report.at_bound[k] == CalcReport::Position::lower) marks[k] = kMarkLower;
+        if (report.at_bound[k] == CalcReport::Position::upper) marks[k] = kMarkUpper;
+    }
+    if (report.temperature.limit_active)
+        marks[5] = report.temperature.exceeded ? kMarkExceeded : kMarkUpper;
+    return marks;
+}
+
+tOutDialog::tOutDialog(const std::string& S, const std::string& MTitle, const ResultMarks& marks)
     : tui::Dialog(Rect{0, 0, 70, 22}, MTitle) {
     SetFlags(tui::wfMove | tui::wfClose);
     SetOptions(tui::ofCentered);
@@ -153,6 +189,14 @@ tOutDialog::tOutDialog(const std::string& S, const std::string& MTitle)
     }
     button(*this, {15, 19, 25, 21}, "Выход", tui::cmOK, tui::bfDefault, hcResultsExit);
     button(*this, {35, 19, 55, 21}, "Записать в файл", tui::cmYes, tui::bfNormal, hcResultsSave);
+    // Above everything, in the last cell of a value's line: the line never shows text there
+    // (its values are shorter than the line), and nothing the dialog shows moves.
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        if (!marks[k]) continue;
+        const Rect& line = kOutRows[k].line;
+        Insert(std::make_unique<ResultMark>(Rect{line.b.x - 1, line.a.y, line.b.x, line.b.y},
+                                            marks[k]));
+    }
 }
 
 tParDialog::tParDialog() : tui::Dialog(Rect{0, 0, 47, 13}, "Параметры расчета") {

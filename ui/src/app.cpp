@@ -3,6 +3,7 @@
 #include "ui/app.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "model/Unit1.h"
@@ -27,6 +28,9 @@ namespace {
 // are the help window's eight; it is used whatever the display can show.
 const auto& CNewColor = tui::kAppPalette;
 
+// The history list the three file dialogs share.
+constexpr std::uint8_t kFileHistory = 100;
+
 // A text record as the strings a dialog edits: copied out before the dialog, back after it.
 template <std::size_t N>
 struct Texts {
@@ -46,7 +50,8 @@ struct Texts {
 
 }  // namespace
 
-TTutorApp::TTutorApp(std::unique_ptr<tui::Backend> backend) : tui::Application(std::move(backend)) {
+TTutorApp::TTutorApp(std::unique_ptr<tui::Backend> backend)
+    : tui::Application(std::move(backend)), ProgramFolder(executable_folder()) {
     Init();
 }
 
@@ -86,7 +91,9 @@ void TTutorApp::InitStatusLine() {
 
 void TTutorApp::GetEvent(Event& event) {
     tui::Application::GetEvent(event);
-    tui::ServeHelpRequest(*this, event, locate_help_file(HelpFile, executable_folder()), HelpInUse);
+    if (event.what != tui::evCommand || event.message.command != tui::cmHelp || HelpInUse) return;
+    tui::ServeHelpRequest(
+        *this, event, help_locations(HelpFile, tui::CurrentDirectory(), ProgramFolder), HelpInUse);
 }
 
 void TTutorApp::HandleEvent(Event& event) {
@@ -109,10 +116,23 @@ void TTutorApp::HandleEvent(Event& event) {
         case cmAbout:
             DoAboutBox();
             break;
+        case cmOpenAtStart:
+            if (const Status st = read_input_file(StartFile, Par, MyBound); !st)
+                ShowError(st.message());
+            else
+                DataEntry();
+            break;
         default:
             return;
     }
     ClearEvent(event);
+}
+
+void TTutorApp::OpenAtStart(const std::string& path) {
+    StartFile = path;
+    // Offered again by the file dialogs' history, as a name chosen there would be.
+    if (tui::HistoryStore* store = Histories()) store->Add(kFileHistory, path);
+    PutEvent(Event::Command(cmOpenAtStart));
 }
 
 void TTutorApp::DoAboutBox() {
@@ -201,6 +221,28 @@ void FocusField(tui::Group& dialog, int field) {
 
 }  // namespace
 
+std::string GroupDigits(long value) {
+    const std::string digits = std::to_string(value < 0 ? -value : value);
+    std::string out = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string ProgressText(const CalcProgress& progress, std::chrono::seconds elapsed) {
+    const long total = static_cast<long>(elapsed.count());
+    const long hours = total / 3600, minutes = total / 60 % 60, seconds = total % 60;
+    char clock[32];
+    if (hours > 0)
+        std::snprintf(clock, sizeof clock, "%ld:%02ld:%02ld", hours, minutes, seconds);
+    else
+        std::snprintf(clock, sizeof clock, "%ld:%02ld", minutes, seconds);
+    return "Поиск " + std::to_string(progress.run) +
+           " из 9, вычислений: " + GroupDigits(progress.evaluations) + "\rПрошло времени: " + clock;
+}
+
 Status TTutorApp::Calculate(FieldRef& refused) {
     // A wide search range can take minutes: after a moment a box says how far the nine runs
     // have got, and Esc stops them.
@@ -208,10 +250,13 @@ Status TTutorApp::Calculate(FieldRef& refused) {
     CalcControl control;
     control.progress_interval = 2048;
     control.progress = [&](const CalcProgress& p) {
-        return box.Update("Поиск " + std::to_string(p.run) +
-                          " из 9, вычислений: " + std::to_string(p.evaluations));
+        return box.Update(
+            ProgressText(p, std::chrono::duration_cast<std::chrono::seconds>(box.Elapsed())));
     };
-    return Equals(Par, MyBound, Res, nullptr, control, &refused);
+    CalcReport report;
+    const Status st = Equals(Par, MyBound, Res, &report, control, &refused);
+    if (st) Report = std::move(report);
+    return st;
 }
 
 void TTutorApp::ParamWindow(std::uint16_t& km, Opening how) {
@@ -236,7 +281,8 @@ void TTutorApp::WinOut(std::uint16_t& km) {
     const std::string S1 = kCriterionText[Unit1::state.F2 == 1];
     const std::string S2 = kResultTitle[Unit1::state.F1 == 1];
     Texts<18> texts(Res);
-    km = ExecuteDialog(std::make_unique<tOutDialog>(S1, S2), &texts.record);
+    const ResultMarks marks = Report ? MarksOf(*Report) : ResultMarks{};
+    km = ExecuteDialog(std::make_unique<tOutDialog>(S1, S2, marks), &texts.record);
 }
 
 void TTutorApp::Winpar() {
@@ -255,8 +301,8 @@ bool TTutorApp::ChooseFile(const std::string& initial, const std::string& title,
     FileName = initial;
     tui::DataRecord record;
     record.Text(FileName);
-    const std::uint16_t km =
-        ExecuteDialog(std::make_unique<TMyFileDialog>("*.*", title, "Имя", options, 100), &record);
+    const std::uint16_t km = ExecuteDialog(
+        std::make_unique<TMyFileDialog>("*.*", title, "Имя", options, kFileHistory), &record);
     return km != tui::cmCancel;
 }
 
@@ -273,6 +319,12 @@ void TTutorApp::SaveFileInput() {
 }
 
 void TTutorApp::SaveFileOut() {
+    bool any = false;
+    for (std::size_t k = 1; k <= 18; ++k) any = any || !Res[k].str().empty();
+    if (!any) {
+        tui::MessageBox(*this, kNoResultsYet, tui::mfInformation | tui::mfOKButton);
+        return;
+    }
     std::string FileName;
     if (!ChooseFile("*.out", "Сохранить в файл", tui::fdOkButton, FileName)) return;
     if (const Status st = write_results_file(FileName, Res); !st) ShowError(st.message());

@@ -3,23 +3,17 @@
 // relocated prefix keeps working.
 #include "ui/help_location.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+
+#include "tui/files/file_names.h"
 
 #ifndef TRAFO_DATA_FROM_BIN
 #define TRAFO_DATA_FROM_BIN "../share/trafo"
 #endif
 
 namespace trafo::ui {
-
-namespace {
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-}  // namespace
 
 std::string executable_folder() {
     char buf[PATH_MAX];
@@ -30,14 +24,15 @@ std::string executable_folder() {
     return slash == std::string::npos ? "" : exe.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::string locate_help_file(const std::string& name, const std::string& exe_folder) {
-    if (name.find('/') != std::string::npos || exists(name) || exe_folder.empty()) return name;
-    std::string installed = exe_folder;
-    if (installed.back() != '/') installed += '/';
-    installed += TRAFO_DATA_FROM_BIN;
-    installed += '/';
-    installed += name;
-    return exists(installed) ? installed : name;
+std::vector<std::string> help_locations(const std::string& name, const std::string& cwd,
+                                        const std::string& exe_folder) {
+    std::vector<std::string> out{tui::NormalizePath(name, cwd)};
+    if (name.find('/') != std::string::npos || exe_folder.empty() || exe_folder[0] != '/')
+        return out;
+    const std::string installed =
+        tui::NormalizePath(std::string(TRAFO_DATA_FROM_BIN) + "/" + name, exe_folder);
+    if (installed != out.front()) out.push_back(installed);
+    return out;
 }
 
 }  // namespace trafo::ui

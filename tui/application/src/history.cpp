@@ -53,7 +53,7 @@ void HistoryButton::OpenList() {
     HistoryStore* store = Histories();
     if (!store || !owner_ || !link_ || !link_->CanFocus()) return;
     link_->Select();
-    store->Add(historyId_, link_->Text());
+    Record();
     const Rect line = link_->GetBounds();
     const Rect lim = owner_->GetExtent();
     // Under the line when there is room for a few entries, else above it.
@@ -73,6 +73,13 @@ void HistoryButton::OpenList() {
     link_->Select();
 }
 
+void HistoryButton::Record() {
+    HistoryStore* store = Histories();
+    if (!store || !link_) return;
+    if (keeps_ && !keeps_(link_->Text())) return;
+    store->Add(historyId_, link_->Text());
+}
+
 void HistoryButton::HandleEvent(Event& e) {
     View::HandleEvent(e);
     switch (e.what) {
@@ -89,9 +96,7 @@ void HistoryButton::HandleEvent(Event& e) {
             }
             break;
         case evBroadcast:
-            if (e.message.command == cmRecordHistory && link_) {
-                if (HistoryStore* store = Histories()) store->Add(historyId_, link_->Text());
-            }
+            if (e.message.command == cmRecordHistory) Record();
             break;
         default:
             break;

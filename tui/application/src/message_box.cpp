@@ -41,19 +41,21 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
 
     const Point desk = app.GetDesktop() ? app.GetDesktop()->Size() : app.Size();
     const int maxText = std::max(10, std::min(60, desk.x - 8));
-    // The box fits the longest line as it shows, within the limit. Blanks at the end of a line
-    // count where the line is centred and may take a column or two of the right margin.
-    int textW = 0;
-    int writtenW = 0;
-    for (const TextLine& l : LayoutText(text, 1000)) {
-        std::size_t shown = l.text.size();
-        while (shown > 0 && l.text[shown - 1] == U' ') --shown;
-        textW = std::max(textW, static_cast<int>(shown));
-        writtenW = std::max(writtenW, static_cast<int>(l.text.size()));
-    }
-    textW = std::min(std::max(textW, 1), maxText);
-    writtenW = std::clamp(writtenW, textW, textW + 2);
-    const std::vector<TextLine> lines = LayoutText(text, writtenW);
+    // The box fits the longest line as it shows (blanks at its end do not count), within the
+    // limit; a longer one is wrapped to it. One blank column stands between the text and each
+    // side of the frame.
+    const auto widest = [](const std::vector<TextLine>& laid) {
+        int w = 1;
+        for (const TextLine& l : laid) {
+            std::size_t shown = l.text.size();
+            while (shown > 0 && l.text[shown - 1] == U' ') --shown;
+            w = std::max(w, static_cast<int>(shown));
+        }
+        return w;
+    };
+    // Wrapped to the limit, the box narrows to the longest line it got (the same lines again).
+    const int textW = widest(LayoutText(text, std::min(widest(LayoutText(text, 1000)), maxText)));
+    const std::vector<TextLine> lines = LayoutText(text, textW);
 
     constexpr int kButtonW = 10;
     constexpr int kGap = 2;
@@ -63,13 +65,12 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
 
     const int n = static_cast<int>(lines.size());
     const int w =
-        std::max({textW + 6, buttonsW + 6, static_cast<int>(text::CharCount(title)) + 12});
+        std::max({textW + 4, buttonsW + 6, static_cast<int>(text::CharCount(title)) + 12});
     const int h = std::min(n + 6, desk.y);
     auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
     dialog->SetOptions(ofCentered);
-    const int areaW = std::max(w - 6, writtenW);
     dialog->Insert(
-        std::make_unique<StaticText>(Rect{3, 2, 3 + areaW, std::max(3, h - 4)}, std::string(text)));
+        std::make_unique<StaticText>(Rect{2, 2, w - 2, std::max(3, h - 4)}, std::string(text)));
     int x = (w - buttonsW) / 2;
     bool first = true;
     for (const auto& b : buttons) {

@@ -23,11 +23,11 @@ bool ProgressBox::Update(const std::string& text) {
     const Clock::time_point now = Clock::now();
     if (!window_) {
         if (now - start_ < delay_ || !app_.GetDesktop()) return true;
-        auto box = std::make_unique<Dialog>(Rect(0, 0, 44, 7), title_);
+        auto box = std::make_unique<Dialog>(Rect(0, 0, 44, 8), title_);
         box->SetOptions(ofCentered);
         box->SetFlags(0);  // neither moved nor closed: Esc is the way out
-        text_ = box->Insert(std::make_unique<StaticText>(Rect(2, 2, 42, 3), text));
-        box->Insert(std::make_unique<StaticText>(Rect(2, 4, 42, 5), texts::kProgressCancel));
+        text_ = box->Insert(std::make_unique<StaticText>(Rect(2, 2, 42, 4), text));
+        box->Insert(std::make_unique<StaticText>(Rect(2, 5, 42, 6), texts::kProgressCancel));
         window_ = app_.GetDesktop()->Insert(std::move(box));
         app_.GetDesktop()->KeepWindowsInside();
         drawn_ = now - std::chrono::seconds(1);

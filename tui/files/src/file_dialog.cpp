@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
 #include "text/utf8.h"
 #include "tui/application/history.h"
@@ -149,7 +150,10 @@ FileDialog::FileDialog(std::string_view wildcard, std::string title, std::string
     fileName->SetText(wildCard);
     Insert(std::make_unique<Label>(Rect(2, 2, 3 + MarkedWidth(inputName), 3), std::move(inputName),
                                    fileName));
-    Insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), fileName, historyId));
+    auto* history =
+        Insert(std::make_unique<HistoryButton>(Rect(31, 3, 34, 4), fileName, historyId));
+    // A folder alone ("../", left by the list) is a step on the way, not a name to offer again.
+    history->SetKeeps([](std::string_view text) { return !NamesOnlyAFolder(text); });
     auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 14, 34, 15)));
     fileList = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 14), bar));
     Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), texts::kFilesLabel, fileList));
@@ -230,9 +234,24 @@ bool FileDialog::AcceptListed(const DirEntry& entry, std::uint16_t command) {
             Refuse(problem);
             return false;
         }
+        if (mode == FileDialogMode::save && !ConfirmReplace(path)) return false;
     }
     chosen_ = path;
     return true;
+}
+
+bool FileDialog::ConfirmReplace(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    const std::uint16_t answer = MessageBox(FillIn(texts::kReplaceQuestion, {DisplayName(path)}),
+                                            mfConfirmation | mfYesButton | mfNoButton);
+    if (answer == cmYes) return true;
+    // Back in the name line with the name selected, to be kept, changed or typed anew.
+    if (fileName) {
+        fileName->Select();
+        fileName->SelectAll();
+    }
+    return false;
 }
 
 bool FileDialog::Valid(std::uint16_t command) {
@@ -275,13 +294,40 @@ bool FileDialog::Valid(std::uint16_t command) {
             if (ChangeTo(r.folder, wildCard)) fileName->SetText(wildCard);
             return false;
         case NameResolution::Kind::file:
+            if (mode == FileDialogMode::save) return AcceptSaved(r.path, typed);
             chosen_ = r.path;
             return true;
     }
     return false;
 }
 
+bool FileDialog::AcceptSaved(std::string path, const std::string& typed) {
+    // A name typed without an extension gets the filter's, so that the file shows under it.
+    const std::string ext = DefaultExtension(wildCard);
+    if (!ext.empty() && LacksExtension(path)) {
+        path += ext;
+        std::string shown = typed;
+        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t')) shown.pop_back();
+        if (fileName) fileName->SetText(shown + ext);
+        if (const Status problem = CheckFileName(path, FileDialogMode::save); !problem) {
+            Refuse(problem);
+            return false;
+        }
+    }
+    if (!ConfirmReplace(path)) return false;
+    chosen_ = path;
+    return true;
+}
+
 void FileDialog::HandleEvent(Event& event) {
+    // A save dialog has no default button; Enter in its name line does what its first button
+    // does, so that a typed name is never silently passed over.
+    if (event.what == evKeyDown && event.key.code == kbEnter && GetState(sfModal) && fileName &&
+        Current() == fileName && Mode() == FileDialogMode::save) {
+        ClearEvent(event);
+        if (Valid(cmFileOpen)) EndModal(cmFileOpen);
+        return;
+    }
     if (event.what == evCommand && GetState(sfModal)) {
         const std::uint16_t c = event.message.command;
         if (c == cmFileOpen || c == cmFileReplace || c == cmFileClear || c == cmOK) {
@@ -292,9 +338,11 @@ void FileDialog::HandleEvent(Event& event) {
     }
     if (event.what == evBroadcast && fileList && event.message.source == fileList) {
         const DirEntry* e = fileList->CurrentEntry();
-        // While the user moves through the list, the name line shows where they are.
+        // While the user moves through the list, the name line shows where they are. A save
+        // dialog keeps a typed name when the focus only passes to the list.
         const bool moved =
-            event.message.command == cmFileFocused || event.message.command == cmReceivedFocus;
+            event.message.command == cmFileFocused ||
+            (event.message.command == cmReceivedFocus && Mode() == FileDialogMode::open);
         if (moved && e && fileName && Current() == fileList) fileName->SetText(e->display);
         if (event.message.command == cmFileDoubleClicked && e) {
             ClearEvent(event);

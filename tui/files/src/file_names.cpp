@@ -2,6 +2,10 @@
 // normalisation, name checks.
 #include "tui/files/file_names.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <system_error>
@@ -202,6 +206,29 @@ Status FolderProblem(const std::string& folder) {
     return Problem(texts::kNotAFolder, shown);
 }
 
+// Ok for a folder a new file can be written into, else why not, in the one wording of saving.
+Status SaveFolderProblem(const std::string& folder) {
+    std::string bare = folder;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    std::error_code ec;
+    const fs::file_status st = fs::status(bare, ec);
+    const char* why = nullptr;
+    if (st.type() == fs::file_type::directory) {
+        // Asked as the effective user, who is the one that writes.
+        if (::faccessat(AT_FDCWD, bare.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            why = errno == EACCES || errno == EPERM || errno == EROFS ? texts::kFolderReadOnly
+                                                                      : texts::kFolderNoAccess;
+    } else if (st.type() == fs::file_type::not_found) {
+        why = texts::kFolderMissing;
+    } else if (ec) {
+        why = texts::kFolderNoAccess;
+    } else {
+        why = texts::kFolderIsAFile;
+    }
+    if (!why) return Status::Ok();
+    return Status::Error(FillIn(texts::kCannotSaveIn, {DisplayName(folder), why}));
+}
+
 Status LengthProblem(const std::string& full) {
     if (full.size() >= PATH_MAX) return Problem(texts::kPathTooLong, DisplayName(full));
     std::string_view rest = full;
@@ -218,6 +245,30 @@ Status LengthProblem(const std::string& full) {
 
 }  // namespace
 
+std::string DefaultExtension(std::string_view wildcard) {
+    if (wildcard.size() < 3 || wildcard.substr(0, 2) != "*.") return {};
+    const std::string_view ext = wildcard.substr(1);
+    if (HasWildcard(ext) || ext.find('/') != std::string_view::npos ||
+        ext.find('.', 1) != std::string_view::npos)
+        return {};
+    return std::string(ext);
+}
+
+bool LacksExtension(std::string_view path) {
+    const std::string last = LastComponent(path);
+    const std::size_t dot = last.rfind('.');
+    return dot == std::string::npos || dot == 0;
+}
+
+bool NamesOnlyAFolder(std::string_view typed) {
+    while (!typed.empty() && IsBlank(typed.front())) typed.remove_prefix(1);
+    while (!typed.empty() && IsBlank(typed.back())) typed.remove_suffix(1);
+    if (typed.empty()) return false;
+    if (typed.back() == '/') return true;
+    const std::string last = LastComponent(typed);
+    return last == "." || last == "..";
+}
+
 Status CheckFileName(std::string_view path, FileDialogMode mode) {
     const std::string full(path);
     const std::string shown = DisplayName(full);
@@ -230,7 +281,7 @@ Status CheckFileName(std::string_view path, FileDialogMode mode) {
         if (st.type() != fs::file_type::regular) return Problem(texts::kNotARegularFile, shown);
         return Status::Ok();
     }
-    if (Status problem = FolderProblem(DirectoryOf(full)); !problem) return problem;
+    if (Status problem = SaveFolderProblem(DirectoryOf(full)); !problem) return problem;
     if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular) {
         if (ec) return Problem(texts::kNoAccess, shown);
         return Problem(texts::kNotARegularFile, shown);

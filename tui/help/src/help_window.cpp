@@ -243,19 +243,33 @@ std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> wi
 }
 
 void ServeHelpRequest(Application& app, Event& event, const std::string& path, bool& inUse) {
+    ServeHelpRequest(app, event, std::vector<std::string>{path}, inUse);
+}
+
+void ServeHelpRequest(Application& app, Event& event, const std::vector<std::string>& paths,
+                      bool& inUse) {
     if (event.what != evCommand || event.message.command != cmHelp || inUse) return;
     inUse = true;
     const std::uint16_t context = app.GetHelpCtx();
-    auto file = std::make_unique<HelpFile>(path);
-    if (!file->opened()) {
-        MessageBox(app, texts::kHelpCannotOpen, DisplayName(path), mfError | mfOKButton);
-    } else if (!file->ok()) {
-        MessageBox(app, "%s", file->message(), mfError | mfOKButton);
-        app.ClearEvent(event);
-    } else {
-        ExecuteHelpWindow(app, std::make_unique<HelpWindow>(std::move(file), context));
-        app.ClearEvent(event);
+    std::string why;
+    bool anyOpened = false;
+    for (const std::string& path : paths) {
+        auto file = std::make_unique<HelpFile>(path);
+        if (file->ok()) {
+            ExecuteHelpWindow(app, std::make_unique<HelpWindow>(std::move(file), context));
+            app.ClearEvent(event);
+            inUse = false;
+            return;
+        }
+        anyOpened = anyOpened || file->opened();
+        if (!why.empty()) why += '\r';
+        why += file->opened() ? file->message()
+                              : FormatMessage(texts::kHelpCannotOpen, DisplayName(path));
     }
+    MessageBox(app, "%s", why, mfError | mfOKButton);
+    // As with one file: a file that is not there leaves the command to others; one that was read
+    // and refused has answered it.
+    if (anyOpened) app.ClearEvent(event);
     inUse = false;
 }
 

@@ -2,32 +2,50 @@
 // application object's business.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "run/calculation.h"
 #include "tui/application/tui.h"
 #include "tui/files/file_dialog.h"
 #include "tui/files/file_names.h"
 
 namespace trafo::ui {
 
+// A dialog of input lines only: Up and Down move between its controls as Shift+Tab and Tab do.
+class tLinesDialog : public tui::Dialog {
+public:
+    using tui::Dialog::Dialog;
+    void HandleEvent(tui::Event& event) override;
+};
+
 // Input parameters: eighteen lines over the whole desktop.
-class tParamDialog : public tui::Dialog {
+class tParamDialog : public tLinesDialog {
 public:
     tParamDialog();
 };
 
 // Search bounds of the five design variables.
-class tParamBDialog : public tui::Dialog {
+class tParamBDialog : public tLinesDialog {
 public:
     tParamBDialog();
 };
 
+// What the results dialog marks in the blank cell between a value and its unit: B, j, X, Y, Z on
+// the lower or upper bound of its search range, the temperature rise at the allowed one or above
+// it. One mark (or 0, none) per result row.
+using ResultMarks = std::array<char32_t, 18>;
+inline constexpr char32_t kMarkLower = U'▼';     // on the lower bound of its range
+inline constexpr char32_t kMarkUpper = U'▲';     // on the upper bound; t: at the allowed rise
+inline constexpr char32_t kMarkExceeded = U'!';  // t above the allowed rise
+ResultMarks MarksOf(const CalcReport& report);
+
 // Results, read-only, under a title naming the core type and a line naming the criterion.
 class tOutDialog : public tui::Dialog {
 public:
-    tOutDialog(const std::string& S, const std::string& MTitle);
+    tOutDialog(const std::string& S, const std::string& MTitle, const ResultMarks& marks = {});
 };
 
 // Calculation options: core type, criterion, core material.

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "run/calculation.h"
 #include "run/records.h"
 #include "run/status.h"
 #include "tui/application/tui.h"
@@ -18,6 +20,7 @@ enum : std::uint16_t {
     cmOpenParam = 1009,
     cmPar = 1111,
     cmAbout = 270,
+    cmOpenAtStart = 1010,  // the file named on the command line, posted before the loop
 };
 
 // How the input or the bounds dialog opens. Ordinarily it fills in its defaults when its first
@@ -28,6 +31,16 @@ struct Opening {
     bool again = false;
     int field = 0;
 };
+
+// A count with its digits grouped by threes: 7555072 as "7 555 072".
+std::string GroupDigits(long value);
+// What the progress box of a calculation says: the run, the evaluations so far and the time
+// elapsed (minutes and seconds, hours in front when there are any).
+std::string ProgressText(const CalcProgress& progress, std::chrono::seconds elapsed);
+
+// Said by F2 before any calculation, instead of writing a report of empty lines.
+inline constexpr const char* kNoResultsYet =
+    "Результатов еще нет: сначала выполните расчет (\"Ввод данных с клавиатуры\" или F3).";
 
 class TTutorApp : public tui::Application {
 public:
@@ -42,6 +55,10 @@ public:
 
     void DoAboutBox();
     void DoErrorBox();
+
+    // Starts with `path` loaded, as if chosen with F3: the input parameters dialog opens on its
+    // data; a refused file is said over the main screen. Called before Run.
+    void OpenAtStart(const std::string& path);
 
     // Command flows and the dialogs they run; each dialog's ending command comes back in km.
     void DataEntry();
@@ -59,12 +76,16 @@ public:
     TPar Par;
     TMyBound MyBound;
     TRes Res;
+    // The whole of the last calculation that filled Res: what the results dialog marks.
+    std::optional<CalcReport> Report;
 
     // How long a calculation runs before its progress box appears.
     std::chrono::milliseconds ProgressDelay{500};
 
-    // Name of the help file, looked up in the current directory.
+    // Name of the help file, looked up in the current directory, then in the installation's
+    // share/trafo/ beside ProgramFolder (help_location.h).
     std::string HelpFile = "myhelp.hlp";
+    std::string ProgramFolder;
 
 private:
     // Runs the file selection dialog; false when it was cancelled.
@@ -72,6 +93,7 @@ private:
                     std::string& FileName);
     void ShowError(const std::string& message);
     bool HelpInUse = false;
+    std::string StartFile;
 };
 
 }  // namespace trafo::ui

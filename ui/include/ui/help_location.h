@@ -3,16 +3,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace trafo::ui {
 
 // The folder of the running executable (from /proc/self/exe), "" when it cannot be told.
 std::string executable_folder();
 
-// The help file to open for `name`. A name with a folder in it is taken as it is; otherwise
-// `name` in the current folder when anything of that name is there (so that a broken local file
-// is reported, not silently passed over), else the installed copy beside `exe_folder` (in its
-// ../share/trafo/) when it exists, else `name` itself, whose opening then fails with its message.
-std::string locate_help_file(const std::string& name, const std::string& exe_folder);
+// The places to look for the help file `name`, in order, each a full path so that a message
+// about it names its folder. A name with a folder in it is the one place (taken against `cwd`
+// when relative); otherwise `name` in `cwd` (absolute, ending in '/'), then the installed copy
+// beside `exe_folder`, in its ../share/trafo/ (when the executable's folder is known). The first
+// that can serve is used, so a damaged or foreign file in the current folder does not hide the
+// installed one.
+std::vector<std::string> help_locations(const std::string& name, const std::string& cwd,
+                                        const std::string& exe_folder);
 
 }  // namespace trafo::ui

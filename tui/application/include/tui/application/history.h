@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,14 +35,18 @@ public:
     InputLine* Link() const { return link_; }
     // Opens the list under the line; a chosen text goes into the line.
     void OpenList();
+    // Which texts of the line are worth keeping; by default every one but the empty text.
+    void SetKeeps(std::function<bool(std::string_view)> keeps) { keeps_ = std::move(keeps); }
 
     Palette GetPalette() const override;
     void Draw(Canvas& canvas) override;
     void HandleEvent(Event& event) override;
 
 private:
+    void Record();
     InputLine* link_;
     std::uint8_t historyId_;
+    std::function<bool(std::string_view)> keeps_;
 };
 
 // The list shown by a history button: ends with cmOK (Enter, double click) or cmCancel.

@@ -20,11 +20,13 @@ public:
     ProgressBox(const ProgressBox&) = delete;
     ProgressBox& operator=(const ProgressBox&) = delete;
 
-    // Called by the work now and then: shows `text` (once the delay has passed; redrawn at most
-    // ten times a second) and takes the events that came meanwhile. False once the user has
-    // pressed Esc: the work should stop.
+    // Called by the work now and then: shows `text`, two lines at most (once the delay has passed;
+    // redrawn at most ten times a second) and takes the events that came meanwhile. False once the
+    // user has pressed Esc: the work should stop.
     bool Update(const std::string& text);
     bool Shown() const { return window_ != nullptr; }
+    // Time since construction, for the work to say how long it has taken.
+    std::chrono::steady_clock::duration Elapsed() const { return Clock::now() - start_; }
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -79,6 +79,12 @@ std::string FileInfoLine(const DirEntry& entry, int width);
 // only once the name is acceptable; a wildcard re-filters and a folder name changes the folder,
 // both keeping it open; anything else it refuses with a message box saying why.
 //
+// Saving (a dialog without "Открыть"): Enter in the name line acts as its first button; a name
+// typed without an extension gets that of a "*.ext" filter; an existing file is replaced only
+// after the user says yes (no: back in the name line with the name selected); a typed name stays
+// in the line when the focus moves to the list, until the user moves within it. The standard
+// layout's history keeps no name that is only a folder.
+//
 // A derived dialog with a layout of its own builds on the bare constructor: it inserts the name
 // line (fileName), its label and history button, the scroll bar, the file list (fileList), its
 // label, the buttons and an information pane where it likes, sets wildCard, and then calls
@@ -129,6 +135,9 @@ protected:
 private:
     bool ChangeTo(const std::string& folder, const std::string& wildcard);
     bool AcceptListed(const DirEntry& entry, std::uint16_t command);
+    bool AcceptSaved(std::string path, const std::string& typed);
+    // True when `path` does not exist or the user agrees to replace it.
+    bool ConfirmReplace(const std::string& path);
     void Refuse(const Status& why);
     std::uint16_t fileOptions_;
     std::string chosen_;

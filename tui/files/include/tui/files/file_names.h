@@ -76,9 +76,22 @@ struct NameResolution {
 
 // Resolves the text of the name line against the dialog's folder (absolute, ending in '/').
 // Leading and trailing blanks are ignored. "~" is an ordinary character. A file name is accepted
-// for opening when it names an existing regular file, for saving when its folder exists and the
-// name is not that of something other than a regular file.
+// for opening when it names an existing regular file, for saving when its folder exists and may
+// be written into (by the effective user) and the name is not that of something other than a
+// regular file.
 NameResolution ResolveName(std::string_view typed, std::string_view folder, FileDialogMode mode);
+
+// The extension a save dialog gives a name typed without one: ".out" for the filter "*.out";
+// none ("") for a filter that is not of that form ("*.*", "data*", "*.in?").
+std::string DefaultExtension(std::string_view wildcard);
+
+// True when the last component of `path` has no extension: no dot, or only a leading one
+// ("report", ".profile"; "v1." has one, empty, as its user wrote it).
+bool LacksExtension(std::string_view path);
+
+// True for a text that names nothing but a folder: one ending in '/', or whose last component is
+// "." or ".." (blanks around it ignored). Such a text is a step of the way, not a file name.
+bool NamesOnlyAFolder(std::string_view typed);
 
 // The acceptance check alone, for a full path (e.g. a file chosen in the list): not ok, with the
 // reason, when the file is not acceptable.

@@ -98,5 +98,11 @@ std::uint16_t ExecuteHelpWindow(Application& app, std::unique_ptr<HelpWindow> wi
 // that cannot be opened is said in an error box and the command passes on; a file that is not a
 // well-formed help file is said in an error box. Otherwise the event is cleared.
 void ServeHelpRequest(Application& app, Event& event, const std::string& path, bool& inUse);
+// The same over places to look, in order: the first file that can serve is shown. When none can,
+// one error box says why for each of them (so a damaged file in one place does not hide a good
+// one in the next, and every place tried is named); the command passes on only when none of
+// them could be opened.
+void ServeHelpRequest(Application& app, Event& event, const std::vector<std::string>& paths,
+                      bool& inUse);
 
 }  // namespace tui

@@ -31,6 +31,14 @@ inline constexpr const char* kNoSuchFile = "Файл не найден: %s";
 inline constexpr const char* kNotARegularFile = "Это не обычный файл: %s";
 inline constexpr const char* kNoAccess = "Нет доступа: %s";
 inline constexpr const char* kCannotReadFolder = "Невозможно прочитать папку %s";
+// Saving: why the folder of the name cannot take a file (the first %s the folder, the second one
+// of the reasons below), and the question before an existing file is replaced.
+inline constexpr const char* kCannotSaveIn = "Невозможно сохранить файл в папку %s: %s";
+inline constexpr const char* kFolderMissing = "такой папки нет";
+inline constexpr const char* kFolderIsAFile = "это не папка";
+inline constexpr const char* kFolderReadOnly = "нет права на запись";
+inline constexpr const char* kFolderNoAccess = "нет доступа";
+inline constexpr const char* kReplaceQuestion = "Файл %s уже существует. Заменить?";
 
 // The file dialog's standard layout and its information pane (its cancel button is kCancel).
 inline constexpr const char* kFilesLabel = "Файлы";
