@@ -219,4 +219,15 @@ TEST(TrafoWithoutATerminal, SaysSoOnStandardErrorAndFails) {
     EXPECT_EQ(said, "trafo: Нет терминала для полноэкранной работы\nrc=1\n");
 }
 
+// A terminal that cannot put the cursor anywhere is refused as plainly, before the screen is
+// touched.
+TEST_F(Trafo, ATerminalThatCannotAddressTheCursorIsRefused) {
+    Start("env TERM=dumb " TRAFO_PATH "; echo rc=\\$?; sleep 30", dir_.string());
+    const std::string screen = WaitFor("rc=");
+    EXPECT_NE(screen.find("trafo: Терминал «dumb» не умеет ставить курсор"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("\nrc=1\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("F3 Загрузка"), std::string::npos) << screen;
+}
+
 }  // namespace
