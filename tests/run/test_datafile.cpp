@@ -361,6 +361,25 @@ TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
     EXPECT_EQ(bound.Boundl(5).str(), "0");
 }
 
+// A number is at most 64 characters: the 65th is no part of it. On a parameter's line it goes
+// with the rest of the line; on a line of bounds it starts the next number.
+TEST_F(DataFile, ANumberEndsAfterItsSixtyFourthCharacter) {
+    const std::string par5 = std::string(60, '0') + "1270" + "9";  // 65 characters
+    const std::string lower = "0.2" + std::string(61, '0') + "7";
+    ASSERT_EQ(par5.size(), 65u);
+    ASSERT_EQ(lower.size(), 65u);
+    std::string bytes = with_text(kDefaultFile, "1270", par5);
+    bytes = with_text(bytes, " 1.00000000000023E-0001 7.00000000000000E+0000", lower + " 5");
+    TPar par;
+    TMyBound bound;
+    ASSERT_TRUE(load(bytes, par, bound));
+    EXPECT_EQ(par[5].str(), "1270");
+    EXPECT_EQ(par[6].str(), "0.50");
+    EXPECT_EQ(bound.Boundl(2).str(), "0.20");
+    EXPECT_EQ(bound.Boundr(2).str(), "7");  // the 65th character, not the 5 after it
+    EXPECT_EQ(bound.Boundl(3).str(), "1");
+}
+
 TEST_F(DataFile, NegativeUpperBoundIsWrittenApartAndReadsBack) {
     TMyBound bound = default_bound();
     bound.Boundl(2) = "-7";
