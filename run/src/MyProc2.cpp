@@ -190,8 +190,10 @@ std::string field_text(long double v) {
             best_kind = kind;
         }
     };
-    for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals)
-        consider(compact_fixed(chars_text(v, std::chars_format::fixed, decimals)), plain);
+    // From 10^8 on, the digits before the point alone fill more than the field.
+    if (std::fabs(v) < 1e8L)
+        for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals)
+            consider(compact_fixed(chars_text(v, std::chars_format::fixed, decimals)), plain);
     // The first 1 to 8 significant digits, correctly rounded, with the point after any of them
     // (9.42723e9 takes 9 characters, 942723e4 only 8).
     for (int precision = 0; precision < static_cast<int>(kWidth); ++precision) {
@@ -204,15 +206,19 @@ std::string field_text(long double v) {
             if (t[i] != '.') digits += t[i];
         int exponent = 0;
         std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
-        for (std::size_t before = 1; before <= digits.size(); ++before) {
+        const auto with_point_after = [&](std::size_t before) {
             std::string fraction = digits.substr(before);
             while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-            const std::string mantissa =
-                digits.substr(0, before) + (fraction.empty() ? "" : "." + fraction);
-            consider(
-                sign + mantissa + "e" + std::to_string(exponent - static_cast<int>(before) + 1),
-                before == 1 ? normal_exponent : other_exponent);
-        }
+            return sign + digits.substr(0, before) + (fraction.empty() ? "" : "." + fraction) +
+                   "e" + std::to_string(exponent - static_cast<int>(before) + 1);
+        };
+        const std::string normal = with_point_after(1);
+        consider(normal, normal_exponent);
+        // The same digits with the point elsewhere are the same value: only where the text with
+        // one digit before the point is too long can they be nearer than every other text.
+        if (normal.size() > kWidth)
+            for (std::size_t before = 2; before <= digits.size(); ++before)
+                consider(with_point_after(before), other_exponent);
     }
     return best;
 }
