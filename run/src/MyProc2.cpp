@@ -181,6 +181,10 @@ std::string field_text(long double v) {
         if (t.empty() || t.size() > kWidth) return;
         long double back = 0;
         std::from_chars(t.data(), t.data() + t.size(), back);
+        // Near the ends of the reals' range a text may be one that no field takes.
+        const long double magnitude = std::fabs(back);
+        if (magnitude != 0 && (magnitude < 1e-37L || magnitude > 1e37L) && !read_number(t).ok())
+            return;
         const long double error = std::fabs(back - v);
         if (best.empty() || error < best_error ||
             (error == best_error &&

@@ -197,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldTextCase{"negative", -0.5L, "-0.5"}, FieldTextCase{"zero", 0, "0"},
         FieldTextCase{"huge", 1.7e38L, "1.7e38"}, FieldTextCase{"rounds_up", 9.99999999L, "10"},
         FieldTextCase{"smallest_real", 0x1p-128L, "2939e-42"},
+        FieldTextCase{"below_the_smallest_real", 2e-40L, "0"},  // not 2e-40, which no field takes
+        FieldTextCase{"negative_below_the_smallest_real", -1e-39L, "0"},
+        FieldTextCase{"largest_real", 0x1.fffffffffep126L, "17014e34"},
         FieldTextCase{"negative_tiny", -1.5e-38L, "-1.5e-38"}),
     [](const auto& p) { return std::string(p.param.name); });
 

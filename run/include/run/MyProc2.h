@@ -21,7 +21,8 @@ std::string fixed_text(Unit1::Real v, int width, int decimals);
 std::string exponent_text(Unit1::Real v);
 
 // The text a field of 8 characters holds for v: of all decimal texts of at most 8 characters
-// the one nearest to v; of equally near ones a plain decimal (1000, not 1e3), then an exponent
+// that read as a real (see read_number) the one nearest to v, 0 for a value nearer to 0 than the
+// smallest real; of equally near ones a plain decimal (1000, not 1e3), then an exponent
 // form with one digit before the point (1.5e9, not 15e8), then the shortest. Every finite value
 // that a 6-byte real can hold has one.
 std::string field_text(long double v);
