@@ -56,7 +56,9 @@ TEST(Utf8, WellFormedAtTheBoundsAndNothingElse) {
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.what;
         EXPECT_EQ(CharCount(c.bytes), c.shown.size()) << c.what;
         // Each bound encodes back in its own number of bytes (U+10000 in four).
-        if (c.valid) EXPECT_EQ(EncodeUtf8(c.shown), c.bytes) << c.what;
+        if (c.valid) {
+            EXPECT_EQ(EncodeUtf8(c.shown), c.bytes) << c.what;
+        }
     }
 }
 
