@@ -1,6 +1,7 @@
-// The input data file reader on any bytes. A load gives finite numbers and, as their display
-// texts, the records Par and MyBound; what loads can be saved and loads again to the numbers its
-// texts read as. A refusal names the file and a line of it and leaves the numbers as they were.
+// The input data file reader on any bytes. A load gives finite numbers and, as their texts of at
+// most 8 characters, the records Par and MyBound; what loads can be saved and loads again to the
+// numbers its texts read as. A refusal names the file and a line of it and leaves the numbers as
+// they were.
 #include "run/datafile.h"
 
 #include <array>
@@ -64,12 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i <= par.size(); ++i) check_text(par[i]);
     for (std::size_t i = 1; i <= bound.size(); ++i) check_text(bound[i]);
 
-    // Saving refuses exactly the texts that are not numbers (a value too large for 8 characters
-    // leaves only blanks); whatever it writes loads back to the numbers of the texts.
+    // Every loaded text is a number, 0 only for 0; saving takes them all, and what it writes
+    // loads back to the numbers of the texts.
+    FUZZ_CHECK(all_numbers);
+    const auto zero = [](const trafo::ShortString& s) {
+        return MyProc2::read_number(s.str()).value == 0;
+    };
+    for (int i = 1; i <= Unit1::np; ++i) FUZZ_CHECK(zero(par[i]) == (in.pr[i] == 0));
+    for (int k = 1; k <= Unit1::n; ++k)
+        FUZZ_CHECK(zero(bound.Boundl(k)) == (in.xl[k] == 0) &&
+                   zero(bound.Boundr(k)) == (in.xp[k] == 0));
     std::string again;
     const trafo::Status saved = trafo::format_input_data(par, bound, again);
-    FUZZ_CHECK(saved.ok() == all_numbers);
-    if (!saved) return 0;
+    FUZZ_CHECK(saved.ok());
     InputNumbers back;
     FUZZ_CHECK(trafo::parse_input_data(again, "again.inp", back).ok());
     auto read = [](const trafo::ShortString& s) { return MyProc2::read_number(s.str()).value; };

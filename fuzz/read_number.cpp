@@ -24,11 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view body = text.substr(blanks);
         FUZZ_CHECK(body.find_first_not_of("+-.0123456789Ee") == std::string_view::npos);
         FUZZ_CHECK(body[0] == '-' ? !(v > 0) : !(v < 0));
+        // 0 only from digits that are all 0
+        const std::size_t e = body.find_first_of("Ee");
+        FUZZ_CHECK((v == 0) ==
+                   (body.substr(0, e).find_first_of("123456789") == std::string_view::npos));
     } else {
         FUZZ_CHECK(v == 0);
         FUZZ_CHECK(r.error_pos > static_cast<int>(blanks) &&
                    r.error_pos <= static_cast<int>(size) + 1);
-        if (r.outcome == NumberRead::Outcome::too_large)
+        if (r.outcome == NumberRead::Outcome::too_large ||
+            r.outcome == NumberRead::Outcome::too_small)
             FUZZ_CHECK(r.error_pos == static_cast<int>(blanks) + 1);
     }
 

@@ -7,7 +7,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-30}
-targets=(datafile read_number pstr calculation)
+targets=(datafile read_number pstr calculation help_file sweep_axis)
 
 declare -A pid
 for t in "${targets[@]}"; do

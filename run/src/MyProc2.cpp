@@ -1,10 +1,13 @@
-// The display rule PStr and the two text forms of a real: fixed-point with a given number of
-// decimals, and the 23-character exponent form of the input data file.
+// The display rule PStr and the text forms of a real: fixed-point with a given number of
+// decimals, the 23-character exponent form of the input data file, and the nearest text of a
+// field of 8 characters.
 #include "run/MyProc2.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <system_error>
 
 namespace MyProc2 {
 
@@ -90,6 +93,22 @@ const char* non_finite_text(double v) {
     return v < 0 ? "-INF" : "INF";
 }
 
+// v with `precision` decimals (of the mantissa, in scientific form), whatever the locale.
+std::string chars_text(long double v, std::chars_format format, int precision) {
+    char buf[96];  // ample for a 6-byte real; a text that would not fit is none
+    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+    return error == std::errc() ? std::string(buf, end) : std::string();
+}
+
+std::string compact_fixed(std::string t) {
+    if (t.find('.') != std::string::npos) {
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+    }
+    if (t == "-0") t = "0";
+    return t;
+}
+
 }  // namespace
 
 std::string fixed_text(Real v, int width, int decimals) {
@@ -147,6 +166,65 @@ std::string exponent_text(Real v) {
     *o++ = dec.exp < 0 ? '-' : '+';
     o = put_exponent4(o, dec.exp);
     return std::string(buf, static_cast<std::size_t>(o - buf));
+}
+
+std::string field_text(long double v) {
+    constexpr std::size_t kWidth = 8;
+    if (!std::isfinite(v)) return non_finite_text(static_cast<double>(v));
+    // Kinds of text, preferred in this order among equally near ones: a plain decimal (1000, not
+    // 1e3), an exponent form with one digit before the point (1.5e9), any other (15e8).
+    enum Kind { plain, normal_exponent, other_exponent };
+    std::string best;
+    long double best_error = 0;
+    Kind best_kind = other_exponent;
+    auto consider = [&](const std::string& t, Kind kind) {
+        if (t.empty() || t.size() > kWidth) return;
+        long double back = 0;
+        std::from_chars(t.data(), t.data() + t.size(), back);
+        // Near the ends of the reals' range a text may be one that no field takes.
+        const long double magnitude = std::fabs(back);
+        if (magnitude != 0 && (magnitude < 1e-37L || magnitude > 1e37L) && !read_number(t).ok())
+            return;
+        const long double error = std::fabs(back - v);
+        if (best.empty() || error < best_error ||
+            (error == best_error &&
+             (kind < best_kind || (kind == best_kind && t.size() < best.size())))) {
+            best = t;
+            best_error = error;
+            best_kind = kind;
+        }
+    };
+    // From 10^8 on, the digits before the point alone fill more than the field.
+    if (std::fabs(v) < 1e8L)
+        for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals)
+            consider(compact_fixed(chars_text(v, std::chars_format::fixed, decimals)), plain);
+    // The first 1 to 8 significant digits, correctly rounded, with the point after any of them
+    // (9.42723e9 takes 9 characters, 942723e4 only 8).
+    for (int precision = 0; precision < static_cast<int>(kWidth); ++precision) {
+        const std::string t = chars_text(v, std::chars_format::scientific, precision);
+        const std::size_t e = t.find('e');
+        if (e == std::string::npos) continue;
+        const std::string sign = t[0] == '-' ? "-" : "";
+        std::string digits;
+        for (std::size_t i = sign.size(); i < e; ++i)
+            if (t[i] != '.') digits += t[i];
+        int exponent = 0;
+        std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
+        const auto with_point_after = [&](std::size_t before) {
+            std::string fraction = digits.substr(before);
+            while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+            return sign + digits.substr(0, before) + (fraction.empty() ? "" : "." + fraction) +
+                   "e" + std::to_string(exponent - static_cast<int>(before) + 1);
+        };
+        const std::string normal = with_point_after(1);
+        consider(normal, normal_exponent);
+        // The same digits with the point elsewhere are the same value: only where the text with
+        // one digit before the point is too long can they be nearer than every other text.
+        if (normal.size() > kWidth)
+            for (std::size_t before = 2; before <= digits.size(); ++before)
+                consider(with_point_after(before), other_exponent);
+    }
+    return best;
 }
 
 std::string PStr(Real X) {

@@ -22,9 +22,10 @@ namespace trafo {
 
 namespace {
 
-constexpr char kCtrlZ = 26;          // counts as the end of the file wherever it stands
-constexpr std::size_t kMaxRun = 64;  // a number is at most this many characters
-constexpr int kMaxExponent = 4999;   // the exponent of a number in the file stays below this
+constexpr char kCtrlZ = 26;             // counts as the end of the file wherever it stands
+constexpr std::size_t kMaxRun = 64;     // a number is at most this many characters
+constexpr std::size_t kFieldWidth = 8;  // characters of a field of Par and MyBound
+constexpr int kMaxExponent = 4999;      // the exponent of a number in the file stays below this
 // A real input data file is about a kilobyte; anything far larger is some other file.
 constexpr std::size_t kMaxInputFileSize = std::size_t{1} << 20;
 
@@ -87,18 +88,6 @@ private:
     int line_ = 1;
 };
 
-// Whether a value's display text, cut to the 8 characters of its field, still holds its
-// magnitude: every digit before the point, no exponent cut off, and a digit other than 0 for a
-// value other than 0. Losing decimals is what the field does to any long number, and is kept.
-bool fits_field(const std::string& text, const Unit1::Real& value) {
-    constexpr std::size_t kField = 8;
-    if (text.size() <= kField) return true;
-    if (text.find_first_of("Ee") != std::string::npos) return false;
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos || point > kField) return false;
-    return value == 0 || text.substr(0, kField).find_first_of("123456789") != std::string::npos;
-}
-
 Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out) {
     out = 0;
     if (run.empty()) return Status::Ok();
@@ -119,12 +108,11 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     if (!has_digits) return Status::Ok();  // a lone point, possibly signed: 0
     // The syntax above admits nothing that this reader refuses, so only the size can fail.
     const MyProc2::NumberRead r = MyProc2::read_number(run);
+    if (r.outcome == MyProc2::NumberRead::Outcome::too_small)
+        return Status::Error(where() + " число " + shown() + " " + kTooSmall + ".");
     if (!r.ok())
         return Status::Error(where() + " число " + shown() +
                              " слишком велико: наибольшее допустимое около 1.7E+38.");
-    // The value reaches the calculation as its field shows it, so it must show as itself.
-    if (!fits_field(MyProc2::PStr(r.value), r.value))
-        return Status::Error(where() + " число " + shown() + " не помещается в поле из 8 знаков.");
     out = r.value;
     return Status::Ok();
 }
@@ -219,11 +207,18 @@ Status parse_input_data(std::string_view bytes, const std::string& name, InputNu
     return Status::Ok();
 }
 
+std::string loaded_text(Unit1::Real value) {
+    // A display text longer than the field gives way to the nearest text the field holds: cut,
+    // it would lose the value's last digits or its magnitude (1E9 would become 10000000).
+    std::string text = MyProc2::PStr(value);
+    return text.size() <= kFieldWidth ? text : MyProc2::field_text(value);
+}
+
 void input_texts(const InputNumbers& in, TPar& par, TMyBound& bound) {
-    for (int i = 1; i <= Unit1::np; ++i) par[i] = MyProc2::PStr(in.pr[i]);
+    for (int i = 1; i <= Unit1::np; ++i) par[i] = loaded_text(in.pr[i]);
     for (int i = 1; i <= Unit1::n; ++i) {
-        bound.Boundl(i) = MyProc2::PStr(in.xl[i]);
-        bound.Boundr(i) = MyProc2::PStr(in.xp[i]);
+        bound.Boundl(i) = loaded_text(in.xl[i]);
+        bound.Boundr(i) = loaded_text(in.xp[i]);
     }
 }
 

@@ -17,6 +17,8 @@ Status read_field(const std::string& name, std::string_view text, Unit1::Real& o
         return Status::Ok();
     }
     const std::string shown(text);
+    if (r.outcome == MyProc2::NumberRead::Outcome::too_small)
+        return Status::Error("Число «" + shown + "» в поле " + name + " " + kTooSmall + ".");
     if (r.outcome == MyProc2::NumberRead::Outcome::too_large)
         return Status::Error("Число «" + shown + "» в поле " + name +
                              " слишком велико: наибольшее допустимое около 1.7E+38.");

@@ -69,6 +69,12 @@ NumberRead read_number(std::string_view text) {
         r.value = 0;
         r.outcome = NumberRead::Outcome::too_large;
         r.error_pos = static_cast<int>(start) + 1;
+    } else if (r.value == 0 &&
+               rest.substr(0, n.mantissa_end).find_first_of("123456789") != std::string::npos) {
+        // A number that is not 0 must not read as 0; only digits all zero are 0.
+        r.value = 0;
+        r.outcome = NumberRead::Outcome::too_small;
+        r.error_pos = static_cast<int>(start) + 1;
     }
     return r;
 }

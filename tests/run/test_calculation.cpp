@@ -339,6 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"letters", 0, false, 5, "abc", "«abc»", 5},
                     Refusal{"trailing_blank", 0, false, 5, "1270 ", "«1270 »", 5},
                     Refusal{"too_large", 0, false, 5, "1e39", "слишком велико", 5},
+                    // not read as 0, which would be refused as «записано 0»
+                    Refusal{"too_small", 0, false, 5, "1e-39", "«1e-39» в поле", 5},
+                    Refusal{"bound_too_small", 0, true, 3, "-1e-300", "слишком близко к нулю", 3},
                     Refusal{"zero_power", 0, false, 5, "0", "больше нуля", 5},
                     Refusal{"negative_heat_transfer", 0, false, 15, "-1", "больше нуля", 15},
                     Refusal{"quotes_the_text_as_typed", 0, false, 15, "-0.25",

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,11 @@ std::string join_lines(std::initializer_list<const char*> lines, const char* end
 }
 
 Unit1::Real number(const char* text) { return MyProc2::read_number(text).value; }
+
+// bytes with the first `from` replaced by `to`.
+std::string with_text(std::string bytes, const std::string& from, const std::string& to) {
+    return bytes.replace(bytes.find(from), from.size(), to);
+}
 
 bool contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
@@ -127,37 +135,39 @@ TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
     }
 }
 
-TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTextsCutTo8) {
+TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTexts) {
     TPar par;
     TMyBound bound;
-    // A lone point, signed or with an exponent, reads as 0; so does an exponent just below the
-    // file's limit that takes the value below the smallest real.
-    ASSERT_TRUE(load(join_lines({"0.25", "1270", "0.001167", "123456.789", "0.001", "-3",
-                                 "1 5  text after a blank is ignored", "+.5E1", ".", "-.E+12",
-                                 "1E-4998"}),  // the largest exponent the file takes
-                     par, bound));
-    const char* const want[] = {"0.250", "1270", "0.00117", "123456.7", "0.001000", "-3",
+    // A lone point, signed or with an exponent, reads as 0; so do zero digits with an exponent
+    // just below the file's limit.
+    ASSERT_TRUE(load(
+        join_lines({"0.25", "1270", "0.001167", "0.001", "-3", "1 5  text after a blank is ignored",
+                    "+.5E1", ".", "-.E+12", "0E-4998"}),  // the largest exponent the file takes
+        par, bound));
+    const char* const want[] = {"0.250", "1270", "0.00117", "0.001000", "-3",
                                 "1",     "5",    "0",       "0",        "0"};
-    for (int i = 1; i <= 11; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
-    EXPECT_EQ(Unit1::state.pr[4], number("123456.789"));  // the number is kept whole, the text cut
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
 }
 
-TEST_F(DataFile, ValueThatItsFieldCannotHoldIsRefused) {
+TEST_F(DataFile, ValueWhoseDisplayTextIsLongerThanItsFieldGetsTheNearestTextThatFits) {
     struct Case {
-        const char* text;        // put in line 5 (Par5), or as the lower bound of line 19
-        const char* refused_as;  // how the message shows it; nullptr: loaded as `kept`
+        const char* text;  // put in line 5 (Par5), or as the lower bound of line 19
         const char* kept;
     } const cases[] = {
-        {"123456789", "«123456789»", nullptr},
-        {"-1234567.5", nullptr, "-1234567"},  // the point itself is what is cut
-        {"12345678.9", nullptr, "12345678"},
-        {"1E20", "«1E20»", nullptr},
-        {"1E38", "«1E38»", nullptr},  // its text is in exponent form, its field all blanks
-        {"1E-7", "«1E-7»", nullptr},
-        {"-5E-7", "«-5E-7»", nullptr},
-        {"0.0000015", nullptr, "0.000001"},  // only decimals lost
-        {"0", nullptr, "0"},
-        {"-0.0", nullptr, "0"},
+        {"123456789", "123457e3"},  // cut, its display text would lose a digit before the point
+        {"1E9", "1e9"},
+        {"-2E8", "-2e8"},
+        {"123456.789", "123456.8"},  // not cut to 123456.7
+        {"-1234567.5", "-1234568"},
+        {"12345678.9", "12345679"},
+        {"1E20", "1e20"},
+        {"1E38", "1e38"},  // its display text is in exponent form, 38 digits of it
+        {"1E-7", "1e-7"},
+        {"-5E-7", "-5e-7"},
+        {"0.0000015", "1.5e-6"},  // not cut to 0.000001
+        {"3e-39", "3e-39"},       // near the smallest real
+        {"0", "0"},
+        {"-0.0", "0"},
     };
     for (const Case& c : cases) {
         for (const bool in_bounds : {false, true}) {
@@ -171,21 +181,133 @@ TEST_F(DataFile, ValueThatItsFieldCannotHoldIsRefused) {
             TMyBound bound = default_bound();
             const Status st = load(bytes, par, bound);
             const std::string what = std::string(c.text) + (in_bounds ? " as a bound" : "");
-            if (c.refused_as == nullptr) {
-                ASSERT_TRUE(st.ok()) << what << ": " << st.message();
-                EXPECT_EQ(in_bounds ? bound.Boundl(1).str() : par[5].str(), c.kept) << what;
-                continue;
-            }
-            ASSERT_FALSE(st.ok()) << what;
-            const std::string line = in_bounds ? "строке 19" : "строке 5";
-            for (const std::string& part :
-                 {"«" + path("in.inp") + "»", line, std::string(c.refused_as),
-                  std::string("не помещается в поле из 8 знаков")})
-                EXPECT_TRUE(contains(st.message(), part)) << what << ": " << st.message();
-            EXPECT_EQ(par, default_par()) << what;
-            EXPECT_EQ(bound, default_bound()) << what;
+            ASSERT_TRUE(st.ok()) << what << ": " << st.message();
+            EXPECT_EQ(in_bounds ? bound.Boundl(1).str() : par[5].str(), c.kept) << what;
+            // The calculation gets the number as read; the field shows it as nearly as it can.
+            EXPECT_EQ(in_bounds ? Unit1::state.xl[1] : Unit1::state.pr[5], number(c.text)) << what;
         }
     }
+}
+
+// Where a typed text's value sits within the text loaded back for it: |loaded - typed| in units
+// of the loaded text's last digit, the 6-byte rounding of the typed value aside.
+long double error_in_last_digits(const std::string& typed, const std::string& loaded) {
+    const long double t = std::strtold(typed.c_str(), nullptr);
+    const long double l = std::strtold(loaded.c_str(), nullptr);
+    const std::size_t e = loaded.find_first_of("eE");
+    const std::string mantissa = loaded.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals =
+        point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::atoi(loaded.c_str() + e + 1);
+    const long double unit = std::pow(10.0L, exponent - decimals);
+    return std::max(0.0L, std::fabs(l - t) - std::fabs(t) * 0x1p-39L) / unit;
+}
+
+// What a typed text loads back as, through a saved file, as a parameter (Par5, written as typed)
+// and as an upper bound (j, written in exponent form).
+struct LoadedBack {
+    Status saved = Status::Ok(), loaded = Status::Ok();
+    std::string par, bound;
+};
+LoadedBack save_and_load(const std::string& typed) {
+    TPar par = default_par();
+    TMyBound bound = default_bound();
+    par[5] = typed;
+    bound.Boundr(2) = typed;
+    LoadedBack r;
+    std::string bytes;
+    r.saved = trafo::format_input_data(par, bound, bytes);
+    if (!r.saved) return r;
+    trafo::InputNumbers numbers;
+    r.loaded = trafo::parse_input_data(bytes, "typed.inp", numbers);
+    if (!r.loaded) return r;
+    trafo::input_texts(numbers, par, bound);
+    r.par = par[5].str();
+    r.bound = bound.Boundr(2).str();
+    return r;
+}
+
+TEST_F(DataFile, TypedTextsSavedLoadBackWithTheirDigits) {
+    const struct {
+        const char* typed;
+        const char* loaded;
+    } cases[] = {
+        {"1e9", "1e9"},
+        {"2e8", "2e8"},
+        {"1e-7", "1e-7"},
+        {"-1e9", "-1e9"},
+        {"1.5e-6", "1.5e-6"},
+        {"1.7e38", "1.7e38"},
+        {"3e-39", "3e-39"},
+        {"12345678", "12345678"},
+        {"99999999", "99999999"},
+        {"12345.67", "12345.67"},
+        {"1234.567", "1234.567"},
+        {"-0.00001", "-0.00001"},
+        {"0.123456", "0.123"},  // the display text where it fits: two or three digits below 1
+        {".5", "0.50"},
+        {"7.", "7"},
+        {"0.00", "0"},
+    };
+    for (const auto& c : cases) {
+        // Through real files, as the dialogs' save and load go.
+        TPar par = default_par();
+        TMyBound bound = default_bound();
+        par[5] = c.typed;
+        bound.Boundr(2) = c.typed;
+        ASSERT_TRUE(trafo::write_input_file(path("typed.inp"), par, bound)) << c.typed;
+        TPar par_back;
+        TMyBound bound_back;
+        const Status st = trafo::read_input_file(path("typed.inp"), par_back, bound_back);
+        ASSERT_TRUE(st.ok()) << c.typed << ": " << st.message();
+        EXPECT_EQ(par_back[5].str(), c.loaded) << c.typed;
+        EXPECT_EQ(bound_back.Boundr(2).str(), c.loaded) << c.typed << " as a bound";
+        EXPECT_EQ(par_back[1].str(), "0.250") << c.typed;
+    }
+}
+
+// Any text a field takes and a save accepts loads back: a number of at most 8 characters that
+// is its value rounded to its own last digit, never 0 for a value other than 0, and the typed
+// value itself wherever the display text would not fit.
+TEST_F(DataFile, EveryTextASaveAcceptsLoadsBackRoundedToItsLastDigit) {
+    std::mt19937 random(20261225);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int accepted = 0, nearest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        if (pick(3) == 0) t += pick(4) == 0 ? "+" : "-";
+        const int digits = pick(8);
+        const int point = pick(digits + 2);  // digits + 1: no point
+        for (int d = 0; d <= digits; ++d) {
+            if (d == point) t += '.';
+            if (d < digits) t += static_cast<char>('0' + (d == 0 && pick(2) ? 0 : pick(10)));
+        }
+        if (pick(2)) {
+            t += pick(2) ? 'e' : 'E';
+            if (pick(2)) t += "-+"[pick(2)];
+            t += std::to_string(pick(pick(2) ? 10 : 45));
+        }
+        if (t.size() > 8) continue;
+        const LoadedBack r = save_and_load(t);
+        if (!r.saved) continue;  // not a number, or one a real cannot hold
+        ++accepted;
+        ASSERT_TRUE(r.loaded) << "«" << t << "»: " << r.loaded.message();
+        ASSERT_EQ(r.par, r.bound) << "«" << t << "»";
+        const std::string& l = r.par;
+        EXPECT_LE(l.size(), 8u) << "«" << t << "» as «" << l << "»";
+        EXPECT_TRUE(MyProc2::read_number(l).ok()) << "«" << t << "» as «" << l << "»";
+        EXPECT_LE(error_in_last_digits(t, l), 0.5L) << "«" << t << "» as «" << l << "»";
+        const Unit1::Real v = number(t.c_str());
+        EXPECT_EQ(number(l.c_str()) == 0, v == 0) << "«" << t << "» as «" << l << "»";
+        if (MyProc2::PStr(v).size() > 8) {
+            ++nearest;
+            EXPECT_EQ(number(l.c_str()), v) << "«" << t << "» as «" << l << "»";
+        }
+    }
+    // Both rules ran often.
+    EXPECT_GT(accepted - nearest, 300);
+    EXPECT_GT(nearest, 300);
 }
 
 TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
@@ -239,6 +361,25 @@ TEST_F(DataFile, EveryValueComesFromItsOwnLine) {
     EXPECT_EQ(bound.Boundl(5).str(), "0");
 }
 
+// A number is at most 64 characters: the 65th is no part of it. On a parameter's line it goes
+// with the rest of the line; on a line of bounds it starts the next number.
+TEST_F(DataFile, ANumberEndsAfterItsSixtyFourthCharacter) {
+    const std::string par5 = std::string(60, '0') + "1270" + "9";  // 65 characters
+    const std::string lower = "0.2" + std::string(61, '0') + "7";
+    ASSERT_EQ(par5.size(), 65u);
+    ASSERT_EQ(lower.size(), 65u);
+    std::string bytes = with_text(kDefaultFile, "1270", par5);
+    bytes = with_text(bytes, " 1.00000000000023E-0001 7.00000000000000E+0000", lower + " 5");
+    TPar par;
+    TMyBound bound;
+    ASSERT_TRUE(load(bytes, par, bound));
+    EXPECT_EQ(par[5].str(), "1270");
+    EXPECT_EQ(par[6].str(), "0.50");
+    EXPECT_EQ(bound.Boundl(2).str(), "0.20");
+    EXPECT_EQ(bound.Boundr(2).str(), "7");  // the 65th character, not the 5 after it
+    EXPECT_EQ(bound.Boundl(3).str(), "1");
+}
+
 TEST_F(DataFile, NegativeUpperBoundIsWrittenApartAndReadsBack) {
     TMyBound bound = default_bound();
     bound.Boundl(2) = "-7";
@@ -281,6 +422,15 @@ TEST_F(DataFile, BadFileNamesFileLineAndTextAndChangesNothing) {
         {"too large for a real", long_number, {"«1E39»", "строке 5", "слишком велико"}},
         {"exponent of 4999 or more", huge_exponent, {"«1E-04999»", "строке 1", "4999"}},
         {"exponent without digits", e_without_digits, {"«.E»", "строке 13", "не число"}},
+        {"too near 0 for a real",
+         with_text(kDefaultFile, "\n1000\r", "\n1e-39\r"),
+         {"«1e-39»", "строке 13", "слишком близко к нулю"}},
+        {"far too near 0",
+         with_text(kDefaultFile, "0.650", "-1E-300"),
+         {"«-1E-300»", "строке 2", "слишком близко к нулю"}},
+        {"too near 0 as a bound",
+         with_text(kDefaultFile, " 1.00000000000000E+0000 4", " 1E-4998 4"),
+         {"«1E-4998»", "строке 22", "слишком близко к нулю"}},
     };
     for (const Case& c : cases) {
         TPar par = default_par();

@@ -1,5 +1,6 @@
-// The display rule PStr, the fixed-point text it ends with and the exponent text of the input
-// data file, on the values whose 6-byte rounding decides what is shown.
+// The display rule PStr, the fixed-point text it ends with, the exponent text of the input data
+// file and the nearest text of a field, on the values whose 6-byte rounding decides what is
+// shown; the one number reader.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,7 +141,9 @@ TEST(ReadNumber, TheWholeTextIsOneNumberOrThePositionOfWhatIsNot) {
         {".5", Outcome::ok, 0.5L, 0},
         {"-.5e+2", Outcome::ok, -50, 0},
         {"+7E-1", Outcome::ok, 0.7L, 0},
-        {"1e-5000", Outcome::ok, 0, 0},  // no exponent limit here: far below the smallest real
+        {"0e-5000", Outcome::ok, 0, 0},  // no exponent limit here; digits all 0 are 0
+        {"-0.000", Outcome::ok, 0, 0},
+        {"2.94e-39", Outcome::ok, 2.94e-39L, 0},  // just above the smallest real, 2^-128
         {"", Outcome::not_a_number, 0, 1},
         {"   ", Outcome::not_a_number, 0, 4},
         {"abc", Outcome::not_a_number, 0, 1},
@@ -156,6 +159,10 @@ TEST(ReadNumber, TheWholeTextIsOneNumberOrThePositionOfWhatIsNot) {
         {"1.2.3", Outcome::not_a_number, 0, 4},
         {"1e39", Outcome::too_large, 0, 1},
         {"  -2E38", Outcome::too_large, 0, 3},
+        {"2.93e-39", Outcome::too_small, 0, 1},
+        {"1e-39", Outcome::too_small, 0, 1},
+        {"  -1E-300", Outcome::too_small, 0, 3},
+        {"0.001e-5000", Outcome::too_small, 0, 1},
     };
     for (const auto& c : cases) {
         const MyProc2::NumberRead r = MyProc2::read_number(c.text);
@@ -164,6 +171,37 @@ TEST(ReadNumber, TheWholeTextIsOneNumberOrThePositionOfWhatIsNot) {
         EXPECT_EQ(r.error_pos, c.error_pos) << "«" << c.text << "»";
     }
 }
+
+struct FieldTextCase {
+    const char* name;
+    long double value;
+    const char* text;
+};
+
+class FieldText : public testing::TestWithParam<FieldTextCase> {};
+
+TEST_P(FieldText, IsTheNearestShortestTextOfEightCharacters) {
+    const FieldTextCase& c = GetParam();
+    EXPECT_EQ(MyProc2::field_text(c.value), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FieldText,
+    testing::Values(
+        FieldTextCase{"whole", 12000, "12000"}, FieldTextCase{"decimal", 0.001167L, "0.001167"},
+        FieldTextCase{"third", 1.0L / 3, "0.333333"},
+        FieldTextCase{"too_many_digits", 123456789, "123457e3"},
+        FieldTextCase{"one_digit_before_the_point", 123450000, "1.2345e8"},
+        FieldTextCase{"tiny", 1e-7L, "1e-7"}, FieldTextCase{"almost_whole", 50.0000001L, "50"},
+        FieldTextCase{"plain_before_exponent", 2.5e-5L, "0.000025"},
+        FieldTextCase{"negative", -0.5L, "-0.5"}, FieldTextCase{"zero", 0, "0"},
+        FieldTextCase{"huge", 1.7e38L, "1.7e38"}, FieldTextCase{"rounds_up", 9.99999999L, "10"},
+        FieldTextCase{"smallest_real", 0x1p-128L, "2939e-42"},
+        FieldTextCase{"below_the_smallest_real", 2e-40L, "0"},  // not 2e-40, which no field takes
+        FieldTextCase{"negative_below_the_smallest_real", -1e-39L, "0"},
+        FieldTextCase{"largest_real", 0x1.fffffffffep126L, "17014e34"},
+        FieldTextCase{"negative_tiny", -1.5e-38L, "-1.5e-38"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 

@@ -26,7 +26,7 @@ TEST(Utf8, RoundTripsAndReplacesEveryBrokenByte) {
 }
 
 // The bounds of each sequence length and the ways a sequence goes wrong: what the lenient
-// decoding shows, and what the strict check says.
+// decoding shows, what the strict check says, and the encoding of the bounds.
 TEST(Utf8, WellFormedAtTheBoundsAndNothingElse) {
     struct Case {
         const char* what;
@@ -55,6 +55,10 @@ TEST(Utf8, WellFormedAtTheBoundsAndNothingElse) {
         EXPECT_EQ(DecodeUtf8(c.bytes), c.shown) << c.what;
         EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.what;
         EXPECT_EQ(CharCount(c.bytes), c.shown.size()) << c.what;
+        // Each bound encodes back in its own number of bytes (U+10000 in four).
+        if (c.valid) {
+            EXPECT_EQ(EncodeUtf8(c.shown), c.bytes) << c.what;
+        }
     }
 }
 

@@ -17,30 +17,6 @@ using trafo::sweep::Grid;
 using trafo::sweep::Shard;
 using trafo::sweep::Target;
 
-struct TextCase {
-    const char* name;
-    long double value;
-    const char* text;
-};
-
-class FieldText : public testing::TestWithParam<TextCase> {};
-
-TEST_P(FieldText, IsTheNearestShortestTextOfEightCharacters) {
-    const TextCase& c = GetParam();
-    EXPECT_EQ(trafo::sweep::field_text(c.value), c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, FieldText,
-    testing::Values(TextCase{"whole", 12000, "12000"}, TextCase{"decimal", 0.001167L, "0.001167"},
-                    TextCase{"third", 1.0L / 3, "0.333333"},
-                    TextCase{"too_many_digits", 123456789, "1.2346e8"},
-                    TextCase{"tiny", 1e-7L, "1e-7"}, TextCase{"almost_whole", 50.0000001L, "50"},
-                    TextCase{"plain_before_exponent", 2.5e-5L, "0.000025"},
-                    TextCase{"negative", -0.5L, "-0.5"}, TextCase{"zero", 0, "0"},
-                    TextCase{"huge", 1.7e38L, "1.7e38"}, TextCase{"rounds_up", 9.99999999L, "10"}),
-    [](const auto& p) { return std::string(p.param.name); });
-
 std::vector<std::string> texts(const char* definition) {
     Axis a;
     const trafo::Status st = trafo::sweep::parse_axis(definition, a);

@@ -58,6 +58,18 @@ TEST_F(ListingTest, ParentThenFoldersThenMatchingFilesEachSortedByName) {
     }
 }
 
+// Cyrillic names sort as their small letters do, the last capital (Я) too: no capital goes
+// before the small letters as its code would put it.
+TEST(Listing, CyrillicNamesSortWithoutRegardToCase) {
+    files_test::TempFolder tmp;
+    for (const char* name : {"ящик.inp", "Яблоко.inp", "арбуз.inp", "Юг.inp", "Б.inp"})
+        tmp.File(name);
+    const DirListing l = ReadDirectory(tmp.path(), "*.inp");
+    ASSERT_TRUE(l.status) << l.status.message();
+    EXPECT_EQ(Names(l), (std::vector<std::string>{"../", "арбуз.inp", "Б.inp", "Юг.inp",
+                                                  "Яблоко.inp", "ящик.inp"}));
+}
+
 TEST_F(ListingTest, EntriesCarrySizeTimeAndKind) {
     ASSERT_EQ(::setenv("TZ", "UTC0", 1), 0);
     ::tzset();

@@ -115,10 +115,13 @@ TEST_F(Gallery, ADialogFollowsTheMouseDraggingItsTopLine) {
     Send("-l '\x1b[M I#'");
     Send("-l '\x1b[M@E$'");
     Send("-l '\x1b[M#E$'");
-    for (int i = 0; i < 100 && Row(screen, 3).rfind("╔═[■]═", 0) != 0; ++i) {
+    // As WaitFor does: the moved top line, then the screen once it has settled (the row the
+    // dialog left may be drawn after it).
+    for (int i = 0; i < 250 && Row(screen, 3).rfind("╔═[■]═", 0) != 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         screen = Capture();
     }
+    screen = Settled(screen);
     EXPECT_EQ(Row(screen, 3).rfind("╔═[■]═", 0), 0u) << screen;
     std::string desktop;
     for (int i = 0; i < 80; ++i) desktop += "░";

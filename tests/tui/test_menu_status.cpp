@@ -271,6 +271,32 @@ TEST(StatusLineKeys, TheStandardHiddenKeys) {
     EXPECT_EQ(other.what, evKeyDown);
 }
 
+// An item is the columns it is drawn on, its text between two blanks: a click there gives its
+// command, a click past the last item's trailing blank nothing.
+TEST(StatusLineClicks, AnItemsAreaEndsWhereItsTextEnds) {
+    // " F2 Общий " on columns 0..9, " F3 Второй " on 10..20.
+    const std::pair<int, std::uint16_t> cases[] = {{0, 500},  {9, 500}, {10, 501},
+                                                   {20, 501}, {21, 0},  {79, 0}};
+    for (const auto& [column, command] : cases) {
+        auto backend = std::make_unique<MemoryBackend>();
+        MemoryBackend* t = backend.get();
+        MenuApp a(std::move(backend));
+        a.Init();
+        a.SetStatusLine(std::make_unique<StatusLine>(
+            Rect{0, 24, 80, 25},
+            std::vector<StatusDef>{
+                {0, 0xFFFF, {{"~F2~ Общий", kbF2, 500}, {"~F3~ Второй", kbF3, 501}}}}));
+        t->Then([&, column = column] {
+            EXPECT_EQ(t->Shown().ToString({0, 24, 22, 25}), " F2 Общий  F3 Второй  \n") << column;
+        });
+        t->Click(column, 24);
+        a.Run();
+        EXPECT_EQ(a.commands,
+                  command ? std::vector<std::uint16_t>{command} : std::vector<std::uint16_t>{})
+            << "column " << column;
+    }
+}
+
 TEST_F(MenuTest, TheStatusLineDefinitionFollowsTheHelpContext) {
     app->SetStatusLine(std::make_unique<StatusLine>(
         Rect{0, 24, 80, 25}, std::vector<StatusDef>{{0, 1000, {{"~F2~ Общий", kbF2, 500}}},

@@ -186,6 +186,29 @@ TEST(Drawing, ShadowsKeepTheCharactersBelowAndChildrenAreClippedToTheirOwner) {
               "............\n");
 }
 
+// A window's title stands centred between blanks in the room its icons leave (the width less 10):
+// one that fits keeps every character, the last one too; a longer one is cut to fit.
+TEST(Drawing, AWindowTitleKeepsAllItsCharactersWhileItFits) {
+    const struct {
+        const char* title;
+        const char* top;
+    } cases[] = {
+        {"Заголов", "╔════ Заголов ═════╗"},    // 3 shorter than the room of 10
+        {"Заголово", "╔════ Заголово ════╗"},   // 2 shorter: it and its blanks fill the room
+        {"Заголовок", "╔════ Заголово ════╗"},  // 1 shorter: cut
+        {"Заголовок окна", "╔════ Заголово ════╗"},
+    };
+    for (const auto& c : cases) {
+        Screen s(20, 4);
+        PaletteRoot root(Rect{0, 0, 20, 4});
+        auto* w = root.Insert(std::make_unique<Window>(Rect{0, 0, 20, 4}, c.title));
+        w->SetFlags(0);  // no close icon
+        Canvas canvas(s);
+        root.Draw(canvas);
+        EXPECT_EQ(s.ToString({0, 0, 20, 1}), std::string(c.top) + "\n") << c.title;
+    }
+}
+
 TEST(DataTransfer, RecordFieldsMapToTheDataControlsInInsertionOrder) {
     Dialog d(Rect{0, 0, 40, 10}, "");
     auto* line1 = d.Insert(std::make_unique<InputLine>(Rect{1, 1, 12, 2}, 4));

@@ -380,6 +380,23 @@ TEST_F(App, ARefusedCalculationReturnsToTheRefusedFieldWithTheEditsKept) {
     }
 }
 
+// After the induction-range box the bounds come back with the focus on the upper induction
+// bound («B до»), the one to lower, its text selected.
+TEST_F(App, AfterTheInductionRangeBoxTheFocusIsOnTheUpperInductionBound) {
+    Unit1::state.F3 = 2;  // electrical steel: 0.3 T at most, the default range goes to 0.5
+    DialogState back;
+    Command(trafo::ui::cmOpenParam);
+    term->Keys({tui::kbEnter, tui::kbEnter});
+    Expect("Недопустимый диапозон");
+    term->Key(tui::kbEnter);  // OK
+    term->Then([&] { back = TopDialog(*app); });
+    term->Key(tui::kbEsc);
+    app->Run();
+    EXPECT_EQ(back.title, "Границы варьируемых параметров");
+    EXPECT_EQ(back.focused, 2);
+    EXPECT_TRUE(back.all_selected);
+}
+
 TEST_F(App, ARefusalInALoadedFilesDataReturnsToThatFieldWithTheLoadedTexts) {
     const fs::path dir =
         fs::temp_directory_path() / ("trafo-ui-refuse-" + std::to_string(getpid()));

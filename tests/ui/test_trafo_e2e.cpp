@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../tmux_fixture.h"
 
@@ -212,11 +214,59 @@ TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
     std::remove((tmp + ".err").c_str());
 }
 
+// The column (in characters) where `what` first or last stands in a captured row, -1 if nowhere.
+int ColumnOf(const std::string& row, const std::string& what, bool last = false) {
+    const std::size_t at = last ? row.rfind(what) : row.find(what);
+    if (at == std::string::npos) return -1;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
+    return column;
+}
+
+// A file name of double-width characters takes one cell for each, as every character the program
+// draws: the list's divider and the dialog's frame stay in their columns on every row, with the
+// name in the list, in the name line and in the information pane.
+TEST_F(Trafo, ADoubleWidthFileNameKeepsTheFileDialogsColumns) {
+    for (const char* name : {"a.inp", "漢字漢字漢字漢字漢字漢字.inp"})
+        std::ofstream(dir_ / name) << "1\r\n";
+    StartWithHelp("env LANG=C.UTF-8");
+    WaitFor("Работа с данными");
+    Send("F3");
+    WaitFor("Открыть файл");
+    Send("Tab Down Down");  // the list, then past "../" and a.inp to the wide name
+    const std::string screen = WaitFor("????????????.inp");
+    std::vector<std::string> rows;
+    std::istringstream lines(screen);
+    for (std::string row; std::getline(lines, row);) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 25u) << screen;
+    // The dialog: rows 3..21 from column 15 to 63; its list: rows 9..16, divider in column 32.
+    for (int y = 4; y <= 20; ++y) {
+        EXPECT_EQ(ColumnOf(rows[y], "║"), 15) << "row " << y << "\n" << screen;
+        EXPECT_EQ(ColumnOf(rows[y], "║", true), 63) << "row " << y << "\n" << screen;
+    }
+    for (int y = 9; y <= 16; ++y)
+        EXPECT_EQ(ColumnOf(rows[y], "│"), 32) << "row " << y << "\n" << screen;
+    EXPECT_EQ(ColumnOf(rows[11], "????????????."), 19) << screen;  // after ../ and a.inp
+    EXPECT_EQ(ColumnOf(rows[21], "╝"), 63) << screen;
+}
+
 // Without a terminal the program starts nothing: one line on standard error, exit code 1.
 TEST(TrafoWithoutATerminal, SaysSoOnStandardErrorAndFails) {
     const std::string said =
         trafo_test::Shell(std::string(TRAFO_PATH) + " </dev/null 2>&1 >/dev/null; echo \"rc=$?\"");
     EXPECT_EQ(said, "trafo: Нет терминала для полноэкранной работы\nrc=1\n");
+}
+
+// A terminal that cannot put the cursor anywhere is refused as plainly, before the screen is
+// touched.
+TEST_F(Trafo, ATerminalThatCannotAddressTheCursorIsRefused) {
+    Start("env TERM=dumb " TRAFO_PATH "; echo rc=\\$?; sleep 30", dir_.string());
+    const std::string screen = WaitFor("rc=");
+    EXPECT_NE(screen.find("trafo: Терминал «dumb» не умеет ставить курсор"), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("\nrc=1\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("F3 Загрузка"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -64,61 +64,7 @@ Status fault(std::string_view definition, const std::string& what) {
     return Status::Error("--sweep " + std::string(definition) + ": " + what);
 }
 
-std::string printf_text(const char* format, int digits, long double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, digits, v);
-    return buf;
-}
-
-// "1.2500e-07" -> "1.25e-7": the same number in fewer characters.
-std::string compact_exponent(std::string t) {
-    const std::size_t e = t.find('e');
-    std::string mantissa = t.substr(0, e), exponent = t.substr(e + 1);
-    if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0') mantissa.pop_back();
-        if (mantissa.back() == '.') mantissa.pop_back();
-    }
-    const bool negative = exponent.front() == '-';
-    exponent.erase(0, 1);
-    while (exponent.size() > 1 && exponent.front() == '0') exponent.erase(0, 1);
-    return mantissa + "e" + (negative ? "-" : "") + exponent;
-}
-
-std::string compact_fixed(std::string t) {
-    if (t.find('.') != std::string::npos) {
-        while (t.back() == '0') t.pop_back();
-        if (t.back() == '.') t.pop_back();
-    }
-    if (t == "-0") t = "0";
-    return t;
-}
-
 }  // namespace
-
-std::string field_text(long double v) {
-    constexpr std::size_t kWidth = 8;
-    std::string best;
-    long double best_error = 0;
-    bool best_fixed = false;
-    // Nearest first; of equally near texts a plain decimal before an exponent form (1000, not
-    // 1e3), then the shortest.
-    auto consider = [&](const std::string& t, bool fixed) {
-        if (t.size() > kWidth) return;
-        const long double error = std::fabs(c_strtold(t) - v);
-        if (best.empty() || error < best_error ||
-            (error == best_error &&
-             (fixed > best_fixed || (fixed == best_fixed && t.size() < best.size())))) {
-            best = t;
-            best_error = error;
-            best_fixed = fixed;
-        }
-    };
-    for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals)
-        consider(compact_fixed(printf_text("%.*Lf", decimals, v)), true);
-    for (int digits = 0; digits < static_cast<int>(kWidth); ++digits)
-        consider(compact_exponent(printf_text("%.*Le", digits, v)), false);
-    return best;
-}
 
 Status parse_axis(std::string_view definition, Axis& out) {
     const std::size_t eq = definition.find('=');

@@ -20,6 +20,13 @@ std::string fixed_text(Unit1::Real v, int width, int decimals);
 // The 23-character exponent form with 15 significant digits, e.g. " 5.00000000000000E-0001".
 std::string exponent_text(Unit1::Real v);
 
+// The text a field of 8 characters holds for v: of all decimal texts of at most 8 characters
+// that read as a real (see read_number) the one nearest to v, 0 for a value nearer to 0 than the
+// smallest real; of equally near ones a plain decimal (1000, not 1e3), then an exponent
+// form with one digit before the point (1.5e9, not 15e8), then the shortest. Every finite value
+// that a 6-byte real can hold has one.
+std::string field_text(long double v);
+
 // The syntax of a decimal number, which every reader of numbers shares: an optional sign, digits
 // with an optional decimal point among or after them, then optionally E or e, an optional sign
 // and digits. What a reader further demands (at least one digit, the whole text, a limit on the
@@ -38,7 +45,8 @@ NumberSyntax scan_number(std::string_view text);
 
 // Result of reading a number from a text.
 struct NumberRead {
-    enum class Outcome { ok, not_a_number, too_large };
+    // too_small: a number other than 0 nearer to 0 than the smallest 6-byte real.
+    enum class Outcome { ok, not_a_number, too_large, too_small };
     Outcome outcome = Outcome::ok;
     Unit1::Real value;  // 0 unless ok
     int error_pos = 0;  // 1-based position of the offending character, 0 when ok
@@ -46,7 +54,9 @@ struct NumberRead {
 };
 
 // Leading blanks are skipped; the rest must be a number in the syntax above with at least one
-// digit, using the whole text. The value is the 6-byte real nearest to the decimal.
+// digit, using the whole text. The value is the 6-byte real nearest to the decimal; a value
+// beyond the largest real is too large, one other than 0 below the smallest (about 2.9E-39) too
+// small.
 NumberRead read_number(std::string_view text);
 
 }  // namespace MyProc2

@@ -14,14 +14,17 @@ namespace trafo {
 
 // Reads the bytes of an input data file. Parameter i comes from line i and the bounds of
 // variable i from line 18 + i (lines may end with CR LF, CR or LF); a value missing from its
-// line or from the file reads as 0. A run of characters that is not a number, a number too
-// large for a real, or one whose display text cut to the 8 characters of its field would no
-// longer hold its magnitude (123456789, 1E20, 1E-7; one that only loses decimals is kept)
-// fails with a message naming `name`, the line and the text; out is then left as it was.
+// line or from the file reads as 0. A run of characters that is not a number, or a number too
+// large or, other than 0, too small for a real (1E39, 1E-39) fails with a message naming
+// `name`, the line and the text; out is then left as it was.
 Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out);
 
-// The texts a load puts into par and bound: the display text of every number, cut to 8
-// characters.
+// The text a load puts into a field of 8 characters for a value: its display text where that
+// fits, otherwise the nearest text of at most 8 characters (123456.789 as 123456.8, 123456789
+// as 123457e3, 1E-7 as 1e-7), so that no digit the field can hold is lost and no magnitude.
+std::string loaded_text(Unit1::Real value);
+
+// The texts a load puts into par and bound: loaded_text of every number.
 void input_texts(const InputNumbers& in, TPar& par, TMyBound& bound);
 
 // The bytes of the input data file for par and bound. Refuses (bytes left empty) a text that is
@@ -31,8 +34,8 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
 // The bytes of the results report. Refuses a text that code page 866 cannot hold.
 Status format_results(const TRes& res, std::string& bytes);
 
-// Loads an input data file into Unit1::state.pr, xl, xp and, as their display texts cut to 8
-// characters, into par and bound. The file must be a regular one of at most 1 MiB (up to its
+// Loads an input data file into Unit1::state.pr, xl, xp and, as their loaded texts, into par
+// and bound. The file must be a regular one of at most 1 MiB (up to its
 // end mark, Ctrl-Z) holding at least one number. On failure nothing of them changes.
 Status read_input_file(const std::string& path, TPar& par, TMyBound& bound);
 // The same from an open descriptor of any kind (standard input), named `name` in messages.

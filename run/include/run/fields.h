@@ -11,6 +11,10 @@
 
 namespace trafo {
 
+// What is said of a number other than 0 that a real would hold as 0 (1E-39).
+inline constexpr const char* kTooSmall =
+    "слишком близко к нулю: наименьшее по модулю, кроме 0, около 2.9E-39";
+
 // name is the field as the user knows it (see par_field_name, bound_field_name).
 Status read_field(const std::string& name, std::string_view text, Unit1::Real& out);
 

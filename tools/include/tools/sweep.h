@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/MyProc2.h"
 #include "run/calculation.h"
 #include "run/records.h"
 #include "run/status.h"
@@ -31,10 +32,8 @@ struct Axis {
 // for an option). A fault is refused with a message naming it.
 Status parse_axis(std::string_view definition, Axis& out);
 
-// The text a field of 8 characters holds for v: of all decimal texts of at most 8 characters
-// the one nearest to v; of equally near ones a plain decimal before an exponent form, then the
-// shortest.
-std::string field_text(long double v);
+// The text a field of 8 characters holds for v (the rule of loaded values).
+using MyProc2::field_text;
 
 // The grid of all combinations of the axes' points, the first axis varying slowest.
 class Grid {

@@ -404,6 +404,16 @@ Status OpenTerminal(std::unique_ptr<Backend>& terminal) {
     g_haveSavedModes = tcgetattr(STDIN_FILENO, &g_savedModes) == 0;
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (!screen) return Status::Error(texts::kNoTerminal);
+    // A terminal that can only write on (TERM=dumb, a printing terminal) would show the status
+    // line alone on a blank screen.
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+        std::string message = texts::kNoCursorAddressing;
+        message.replace(message.find("%s"), 2, termname());
+        endwin();
+        delscreen(screen);
+        return Status::Error(message);
+    }
     terminal = std::make_unique<CursesBackend>(screen);
     return Status::Ok();
 }

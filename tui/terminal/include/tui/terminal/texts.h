@@ -18,6 +18,10 @@ inline constexpr const char* kScreenTooSmall =
 inline constexpr const char* kScreenSizeNow = "Сейчас: %d x %d.";
 inline constexpr const char* kProgressCancel = "Esc — прервать";
 inline constexpr const char* kNoTerminal = "Нет терминала для полноэкранной работы";
+// "%s" is the terminal's type, as TERM names it.
+inline constexpr const char* kNoCursorAddressing =
+    "Терминал «%s» не умеет ставить курсор в любое место экрана: для полноэкранной работы "
+    "нужен другой терминал";
 
 // Name checks of the file dialog. A "%s" is replaced with the name or folder concerned.
 inline constexpr const char* kNoName = "Имя файла не задано";
