@@ -7,12 +7,14 @@ out="${1:-$(mktemp -d)}"
 mkdir -p "$out"
 cd "$root"
 find base text model run tools ui tui -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$out/files"
+rm -f "$out/messages.pot"
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr --keyword=tr_mark --keyword=trn:1,2 \
   --omit-header --no-location -o "$out/messages.pot" -f "$out/files"
 [ -f "$out/messages.pot" ] || : > "$out/messages.pot"
 # Every marked message has a translation...
 msgcmp po/ru.po "$out/messages.pot"
 # ...and every translation still has its message.
+rm -f "$out/only-one.po"
 msgcomm --unique --omit-header --no-location po/ru.po "$out/messages.pot" -o "$out/only-one.po" \
   2>/dev/null || true
 if [ -s "$out/only-one.po" ]; then

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/i18n.h"
 #include "run/MyProc2.h"
 #include "run/cp866.h"
 #include "run/fields.h"
@@ -29,7 +30,7 @@ constexpr int kMaxExponent = 4999;      // the exponent of a number in the file 
 // A real input data file is about a kilobyte; anything far larger is some other file.
 constexpr std::size_t kMaxInputFileSize = std::size_t{1} << 20;
 
-std::string quoted(const std::string& s) { return "«" + s + "»"; }
+std::string quoted(const std::string& s) { return in_quotes(s); }
 
 // --- the number syntax of the file -----------------------------------------------------------
 
@@ -92,16 +93,19 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     out = 0;
     if (run.empty()) return Status::Ok();
     const auto where = [&] {
-        return "В файле " + quoted(name) + " в строке " + std::to_string(line);
+        return base::format(base::tr("In the file {1} on line {2}"),
+                            {quoted(name), std::to_string(line)});
     };
     const auto shown = [&] { return quoted(text::FromCodePage866(run)); };
     bool has_digits = false;
     switch (run_syntax(run, has_digits)) {
         case RunSyntax::not_a_number:
-            return Status::Error(where() + " записано " + shown() + ", а не число.");
+            return Status::Error(
+                base::format(base::tr("{1}, {2} is not a number."), {where(), shown()}));
         case RunSyntax::exponent_too_large:
-            return Status::Error(where() + " записано " + shown() +
-                                 ": порядок числа должен быть меньше 4999 по модулю.");
+            return Status::Error(base::format(
+                base::tr("{1}, the exponent of {2} must be less than 4999 in magnitude."),
+                {where(), shown()}));
         case RunSyntax::number:
             break;
     }
@@ -109,10 +113,12 @@ Status read_run(std::string_view run, const std::string& name, int line, Unit1::
     // The syntax above admits nothing that this reader refuses, so only the size can fail.
     const MyProc2::NumberRead r = MyProc2::read_number(run);
     if (r.outcome == MyProc2::NumberRead::Outcome::too_small)
-        return Status::Error(where() + " число " + shown() + " " + kTooSmall + ".");
+        return Status::Error(base::format(base::tr("{1}, the number {2} is {3}."),
+                                          {where(), shown(), base::tr(kTooSmall)}));
     if (!r.ok())
-        return Status::Error(where() + " число " + shown() +
-                             " слишком велико: наибольшее допустимое около 1.7E+38.");
+        return Status::Error(base::format(
+            base::tr("{1}, the number {2} is too large: the largest allowed is about 1.7E+38."),
+            {where(), shown()}));
     out = r.value;
     return Status::Ok();
 }
@@ -126,15 +132,16 @@ Status read_all(int fd, const std::string& name, std::string& bytes) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            return Status::Error("Не удалось прочитать файл " + quoted(name) + ": " +
-                                 system_reason(errno) + ".");
+            return Status::Error(base::format(base::tr("Could not read the file {1}: {2}."),
+                                              {quoted(name), system_reason(errno)}));
         }
         const std::size_t n = static_cast<std::size_t>(got);
         const void* end_mark = std::memchr(chunk, kCtrlZ, n);
         data.append(chunk, end_mark ? static_cast<const char*>(end_mark) - chunk : n);
         if (data.size() > kMaxInputFileSize)
-            return Status::Error("Файл " + quoted(name) +
-                                 " слишком велик для файла исходных данных (больше 1 МБ).");
+            return Status::Error(base::format(
+                base::tr("The file {1} is too large for an input data file (over 1 MB)."),
+                {quoted(name)}));
         if (got == 0 || end_mark) break;
     }
     bytes = std::move(data);
@@ -146,16 +153,17 @@ Status read_whole_file(const std::string& path, std::string& bytes) {
     // not a regular one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Status::Error("Не удалось открыть файл " + quoted(path) + ": " +
-                             system_reason(errno) + ".");
+        return Status::Error(base::format(base::tr("Could not open the file {1}: {2}."),
+                                          {quoted(path), system_reason(errno)}));
     struct stat st;
     Status result = Status::Ok();
     if (::fstat(fd, &st) != 0)
-        result = Status::Error("Не удалось прочитать файл " + quoted(path) + ": " +
-                               system_reason(errno) + ".");
+        result = Status::Error(base::format(base::tr("Could not read the file {1}: {2}."),
+                                            {quoted(path), system_reason(errno)}));
     else if (!S_ISREG(st.st_mode))
-        result = Status::Error("Файл " + quoted(path) + " не прочитан: это " +
-                               kind_of_file(st.st_mode) + ", а не обычный файл.");
+        result = Status::Error(
+            base::format(base::tr("The file {1} is not read: it is a {2}, not a regular file."),
+                         {quoted(path), kind_of_file(st.st_mode)}));
     else
         result = read_all(fd, path, bytes);
     ::close(fd);
@@ -168,7 +176,8 @@ Status load_input_data(std::string_view bytes, const std::string& name, TPar& pa
     // Blanks, line ends and NULs alone would read as a file of zeros.
     if (std::all_of(bytes.begin(), bytes.end(),
                     [](char c) { return static_cast<unsigned char>(c) <= 32; }))
-        return Status::Error("Файл " + quoted(name) + " пуст: в нём нет ни одного числа.");
+        return Status::Error(base::format(
+            base::tr("The file {1} is empty: it holds not a single number."), {quoted(name)}));
     InputNumbers in;
     if (Status st = parse_input_data(bytes, name, in); !st) return st;
     Unit1::state.pr = in.pr;
@@ -183,7 +192,7 @@ Status load_input_data(std::string_view bytes, const std::string& name, TPar& pa
 Status encode_line(const std::string& field, const ShortString& text, std::string& out) {
     std::string bytes;
     if (Status st = to_cp866(text.str(), bytes); !st)
-        return Status::Error("Поле " + field + ". " + st.message());
+        return Status::Error(base::format(base::tr("The field {1}. {2}"), {field, st.message()}));
     out += bytes;
     out += "\r\n";
     return Status::Ok();
@@ -228,8 +237,10 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
     const ParTextCheck readable = [](const std::string& name, std::string_view text) {
         bool has_digits = false;
         if (run_syntax(trim_leading_blanks(text), has_digits) != RunSyntax::number)
-            return Status::Error("В поле " + name + " записано " + quoted(std::string(text)) +
-                                 ": порядок числа должен быть меньше 4999 по модулю.");
+            return Status::Error(base::format(
+                base::tr("The field {1} holds {2}: the exponent must be less than 4999 in "
+                         "magnitude."),
+                {name, quoted(std::string(text))}));
         return Status::Ok();
     };
     InputNumbers numbers;
@@ -275,14 +286,16 @@ Status read_input_stream(int fd, const std::string& name, TPar& par, TMyBound& b
 Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound) {
     std::string bytes;
     if (Status st = format_input_data(par, bound, bytes); !st)
-        return Status::Error("Файл " + quoted(path) + " не записан. " + st.message());
+        return Status::Error(base::format(base::tr("The file {1} is not written. {2}"),
+                                          {quoted(path), st.message()}));
     return replace_file(path, bytes);
 }
 
 Status write_results_file(const std::string& path, const TRes& res) {
     std::string bytes;
     if (Status st = format_results(res, bytes); !st)
-        return Status::Error("Файл " + quoted(path) + " не записан. " + st.message());
+        return Status::Error(base::format(base::tr("The file {1} is not written. {2}"),
+                                          {quoted(path), st.message()}));
     return replace_file(path, bytes);
 }
 

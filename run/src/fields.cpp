@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/i18n.h"
 #include "run/MyProc2.h"
 #include "run/texts.h"
 
@@ -18,19 +19,25 @@ Status read_field(const std::string& name, std::string_view text, Unit1::Real& o
     }
     const std::string shown(text);
     if (r.outcome == MyProc2::NumberRead::Outcome::too_small)
-        return Status::Error("Число «" + shown + "» в поле " + name + " " + kTooSmall + ".");
+        return Status::Error(base::format(base::tr("The number {1} in the field {2} is {3}."),
+                                          {in_quotes(shown), name, base::tr(kTooSmall)}));
     if (r.outcome == MyProc2::NumberRead::Outcome::too_large)
-        return Status::Error("Число «" + shown + "» в поле " + name +
-                             " слишком велико: наибольшее допустимое около 1.7E+38.");
+        return Status::Error(
+            base::format(base::tr("The number {1} in the field {2} is too large: the largest "
+                                  "allowed is about 1.7E+38."),
+                         {in_quotes(shown), name}));
     if (shown.find_first_not_of(' ') == std::string::npos)
-        return Status::Error("Поле " + name + " не заполнено: введите число.");
+        return Status::Error(
+            base::format(base::tr("The field {1} is empty: type a number."), {name}));
     std::string with_point = shown;
     std::replace(with_point.begin(), with_point.end(), ',', '.');
     if (with_point != shown && MyProc2::read_number(with_point).ok())
-        return Status::Error("В поле " + name + " записано «" + shown +
-                             "», а не число: дробную часть отделяйте точкой, «" + with_point +
-                             "».");
-    return Status::Error("В поле " + name + " записано «" + shown + "», а не число.");
+        return Status::Error(
+            base::format(base::tr("The field {1} holds {2}, which is not a number: separate the "
+                                  "fraction with a point, {3}."),
+                         {name, in_quotes(shown), in_quotes(with_point)}));
+    return Status::Error(base::format(base::tr("The field {1} holds {2}, which is not a number."),
+                                      {name, in_quotes(shown)}));
 }
 
 Status read_fields(const TPar& par, const TMyBound& bound, InputNumbers& out,

@@ -3,6 +3,7 @@
 // their Russian texts and numbers keep their decimal point.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,18 @@ TEST_F(Language, MessagesFollowTheLocale) {
         {"ru_RU.UTF-8", {"--sweep", "Pg=-1"}, 1, "в 1 из 1 точки;"},
         {"C", {"-o", "."}, 1, "The file \".\" is not written: it is a folder, not a regular file."},
         {"ru_RU.UTF-8", {"-o", "."}, 1, "Файл «.» не записан: это папка, а не обычный файл."},
+        {"C",
+         {"small.inp"},
+         1,
+         "In the file \"small.inp\" on line 1, the number \"1e-39\" is too near zero"},
+        {"ru_RU.UTF-8",
+         {"small.inp"},
+         1,
+         "В файле «small.inp» в строке 1 число «1e-39» слишком близко к нулю"},
+        {"C",
+         {"missing.inp"},
+         1,
+         "Could not open the file \"missing.inp\": no such file or folder."},
         {"ru_RU.UTF-8",
          {"--sweep",
           "Pg=-1,-2,-3,-4,-5,-6,-7,-8,-9,-10,-11,-12,-13,-14,-15,-16,"
@@ -42,6 +55,7 @@ TEST_F(Language, MessagesFollowTheLocale) {
          1,
          "в 21 из 21 точки;"},
     };
+    std::ofstream(dir / "small.inp") << "1e-39\r\n";
     for (const Said& c : cases) {
         InLocale in(c.locale);
         const Outcome o = run(c.args, dir);

@@ -5,15 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/i18n.h"
 #include "model/Unit1.h"
 #include "run/records.h"
 #include "run/status.h"
 
 namespace trafo {
 
-// What is said of a number other than 0 that a real would hold as 0 (1E-39).
+// What is said of a number other than 0 that a real would hold as 0 (1E-39); a message,
+// translated where it is used.
 inline constexpr const char* kTooSmall =
-    "слишком близко к нулю: наименьшее по модулю, кроме 0, около 2.9E-39";
+    base::tr_mark("too near zero: the smallest in magnitude, other than 0, is about 2.9E-39");
 
 // name is the field as the user knows it (see par_field_name, bound_field_name).
 Status read_field(const std::string& name, std::string_view text, Unit1::Real& out);
