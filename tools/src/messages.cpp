@@ -97,10 +97,13 @@ bool flush_standard_output() {
     // A write that failed before this flush left its reason in errno.
     std::cout.flush();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return true;
-    const int err = errno ? errno : EIO;
+    print_output_error(errno ? errno : EIO);
+    return false;
+}
+
+void print_output_error(int err) {
     print_error(base::format(base::tr("Could not write the standard output: {1}."),
                              {trafo::system_reason(err)}));
-    return false;
 }
 
 }  // namespace trafo_calc

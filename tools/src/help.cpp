@@ -1,0 +1,114 @@
+// The words of trafo-calc's help.
+#include "tools/help.h"
+
+namespace trafo_calc {
+
+namespace {
+
+const OptionHelp kOptions[] = {
+    {Group::calculation, "--core", "shell|toroidal", "core type (default shell)"},
+    {Group::calculation, "--criterion", "mass|volume",
+     "optimisation criterion: minimum mass (the default) or volume"},
+    {Group::calculation, "--material", "ferrite|permalloy|steel",
+     "core material, which limits the induction range (default ferrite)"},
+    {Group::calculation, "--set", "NAME=TEXT",
+     "type TEXT into the field NAME (as for --sweep) over the file's or the default text; "
+     "repeat for more fields"},
+    {Group::calculation, "--max-evaluations", "N",
+     "refuse a calculation (each point of a sweep) that needs more than N evaluations of the "
+     "objective"},
+    {Group::output, "--format", "FORMAT",
+     "what standard output gets: table (the default), report (the results report's lines) or "
+     "json; for a sweep csv (the default) or json"},
+    {Group::output, "-o,--output", "FILE.out|-",
+     "also write the results report into FILE.out; - writes it on standard output instead"},
+    {Group::sweeps, "--sweep", "NAME=FROM:TO:COUNT[:log]|NAME=V1,V2,...",
+     "a grid of calculations: COUNT points from FROM to TO (geometrically spaced with :log) or "
+     "the listed values of an input (Ko Kc Kf R Pg B1 AF Fn Fk GMH GMK gc F1 P1 am gk t F), a "
+     "bound (B.lo B.hi j.lo j.hi X.lo X.hi Y.lo Y.hi Z.lo Z.hi) or an option (core, criterion, "
+     "material); repeat for more axes, the first varying slowest"},
+    {Group::sweeps, "--jobs", "N", "worker threads of a sweep (default: one per core)"},
+    {Group::sweeps, "--shard", "K/N",
+     "compute only the K-th of N contiguous slices of the sweep's grid"},
+    {Group::pictures, "--drawing", "FILE",
+     "draw the optimum of one calculation to scale with its sizes (FILE.svg, .png or .pdf)"},
+    {Group::pictures, "--plot", "FILE",
+     "plot a sweep of one or two parameters against the first (FILE.svg, .png or .pdf)"},
+    {Group::program, "-h,--help", "", "print this help and exit"},
+    {Group::program, "--version", "", "print the version and exit"},
+};
+
+constexpr const char* kGroupTitles[] = {"Calculation:", "Output:", "Sweeps:", "Pictures:",
+                                        "Other:"};
+
+constexpr const char* kUsage =
+    "Usage: trafo-calc [OPTION]... [FILE.inp|-]\n"
+    "Find the optimal design of a shell-type or toroidal power transformer from the texts of\n"
+    "an input data file (- for standard input; without FILE.inp the dialogs' defaults), as the\n"
+    "interactive program trafo does, or sweep a grid of such calculations on every core.\n";
+
+constexpr const char* kExitStatus =
+    "Exit status:\n"
+    "  0  done\n"
+    "  1  the input file, the calculation or an output refused (the message says why), or a\n"
+    "     sweep with a refused point\n"
+    "  2  wrong usage: nothing was calculated\n"
+    "  3  the induction range is not allowed for the material\n";
+
+constexpr const char* kExamples =
+    "Examples:\n"
+    "  trafo-calc --core toroidal --set F=400 --drawing core.pdf design.inp\n"
+    "  trafo-calc --sweep F=50:100000:30:log --sweep t=40,60 --plot sweep.png > sweep.csv\n";
+
+constexpr std::size_t kWidth = 79, kTextColumn = 30;
+
+// "--core shell|toroidal", "-o, --output FILE.out|-".
+std::string heading(const OptionHelp& o) {
+    std::string names = o.names;
+    if (const std::size_t comma = names.find(','); comma != std::string::npos)
+        names.replace(comma, 1, ", ");
+    return "  " + names + (*o.value ? std::string(" ") + o.value : "");
+}
+
+// The text in words from the text column, the first line after the heading when it fits.
+void add_wrapped(std::string& out, std::string line, std::string_view text) {
+    if (line.size() + 2 > kTextColumn) {
+        out += line + "\n";
+        line.clear();
+    }
+    line.resize(kTextColumn, ' ');
+    bool empty = true;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (!empty && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line.assign(kTextColumn, ' ');
+            empty = true;
+        }
+        line += (empty ? "" : " ") + std::string(word);
+        empty = false;
+    }
+    out += line + "\n";
+}
+
+}  // namespace
+
+const OptionHelp* option_help(std::string_view names) {
+    for (const OptionHelp& o : kOptions)
+        if (names == o.names) return &o;
+    return nullptr;
+}
+
+std::string help_text() {
+    std::string out = kUsage;
+    for (int g = 0; g <= static_cast<int>(Group::program); ++g) {
+        out += std::string("\n") + kGroupTitles[g] + "\n";
+        for (const OptionHelp& o : kOptions)
+            if (static_cast<int>(o.group) == g) add_wrapped(out, heading(o), o.text);
+    }
+    return out + "\n" + kExitStatus + "\n" + kExamples;
+}
+
+}  // namespace trafo_calc
