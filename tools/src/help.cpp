@@ -43,22 +43,23 @@ constexpr const char* kGroupTitles[] = {"Calculation:", "Output:", "Sweeps:", "P
 
 constexpr const char* kUsage =
     "Usage: trafo-calc [OPTION]... [FILE.inp|-]\n"
-    "Find the optimal design of a shell-type or toroidal power transformer from the texts of\n"
-    "an input data file (- for standard input; without FILE.inp the dialogs' defaults), as the\n"
-    "interactive program trafo does, or sweep a grid of such calculations on every core.\n";
+    "Find the optimal design of a shell-type or toroidal power transformer from the\n"
+    "texts of an input data file (- for standard input; without it the dialogs'\n"
+    "defaults), as the interactive program trafo does, or sweep a grid of such\n"
+    "calculations.\n";
 
 constexpr const char* kExitStatus =
     "Exit status:\n"
     "  0  done\n"
-    "  1  the input file, the calculation or an output refused (the message says why), or a\n"
-    "     sweep with a refused point\n"
+    "  1  the input file, the calculation or an output refused (the message says\n"
+    "     why), or a sweep with a refused point\n"
     "  2  wrong usage: nothing was calculated\n"
     "  3  the induction range is not allowed for the material\n";
 
 constexpr const char* kExamples =
     "Examples:\n"
     "  trafo-calc --core toroidal --set F=400 --drawing core.pdf design.inp\n"
-    "  trafo-calc --sweep F=50:100000:30:log --sweep t=40,60 --plot sweep.png > sweep.csv\n";
+    "  trafo-calc --sweep F=50:100000:30:log --sweep t=40,60 --plot f.png > f.csv\n";
 
 constexpr std::size_t kWidth = 79, kTextColumn = 30;
 
