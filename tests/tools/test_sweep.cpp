@@ -187,7 +187,8 @@ TEST(Setting, RefusesWhatNoFieldTakes) {
         EXPECT_NE(st.message().find(c.says), std::string::npos) << st.message();
     }
     trafo::sweep::Setting s;
-    EXPECT_TRUE(trafo::sweep::parse_setting("Pg=\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416", s).ok())
+    EXPECT_TRUE(
+        trafo::sweep::parse_setting("Pg=\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416", s).ok())
         << "eight characters, sixteen bytes";
 }
 

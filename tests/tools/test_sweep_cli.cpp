@@ -2,7 +2,6 @@
 // on the number of workers, grid order, refused points, bad sweeps, shards and the evaluation
 // limit.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -107,10 +106,10 @@ TEST_F(Sweep, RowsAreTheSetCalculationsOfTheirTexts) {
     std::vector<std::string> swept;
     for (const Record& row : rows) {
         swept.push_back(row.at("swept.t") + " " + row.at("swept.am"));
-        const std::vector<Record> single = by_name(
-            ok({"--set", "t=" + row.at("swept.t"), "--set", "am=" + row.at("swept.am"),
-                "--format", "csv"})
-                .out);
+        const std::vector<Record> single =
+            by_name(ok({"--set", "t=" + row.at("swept.t"), "--set", "am=" + row.at("swept.am"),
+                        "--format", "csv"})
+                        .out);
         ASSERT_EQ(single.size(), 1u);
         Record results = row;
         results.erase("swept.t");
@@ -129,7 +128,8 @@ TEST_F(Sweep, RowsAreTheSetCalculationsOfTheirTexts) {
 // A rise above the allowed one is marked, the limit being active for such a point as for one on
 // it; the JSON of a sweep has both in its temperature object.
 TEST_F(Sweep, ARiseAboveTheAllowedOneIsMarked) {
-    const std::vector<Record> rows = by_name(ok({"--sweep", "gc=398.1", "--sweep", "t=1,54.4"}).out);
+    const std::vector<Record> rows =
+        by_name(ok({"--sweep", "gc=398.1", "--sweep", "t=1,54.4"}).out);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at("t_limit_active"), "true");
     EXPECT_EQ(rows[0].at("t_exceeded"), "true");
@@ -140,8 +140,8 @@ TEST_F(Sweep, ARiseAboveTheAllowedOneIsMarked) {
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_EQ(inside[0].at("t_exceeded"), "false");
 
-    const nlohmann::json j =
-        nlohmann::json::parse(ok({"--sweep", "t=1,54.4", "--set", "gc=398.1", "--format", "json"}).out);
+    const nlohmann::json j = nlohmann::json::parse(
+        ok({"--sweep", "t=1,54.4", "--set", "gc=398.1", "--format", "json"}).out);
     ASSERT_EQ(j.size(), 2u);
     EXPECT_TRUE(j[0]["temperature"]["limit_active"].get<bool>());
     EXPECT_TRUE(j[0]["temperature"]["exceeded"].get<bool>());
@@ -325,13 +325,12 @@ TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
 TEST_F(Sweep, TheFirstFailedWriteStopsTheSweep) {
     const auto says = [](const Outcome& o, int err) {
         EXPECT_EQ(o.status, 1) << o.err;
-        EXPECT_EQ(o.err,
-                  "trafo-calc: Не удалось записать стандартный вывод: " + trafo::system_reason(err) +
-                      ".\n");
+        EXPECT_EQ(o.err, "trafo-calc: Не удалось записать стандартный вывод: " +
+                             trafo::system_reason(err) + ".\n");
     };
     for (const char* format : {"csv", "json"})
-        says(run({"--sweep", "F=1000:2000:3", "--jobs", "4", "--format", format}, dir,
-                 "/dev/null", "/dev/full"),
+        says(run({"--sweep", "F=1000:2000:3", "--jobs", "4", "--format", format}, dir, "/dev/null",
+                 "/dev/full"),
              ENOSPC);
     says(run({"--sweep", "F=1000:2000:3", "--jobs", "4"}, dir, "/dev/null", nullptr,
              [] {
@@ -342,13 +341,13 @@ TEST_F(Sweep, TheFirstFailedWriteStopsTheSweep) {
                  ::dup2(ends[1], STDOUT_FILENO);
              }),
          EPIPE);
-    const Outcome limited = run(
-        {"--sweep", "F=1000:2000:1000", "--sweep", "t=40:80:1000", "--jobs", "4"}, dir,
-        "/dev/null", nullptr, [] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{8192, 8192};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
+    const Outcome limited =
+        run({"--sweep", "F=1000:2000:1000", "--sweep", "t=40:80:1000", "--jobs", "4"}, dir,
+            "/dev/null", nullptr, [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{8192, 8192};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
     says(limited, EFBIG);
     EXPECT_EQ(limited.out.size(), 8192u);
     EXPECT_GT(lines(limited.out).size(), 10u);

@@ -273,8 +273,8 @@ TEST_F(TrafoCalc, SetTypesTextsOverTheDesign) {
     EXPECT_EQ(permalloy.status, 0) << permalloy.err;
     EXPECT_NE(permalloy.out.find("Оптимальная рабочая индукция B=       0.870"), std::string::npos)
         << permalloy.out;
-    const nlohmann::json j =
-        nlohmann::json::parse(run({"--set", "Kc=0.7", "--set", "B.lo=0.2", "f.inp", "--format", "json"}, dir).out);
+    const nlohmann::json j = nlohmann::json::parse(
+        run({"--set", "Kc=0.7", "--set", "B.lo=0.2", "f.inp", "--format", "json"}, dir).out);
     EXPECT_EQ(j["inputs"][0]["text"], "0.300");
     EXPECT_EQ(j["inputs"][1]["text"], "0.7");
     EXPECT_EQ(j["bounds"][0]["lower_text"], "0.2");

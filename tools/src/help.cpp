@@ -38,8 +38,8 @@ const OptionHelp kOptions[] = {
     {Group::program, "--version", "", "print the version and exit"},
 };
 
-constexpr const char* kGroupTitles[] = {"Calculation:", "Output:", "Sweeps:", "Pictures:",
-                                        "Other:"};
+constexpr const char* kGroupTitles[] = {
+    "Calculation:", "Output:", "Sweeps:", "Pictures:", "Other:"};
 
 constexpr const char* kUsage =
     "Usage: trafo-calc [OPTION]... [FILE.inp|-]\n"

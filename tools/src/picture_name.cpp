@@ -22,8 +22,7 @@ Status check_picture_name(std::string_view option, const std::string& file) {
     struct stat st {};
     if (!folder.empty()) {
         if (::stat(folder.c_str(), &st) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR)
-                return fault("no folder " + folder.string());
+            if (errno == ENOENT || errno == ENOTDIR) return fault("no folder " + folder.string());
         } else if (!S_ISDIR(st.st_mode)) {
             return fault(folder.string() + " is not a folder");
         }

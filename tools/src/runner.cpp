@@ -23,21 +23,20 @@ std::size_t run_points(const RunOptions& options, const std::function<Row(std::s
     std::atomic<bool> stopped{false};
     // TBB keeps its workers to the number of cores unless told otherwise, and says so on
     // standard error; the user's number of workers is the limit while the run lasts.
-    oneapi::tbb::global_control workers(oneapi::tbb::global_control::max_allowed_parallelism,
-                                        jobs);
+    oneapi::tbb::global_control workers(oneapi::tbb::global_control::max_allowed_parallelism, jobs);
     oneapi::tbb::task_arena arena(static_cast<int>(jobs));
     arena.execute([&] {
         oneapi::tbb::parallel_pipeline(
             std::size_t{4} * jobs,
-            oneapi::tbb::make_filter<void, Item>(
-                oneapi::tbb::filter_mode::serial_in_order,
-                [&](oneapi::tbb::flow_control& fc) {
-                    if (next == options.last || stopped.load(std::memory_order_relaxed)) {
-                        fc.stop();
-                        return Item{};
-                    }
-                    return Item{next++, {}};
-                }) &
+            oneapi::tbb::make_filter<void, Item>(oneapi::tbb::filter_mode::serial_in_order,
+                                                 [&](oneapi::tbb::flow_control& fc) {
+                                                     if (next == options.last ||
+                                                         stopped.load(std::memory_order_relaxed)) {
+                                                         fc.stop();
+                                                         return Item{};
+                                                     }
+                                                     return Item{next++, {}};
+                                                 }) &
                 oneapi::tbb::make_filter<Item, Item>(
                     oneapi::tbb::filter_mode::parallel,
                     [&](Item item) {

@@ -89,8 +89,8 @@ Status parse_setting(std::string_view definition, Setting& out) {
     if (Status st = find_field(definition.substr(0, eq), s.field); !st) return fault(st.message());
     s.text = std::string(definition.substr(eq + 1));
     if (s.field.numeric()) {
-        const std::size_t room = s.field.target == Target::par ? TPar{}[1].max_length()
-                                                               : TMyBound{}[1].max_length();
+        const std::size_t room =
+            s.field.target == Target::par ? TPar{}[1].max_length() : TMyBound{}[1].max_length();
         if (text::CharCount(s.text) > room)
             return fault("more than " + std::to_string(room) + " characters, the field's room");
     } else {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +41,8 @@ Read read_value(std::string_view text, long double& v) {
 // What is wrong with the number `text` read as `what` ("FROM", "TO" or empty for an item of a
 // list), or "" when it is one.
 std::string number_fault(std::string_view what, std::string_view text, long double& v) {
-    const std::string quoted = (what.empty() ? "" : std::string(what) + " ") + "\"" +
-                               std::string(text) + "\"";
+    const std::string quoted =
+        (what.empty() ? "" : std::string(what) + " ") + "\"" + std::string(text) + "\"";
     switch (read_value(text, v)) {
         case Read::ok:
             return "";
@@ -108,8 +108,7 @@ Status read_definition(std::string_view definition, Definition& out) {
     if (values.find(':') == std::string_view::npos) {
         for (std::string_view item : split(values, ',')) {
             long double v;
-            if (std::string f = number_fault("", item, v); !f.empty())
-                return fault(definition, f);
+            if (std::string f = number_fault("", item, v); !f.empty()) return fault(definition, f);
             axis.texts.push_back(field_text(v));
         }
         out = std::move(d);
@@ -121,8 +120,7 @@ Status read_definition(std::string_view definition, Definition& out) {
         return fault(definition, "expected FROM:TO:COUNT or FROM:TO:COUNT:log");
     if (std::string f = number_fault("FROM", parts[0], d.from); !f.empty())
         return fault(definition, f);
-    if (std::string f = number_fault("TO", parts[1], d.to); !f.empty())
-        return fault(definition, f);
+    if (std::string f = number_fault("TO", parts[1], d.to); !f.empty()) return fault(definition, f);
     const std::string count_text(parts[2]);
     char* end = nullptr;
     errno = 0;
