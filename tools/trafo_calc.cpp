@@ -26,6 +26,7 @@
 #include "run/records.h"
 #include "run/texts.h"
 #include "tools/language.h"
+#include "tools/calc_texts.h"
 #include "tools/help.h"
 #include "tools/messages.h"
 #include "tools/output.h"
@@ -81,7 +82,9 @@ public:
             return;
         last_ = now;
         shown_ = true;
-        std::fprintf(stderr, "\rtrafo-calc: %zu из %zu точек", done, total_);
+        const std::string line = trafo::calc_text::fill(
+            trafo::calc_text::kProgress, {std::to_string(done), std::to_string(total_)});
+        std::fprintf(stderr, "\r%s", line.c_str());
         std::fflush(stderr);
     }
 
@@ -171,12 +174,13 @@ int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
 
 // A file name given as an empty text is a mistake, not a wish for the default.
 std::string refuse_empty_name(const std::string& name) {
-    return name.empty() ? "an empty file name" : "";
+    return name.empty() ? trafo::calc_text::kEmptyFileName : "";
 }
 
 // The input data file named on the command line, or standard input for "-".
 trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TMyBound& bound) {
-    if (in_file == "-") return trafo::read_input_stream(0, "(стандартный ввод)", par, bound);
+    if (in_file == "-")
+        return trafo::read_input_stream(0, trafo::calc_text::kStandardInput, par, bound);
     return trafo::read_input_file(in_file, par, bound);
 }
 
@@ -234,17 +238,16 @@ struct Plan {
 
 trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
     namespace sw = trafo::sweep;
+    namespace text = trafo::calc_text;
     using trafo::Status;
     plan.sweeping = !c.sweeps.empty() || c.format == "csv";
     if (plan.sweeping && c.format != "csv" && c.format != "json" && app.count("--format"))
-        return Status::Error("--format " + c.format + " does not go with --sweep (csv or json)");
-    if (plan.sweeping && !c.out_file.empty())
-        return Status::Error("-o writes the report of one calculation, not of a sweep");
-    if (plan.sweeping && !c.drawing_file.empty())
-        return Status::Error("--drawing shows one calculation, not a sweep");
-    if (!c.plot_file.empty() && c.sweeps.empty()) return Status::Error("--plot needs --sweep");
+        return Status::Error(text::fill(text::kFormatNotForSweep, {c.format}));
+    if (plan.sweeping && !c.out_file.empty()) return Status::Error(text::kOutputNotForSweep);
+    if (plan.sweeping && !c.drawing_file.empty()) return Status::Error(text::kDrawingNotForSweep);
+    if (!c.plot_file.empty() && c.sweeps.empty()) return Status::Error(text::kPlotNeedsSweep);
     if (!plan.sweeping && (app.count("--shard") || app.count("--jobs")))
-        return Status::Error("--jobs and --shard go with --sweep");
+        return Status::Error(text::kJobsNeedSweep);
     if (!c.shard.empty())
         if (Status st = sw::parse_shard(c.shard, plan.shard); !st) return st;
     for (const std::string& definition : c.sets) {
@@ -258,8 +261,7 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
     for (const sw::Setting& s : plan.settings)
         for (const sw::Axis& a : plan.grid.axes())
             if (s.field.same_as(a))
-                return Status::Error("--set " + s.field.name + " and --sweep " + a.name +
-                                     ": one field, set and swept");
+                return Status::Error(text::fill(text::kSetAndSwept, {s.field.name, a.name}));
     if (!c.plot_file.empty()) {
         if (Status st = sw::check_plottable(plan.grid); !st) return st;
         if (Status st = sw::check_picture_name("--plot", c.plot_file); !st) return st;

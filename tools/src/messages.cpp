@@ -8,6 +8,7 @@
 
 #include "base/i18n.h"
 #include "run/file_writer.h"
+#include "tools/calc_texts.h"
 
 namespace trafo_calc {
 

@@ -14,6 +14,7 @@
 
 #include "run/MyProc2.h"
 #include "run/texts.h"
+#include "tools/calc_texts.h"
 #include "tools/report.h"
 
 namespace trafo::sweep {
@@ -41,17 +42,17 @@ Read read_value(std::string_view text, long double& v) {
 // What is wrong with the number `text` read as `what` ("FROM", "TO" or empty for an item of a
 // list), or "" when it is one.
 std::string number_fault(std::string_view what, std::string_view text, long double& v) {
-    const std::string quoted =
-        (what.empty() ? "" : std::string(what) + " ") + "\"" + std::string(text) + "\"";
     switch (read_value(text, v)) {
         case Read::ok:
             return "";
         case Read::too_large:
-            return quoted + " is too large for a field";
+            return what.empty() ? calc_text::fill(calc_text::kTooLarge, {text})
+                                : calc_text::fill(calc_text::kEndTooLarge, {what, text});
         case Read::not_a_number:
             break;
     }
-    return quoted + " is not a number";
+    return what.empty() ? calc_text::fill(calc_text::kNotANumber, {text})
+                        : calc_text::fill(calc_text::kEndNotANumber, {what, text});
 }
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
@@ -65,7 +66,7 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 Status fault(std::string_view definition, const std::string& what) {
-    return Status::Error("--sweep " + std::string(definition) + ": " + what);
+    return Status::Error(calc_text::fill(calc_text::kSweepFault, {definition, what}));
 }
 
 // An axis as its definition gives it: the texts of a list, or a range whose points are not yet
@@ -80,8 +81,7 @@ struct Definition {
 
 Status read_definition(std::string_view definition, Definition& out) {
     const std::size_t eq = definition.find('=');
-    if (eq == std::string_view::npos || eq == 0)
-        return fault(definition, "expected NAME=FROM:TO:COUNT[:log] or NAME=V1,V2,...");
+    if (eq == std::string_view::npos || eq == 0) return fault(definition, calc_text::kExpectedAxis);
     Definition d;
     Axis& axis = d.axis;
     if (Status st = find_field(definition.substr(0, eq), axis); !st)
@@ -90,14 +90,14 @@ Status read_definition(std::string_view definition, Definition& out) {
 
     if (!axis.numeric()) {
         if (values.find(':') != std::string_view::npos)
-            return fault(definition, "an option takes a list of words, not a range");
+            return fault(definition, calc_text::kOptionRange);
         const std::vector<std::string> words = option_words(axis.target);
         for (std::string_view word : split(values, ',')) {
             if (std::find(words.begin(), words.end(), word) == words.end()) {
                 std::string allowed;
                 for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
-                return fault(definition, "unknown " + axis.name + " \"" + std::string(word) +
-                                             "\" (one of " + allowed + ")");
+                return fault(definition,
+                             calc_text::fill(calc_text::kUnknownWord, {axis.name, word, allowed}));
             }
             axis.texts.emplace_back(word);
         }
@@ -116,8 +116,7 @@ Status read_definition(std::string_view definition, Definition& out) {
     }
 
     const std::vector<std::string_view> parts = split(values, ':');
-    if (parts.size() < 3 || parts.size() > 4)
-        return fault(definition, "expected FROM:TO:COUNT or FROM:TO:COUNT:log");
+    if (parts.size() < 3 || parts.size() > 4) return fault(definition, calc_text::kExpectedRange);
     if (std::string f = number_fault("FROM", parts[0], d.from); !f.empty())
         return fault(definition, f);
     if (std::string f = number_fault("TO", parts[1], d.to); !f.empty()) return fault(definition, f);
@@ -129,16 +128,15 @@ Status read_definition(std::string_view definition, Definition& out) {
             ? -1
             : std::strtoll(count_text.c_str(), &end, 10);
     if (count < 0 || !end || *end != '\0')
-        return fault(definition, "COUNT \"" + count_text + "\" is not a whole number");
-    if (count < 1) return fault(definition, "COUNT must be at least 1");
+        return fault(definition, calc_text::fill(calc_text::kCountNotWhole, {count_text}));
+    if (count < 1) return fault(definition, calc_text::kCountZero);
     if (errno == ERANGE || count > static_cast<long long>(Grid::kMaxPoints))
-        return fault(definition, "more than " + std::to_string(Grid::kMaxPoints) + " points");
+        return fault(definition, calc_text::fill(calc_text::kTooManyPoints,
+                                                 {std::to_string(Grid::kMaxPoints)}));
     if (parts.size() == 4) {
         if (parts[3] != "log")
-            return fault(definition,
-                         "\"" + std::string(parts[3]) + "\" after COUNT: only \"log\" is known");
-        if (!(d.from > 0) || !(d.to > 0))
-            return fault(definition, "a logarithmic sweep needs FROM and TO above zero");
+            return fault(definition, calc_text::fill(calc_text::kUnknownSuffix, {parts[3]}));
+        if (!(d.from > 0) || !(d.to > 0)) return fault(definition, calc_text::kLogNeedsPositive);
         axis.log = true;
     }
     d.range = true;
@@ -175,13 +173,13 @@ Status check_grid(const std::vector<const Field*>& fields, const std::vector<std
     for (std::size_t a = 0; a < fields.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
             if (fields[b]->same_as(*fields[a]))
-                return Status::Error("--sweep " + fields[a]->name + ": swept twice");
+                return Status::Error(calc_text::fill(calc_text::kSweptTwice, {fields[a]->name}));
     size = 1;
     for (std::size_t a = 0; a < fields.size(); ++a) {
         const std::size_t n = counts[a];
         if (n == 0 || size > Grid::kMaxPoints / n)
-            return Status::Error("--sweep: more than " + std::to_string(Grid::kMaxPoints) +
-                                 " points in the grid");
+            return Status::Error(
+                calc_text::fill(calc_text::kGridTooLarge, {std::to_string(Grid::kMaxPoints)}));
         size *= n;
     }
     return Status::Ok();
@@ -263,7 +261,7 @@ Status parse_shard(std::string_view text, Shard& out) {
     Shard s;
     if (slash == std::string_view::npos || !number(text.substr(0, slash), s.k) ||
         !number(text.substr(slash + 1), s.n) || s.n == 0 || s.k == 0 || s.k > s.n)
-        return Status::Error("--shard " + std::string(text) + ": expected K/N with 1 <= K <= N");
+        return Status::Error(calc_text::fill(calc_text::kBadShard, {text}));
     out = s;
     return Status::Ok();
 }
