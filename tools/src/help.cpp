@@ -88,7 +88,8 @@ void add_wrapped(std::string& out, std::string line, std::string_view text) {
             line.assign(kTextColumn, ' ');
             empty = true;
         }
-        line += (empty ? "" : " ") + std::string(word);
+        if (!empty) line += ' ';
+        line += word;
         empty = false;
     }
     out += line + "\n";
