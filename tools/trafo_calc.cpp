@@ -25,9 +25,9 @@
 #include "run/file_writer.h"
 #include "run/records.h"
 #include "run/texts.h"
-#include "tools/language.h"
 #include "tools/calc_texts.h"
 #include "tools/help.h"
+#include "tools/language.h"
 #include "tools/messages.h"
 #include "tools/output.h"
 #include "tools/picture_name.h"
@@ -82,8 +82,8 @@ public:
             return;
         last_ = now;
         shown_ = true;
-        const std::string line = trafo::calc_text::fill(
-            trafo::calc_text::kProgress, {std::to_string(done), std::to_string(total_)});
+        const std::string line = base::format(trafo::calc_text::progress(total_),
+                                              {std::to_string(done), std::to_string(total_)});
         std::fprintf(stderr, "\r%s", line.c_str());
         std::fflush(stderr);
     }
@@ -137,10 +137,9 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
             return kRefused;
         }
     if (refused > 0) {
-        trafo_calc::print_error(base::format(
-            base::trn("calculation refused at {1} of {2} point; first reason: {3}",
-                      "calculation refused at {1} of {2} points; first reason: {3}", rows),
-            {std::to_string(refused), std::to_string(rows), first_refusal}));
+        trafo_calc::print_error(
+            base::format(trafo::calc_text::refused_points(rows),
+                         {std::to_string(refused), std::to_string(rows), first_refusal}));
         return kRefused;
     }
     return kDone;
@@ -174,13 +173,14 @@ int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
 
 // A file name given as an empty text is a mistake, not a wish for the default.
 std::string refuse_empty_name(const std::string& name) {
-    return name.empty() ? trafo::calc_text::kEmptyFileName : "";
+    return name.empty() ? trafo::calc_text::say(trafo::calc_text::kEmptyFileName) : "";
 }
 
 // The input data file named on the command line, or standard input for "-".
 trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TMyBound& bound) {
     if (in_file == "-")
-        return trafo::read_input_stream(0, trafo::calc_text::kStandardInput, par, bound);
+        return trafo::read_input_stream(0, trafo::calc_text::say(trafo::calc_text::kStandardInput),
+                                        par, bound);
     return trafo::read_input_file(in_file, par, bound);
 }
 
@@ -242,12 +242,15 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
     using trafo::Status;
     plan.sweeping = !c.sweeps.empty() || c.format == "csv";
     if (plan.sweeping && c.format != "csv" && c.format != "json" && app.count("--format"))
-        return Status::Error(text::fill(text::kFormatNotForSweep, {c.format}));
-    if (plan.sweeping && !c.out_file.empty()) return Status::Error(text::kOutputNotForSweep);
-    if (plan.sweeping && !c.drawing_file.empty()) return Status::Error(text::kDrawingNotForSweep);
-    if (!c.plot_file.empty() && c.sweeps.empty()) return Status::Error(text::kPlotNeedsSweep);
+        return Status::Error(text::say(text::kFormatNotForSweep, {c.format}));
+    if (plan.sweeping && !c.out_file.empty())
+        return Status::Error(text::say(text::kOutputNotForSweep));
+    if (plan.sweeping && !c.drawing_file.empty())
+        return Status::Error(text::say(text::kDrawingNotForSweep));
+    if (!c.plot_file.empty() && c.sweeps.empty())
+        return Status::Error(text::say(text::kPlotNeedsSweep));
     if (!plan.sweeping && (app.count("--shard") || app.count("--jobs")))
-        return Status::Error(text::kJobsNeedSweep);
+        return Status::Error(text::say(text::kJobsNeedSweep));
     if (!c.shard.empty())
         if (Status st = sw::parse_shard(c.shard, plan.shard); !st) return st;
     for (const std::string& definition : c.sets) {
@@ -261,7 +264,7 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
     for (const sw::Setting& s : plan.settings)
         for (const sw::Axis& a : plan.grid.axes())
             if (s.field.same_as(a))
-                return Status::Error(text::fill(text::kSetAndSwept, {s.field.name, a.name}));
+                return Status::Error(text::say(text::kSetAndSwept, {s.field.name, a.name}));
     if (!c.plot_file.empty()) {
         if (Status st = sw::check_plottable(plan.grid); !st) return st;
         if (Status st = sw::check_picture_name("--plot", c.plot_file); !st) return st;

@@ -10,11 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "base/i18n.h"
 #include "tools/runner.h"
 #include "tools/settings.h"
 #include "tools/sweep.h"
 
 namespace {
+
+// The library's messages in their English form, as the batch command shows them in an English
+// locale (the translator in force otherwise is the built-in Russian one).
+[[maybe_unused]] const bool kEnglish = (base::set_translator({nullptr, nullptr}), true);
 
 using trafo::sweep::Axis;
 using trafo::sweep::Grid;

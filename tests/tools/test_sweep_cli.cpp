@@ -223,6 +223,7 @@ TEST_F(Sweep, ARefusedPointGetsItsRowAndTheSweepGoesOn) {
 }
 
 TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
+    trafo_test::InLocale english("C.UTF-8");
     const struct {
         std::vector<std::string> args;
         const char* says;

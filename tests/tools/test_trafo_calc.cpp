@@ -171,8 +171,8 @@ TEST_F(TrafoCalc, StandardStreamsEmptyNamesAndInputsThatAreNoFile) {
         int status;
         const char* in_err;
     } const cases[] = {
-        {{"-o", ""}, "/dev/null", 2, "--output: an empty file name"},
-        {{""}, "/dev/null", 2, "input: an empty file name"},
+        {{"-o", ""}, "/dev/null", 2, "--output: пустое имя файла"},
+        {{""}, "/dev/null", 2, "input: пустое имя файла"},
         {{"fifo.inp"}, "/dev/null", 1, "«fifo.inp» не прочитан: это канал, а не обычный файл"},
         {{"cr.inp"}, "/dev/null", 1, "«cr.inp» пуст"},
         {{"-"}, "/dev/null", 1, "«(стандартный ввод)» пуст"},
@@ -296,6 +296,16 @@ std::vector<std::string> help_lines(const std::string& help) {
 // The help in the usual form: a usage line, the options in their groups without the parser's
 // type tags, the exit statuses and examples; every option it names is in the manual page.
 TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
+    const Outcome russian = run({"--help"}, dir);
+    EXPECT_EQ(russian.out.rfind("Использование: trafo-calc [ПАРАМЕТР]... [FILE.inp|-]\n", 0), 0u)
+        << russian.out;
+    EXPECT_NE(russian.out.find("\nКод завершения:\n"), std::string::npos);
+    for (const std::string& line : help_lines(russian.out)) {
+        std::size_t characters = 0;
+        for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
+        EXPECT_LE(characters, 79u) << line;
+    }
+    trafo_test::InLocale english("C.UTF-8");
     const Outcome o = run({"--help"}, dir);
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<std::string> lines = help_lines(o.out);

@@ -89,7 +89,7 @@ void print_error(std::string_view message) {
 }
 
 void print_usage_error(std::string_view what) {
-    std::cerr << visible(what) << '\n' << base::tr("Run with --help for more information.") << '\n';
+    std::cerr << visible(what) << '\n' << trafo::calc_text::say(trafo::calc_text::kSeeHelp) << '\n';
 }
 
 void print_lines(std::ostream& out, std::string_view text) { out << visible(text, true); }
@@ -103,8 +103,8 @@ bool flush_standard_output() {
 }
 
 void print_output_error(int err) {
-    print_error(base::format(base::tr("Could not write the standard output: {1}."),
-                             {trafo::system_reason(err)}));
+    print_error(
+        trafo::calc_text::say(trafo::calc_text::kOutputFailed, {trafo::system_reason(err)}));
 }
 
 }  // namespace trafo_calc

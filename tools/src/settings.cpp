@@ -62,7 +62,7 @@ Status find_field(std::string_view name, Field& out) {
     for (const char* n : kParNames) names += std::string(n) + " ";
     for (const char* n : kBoundNames) names += std::string(n) + " ";
     return Status::Error(
-        calc_text::fill(calc_text::kUnknownName, {name, names + "core criterion material"}));
+        calc_text::say(calc_text::kUnknownName, {name, names + "core criterion material"}));
 }
 
 std::vector<std::string> option_words(Target target) {
@@ -82,10 +82,11 @@ std::vector<std::string> option_words(Target target) {
 
 Status parse_setting(std::string_view definition, Setting& out) {
     const auto fault = [&](const std::string& what) {
-        return Status::Error(calc_text::fill(calc_text::kSetFault, {definition, what}));
+        return Status::Error(calc_text::say(calc_text::kSetFault, {definition, what}));
     };
     const std::size_t eq = definition.find('=');
-    if (eq == std::string_view::npos || eq == 0) return fault(calc_text::kExpectedSetting);
+    if (eq == std::string_view::npos || eq == 0)
+        return fault(calc_text::say(calc_text::kExpectedSetting));
     Setting s;
     if (Status st = find_field(definition.substr(0, eq), s.field); !st) return fault(st.message());
     s.text = std::string(definition.substr(eq + 1));
@@ -93,13 +94,13 @@ Status parse_setting(std::string_view definition, Setting& out) {
         const std::size_t room =
             s.field.target == Target::par ? TPar{}[1].max_length() : TMyBound{}[1].max_length();
         if (text::CharCount(s.text) > room)
-            return fault(calc_text::fill(calc_text::kTextTooLong, {std::to_string(room)}));
+            return fault(calc_text::say(calc_text::kTextTooLong, {std::to_string(room)}));
     } else {
         const std::vector<std::string> words = option_words(s.field.target);
         if (std::find(words.begin(), words.end(), s.text) == words.end()) {
             std::string allowed;
             for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
-            return fault(calc_text::fill(calc_text::kUnknownWord, {s.field.name, s.text, allowed}));
+            return fault(calc_text::say(calc_text::kUnknownWord, {s.field.name, s.text, allowed}));
         }
     }
     out = std::move(s);
@@ -131,7 +132,7 @@ Status apply_settings(const std::vector<Setting>& settings, Base& design) {
         for (std::size_t b = 0; b < a; ++b)
             if (settings[b].field.same_as(settings[a].field))
                 return Status::Error(
-                    calc_text::fill(calc_text::kSetTwice, {settings[a].field.name}));
+                    calc_text::say(calc_text::kSetTwice, {settings[a].field.name}));
         type_over(settings[a].field, settings[a].text, design);
     }
     return Status::Ok();

@@ -46,13 +46,13 @@ std::string number_fault(std::string_view what, std::string_view text, long doub
         case Read::ok:
             return "";
         case Read::too_large:
-            return what.empty() ? calc_text::fill(calc_text::kTooLarge, {text})
-                                : calc_text::fill(calc_text::kEndTooLarge, {what, text});
+            return what.empty() ? calc_text::say(calc_text::kTooLarge, {text})
+                                : calc_text::say(calc_text::kEndTooLarge, {what, text});
         case Read::not_a_number:
             break;
     }
-    return what.empty() ? calc_text::fill(calc_text::kNotANumber, {text})
-                        : calc_text::fill(calc_text::kEndNotANumber, {what, text});
+    return what.empty() ? calc_text::say(calc_text::kNotANumber, {text})
+                        : calc_text::say(calc_text::kEndNotANumber, {what, text});
 }
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
@@ -66,7 +66,7 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 Status fault(std::string_view definition, const std::string& what) {
-    return Status::Error(calc_text::fill(calc_text::kSweepFault, {definition, what}));
+    return Status::Error(calc_text::say(calc_text::kSweepFault, {definition, what}));
 }
 
 // An axis as its definition gives it: the texts of a list, or a range whose points are not yet
@@ -81,7 +81,8 @@ struct Definition {
 
 Status read_definition(std::string_view definition, Definition& out) {
     const std::size_t eq = definition.find('=');
-    if (eq == std::string_view::npos || eq == 0) return fault(definition, calc_text::kExpectedAxis);
+    if (eq == std::string_view::npos || eq == 0)
+        return fault(definition, calc_text::say(calc_text::kExpectedAxis));
     Definition d;
     Axis& axis = d.axis;
     if (Status st = find_field(definition.substr(0, eq), axis); !st)
@@ -90,14 +91,14 @@ Status read_definition(std::string_view definition, Definition& out) {
 
     if (!axis.numeric()) {
         if (values.find(':') != std::string_view::npos)
-            return fault(definition, calc_text::kOptionRange);
+            return fault(definition, calc_text::say(calc_text::kOptionRange));
         const std::vector<std::string> words = option_words(axis.target);
         for (std::string_view word : split(values, ',')) {
             if (std::find(words.begin(), words.end(), word) == words.end()) {
                 std::string allowed;
                 for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
                 return fault(definition,
-                             calc_text::fill(calc_text::kUnknownWord, {axis.name, word, allowed}));
+                             calc_text::say(calc_text::kUnknownWord, {axis.name, word, allowed}));
             }
             axis.texts.emplace_back(word);
         }
@@ -116,7 +117,8 @@ Status read_definition(std::string_view definition, Definition& out) {
     }
 
     const std::vector<std::string_view> parts = split(values, ':');
-    if (parts.size() < 3 || parts.size() > 4) return fault(definition, calc_text::kExpectedRange);
+    if (parts.size() < 3 || parts.size() > 4)
+        return fault(definition, calc_text::say(calc_text::kExpectedRange));
     if (std::string f = number_fault("FROM", parts[0], d.from); !f.empty())
         return fault(definition, f);
     if (std::string f = number_fault("TO", parts[1], d.to); !f.empty()) return fault(definition, f);
@@ -128,15 +130,16 @@ Status read_definition(std::string_view definition, Definition& out) {
             ? -1
             : std::strtoll(count_text.c_str(), &end, 10);
     if (count < 0 || !end || *end != '\0')
-        return fault(definition, calc_text::fill(calc_text::kCountNotWhole, {count_text}));
-    if (count < 1) return fault(definition, calc_text::kCountZero);
+        return fault(definition, calc_text::say(calc_text::kCountNotWhole, {count_text}));
+    if (count < 1) return fault(definition, calc_text::say(calc_text::kCountZero));
     if (errno == ERANGE || count > static_cast<long long>(Grid::kMaxPoints))
-        return fault(definition, calc_text::fill(calc_text::kTooManyPoints,
-                                                 {std::to_string(Grid::kMaxPoints)}));
+        return fault(definition,
+                     calc_text::say(calc_text::kTooManyPoints, {std::to_string(Grid::kMaxPoints)}));
     if (parts.size() == 4) {
         if (parts[3] != "log")
-            return fault(definition, calc_text::fill(calc_text::kUnknownSuffix, {parts[3]}));
-        if (!(d.from > 0) || !(d.to > 0)) return fault(definition, calc_text::kLogNeedsPositive);
+            return fault(definition, calc_text::say(calc_text::kUnknownSuffix, {parts[3]}));
+        if (!(d.from > 0) || !(d.to > 0))
+            return fault(definition, calc_text::say(calc_text::kLogNeedsPositive));
         axis.log = true;
     }
     d.range = true;
@@ -173,13 +176,13 @@ Status check_grid(const std::vector<const Field*>& fields, const std::vector<std
     for (std::size_t a = 0; a < fields.size(); ++a)
         for (std::size_t b = 0; b < a; ++b)
             if (fields[b]->same_as(*fields[a]))
-                return Status::Error(calc_text::fill(calc_text::kSweptTwice, {fields[a]->name}));
+                return Status::Error(calc_text::say(calc_text::kSweptTwice, {fields[a]->name}));
     size = 1;
     for (std::size_t a = 0; a < fields.size(); ++a) {
         const std::size_t n = counts[a];
         if (n == 0 || size > Grid::kMaxPoints / n)
             return Status::Error(
-                calc_text::fill(calc_text::kGridTooLarge, {std::to_string(Grid::kMaxPoints)}));
+                calc_text::say(calc_text::kGridTooLarge, {std::to_string(Grid::kMaxPoints)}));
         size *= n;
     }
     return Status::Ok();
@@ -261,7 +264,7 @@ Status parse_shard(std::string_view text, Shard& out) {
     Shard s;
     if (slash == std::string_view::npos || !number(text.substr(0, slash), s.k) ||
         !number(text.substr(slash + 1), s.n) || s.n == 0 || s.k == 0 || s.k > s.n)
-        return Status::Error(calc_text::fill(calc_text::kBadShard, {text}));
+        return Status::Error(calc_text::say(calc_text::kBadShard, {text}));
     out = s;
     return Status::Ok();
 }
