@@ -320,8 +320,13 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
     }
     for (const char* tag : {"TEXT:", "UINT", "INT:", ":FILE", "POSITIVE", ":{", "=shell"})
         EXPECT_EQ(o.out.find(tag), std::string::npos) << tag;
-    std::string man = slurp(fs::path(TRAFO_SOURCE_DIR) / "docs/man/trafo-calc.1");
-    for (std::size_t p; (p = man.find("\\-")) != std::string::npos;) man.replace(p, 2, "-");
+    // The page with its escaped minus signs (\-) as the reader sees them.
+    const std::string page = slurp(fs::path(TRAFO_SOURCE_DIR) / "docs/man/trafo-calc.1");
+    std::string man;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page.compare(i, 2, "\\-") == 0) ++i;
+        man += page[i];
+    }
     std::vector<std::string> options;
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), 79u) << line;
