@@ -1,8 +1,8 @@
 // The sweep-axis reader, the --set reader and the message sanitiser on any bytes, as a --sweep
-// or --set argument reaches trafo-calc. An axis it takes has points a field can hold (a number of at most 8 characters, or
-// one of the option's words); a refusal names the argument. Whatever goes through the sanitiser
-// comes out as valid UTF-8 without a character that acts on a terminal, and the escapes give the
-// bytes back exactly.
+// or --set argument reaches trafo-calc. An axis it takes has points a field can hold (a number of
+// at most 8 characters, or one of the option's words); a refusal names the argument. Whatever goes
+// through the sanitiser comes out as valid UTF-8 without a character that acts on a terminal, and
+// the escapes give the bytes back exactly.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
