@@ -61,11 +61,15 @@ fuzz: fuzz-deps build/fuzz/build.ninja
 	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build/fuzz
 
-# The interactive program, started in its build folder, where its help file lies.
-run: build
+# The interactive program, started in its build folder, where its help file lies; only the
+# program is built (the help file is copied there when the build is configured).
+run: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target trafo
 	cd build/release/ui && ./trafo
 
-calc: build
+# The batch command alone, built and run with ARGS.
+calc: deps build/release/build.ninja
+	cmake --build build/release -j $(JOBS) --target trafo-calc
 	build/release/tools/trafo-calc $(ARGS)
 
 gallery: build

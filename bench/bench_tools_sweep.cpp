@@ -29,7 +29,10 @@ void BM_Sweep1000(benchmark::State& state) {
             [&](std::size_t i) {
                 return sw::Row{sw::csv_row(sw::compute_point(grid, base, i, {})), ""};
             },
-            [&](const sw::Row& row) { bytes += row.text.size(); });
+            [&](const sw::Row& row) {
+                bytes += row.text.size();
+                return true;
+            });
     }
     benchmark::DoNotOptimize(bytes);
     state.counters["points/s"] = benchmark::Counter(

@@ -1,8 +1,8 @@
-// The sweep-axis reader and the message sanitiser on any bytes, as a --sweep argument reaches
-// trafo-calc. An axis it takes has points a field can hold (a number of at most 8 characters, or
-// one of the option's words); a refusal names the argument. Whatever goes through the sanitiser
-// comes out as valid UTF-8 without a character that acts on a terminal, and the escapes give the
-// bytes back exactly.
+// The sweep-axis reader, the --set reader and the message sanitiser on any bytes, as a --sweep
+// or --set argument reaches trafo-calc. An axis it takes has points a field can hold (a number of
+// at most 8 characters, or one of the option's words); a refusal names the argument. Whatever goes
+// through the sanitiser comes out as valid UTF-8 without a character that acts on a terminal, and
+// the escapes give the bytes back exactly.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +12,7 @@
 #include "run/MyProc2.h"
 #include "text/utf8.h"
 #include "tools/messages.h"
+#include "tools/settings.h"
 #include "tools/sweep.h"
 
 namespace {
@@ -80,6 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view definition(reinterpret_cast<const char*>(data), size);
     check_visible(definition);
     if (long_range(definition)) return 0;
+
+    // The same bytes as a --set argument: a text taken fits its field, or is an option's word.
+    trafo::sweep::Setting setting;
+    if (const trafo::Status set = trafo::sweep::parse_setting(definition, setting); set) {
+        FUZZ_CHECK(definition == setting.field.name + "=" + setting.text);
+        if (setting.field.numeric()) FUZZ_CHECK(text::CharCount(setting.text) <= 8);
+    } else {
+        FUZZ_CHECK(set.message().rfind("--set " + std::string(definition) + ": ", 0) == 0);
+        check_visible(set.message());
+    }
 
     trafo::sweep::Axis axis;
     axis.name = "untouched";

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,11 +25,16 @@
 #include "run/file_writer.h"
 #include "run/records.h"
 #include "run/texts.h"
+#include "tools/calc_texts.h"
+#include "tools/help.h"
 #include "tools/language.h"
 #include "tools/messages.h"
+#include "tools/output.h"
+#include "tools/picture_name.h"
 #include "tools/pictures/drawing.h"
 #include "tools/report.h"
 #include "tools/runner.h"
+#include "tools/settings.h"
 #include "tools/sweep.h"
 #include "tools/sweep_plot.h"
 
@@ -75,7 +82,9 @@ public:
             return;
         last_ = now;
         shown_ = true;
-        std::fprintf(stderr, "\rtrafo-calc: %zu из %zu точек", done, total_);
+        const std::string line = base::format(trafo::calc_text::progress(total_),
+                                              {std::to_string(done), std::to_string(total_)});
+        std::fprintf(stderr, "\r%s", line.c_str());
         std::fflush(stderr);
     }
 
@@ -86,53 +95,40 @@ private:
 };
 
 // A sweep: every point of the grid (or of this shard of it) as an ordinary calculation of texts.
-int run_sweep(const std::vector<std::string>& definitions, const trafo::sweep::Base& base,
-              const std::string& format, unsigned jobs, const trafo::sweep::Shard& shard,
-              const trafo::CalcControl& control, const std::string& plot_file) {
+// Its rows go to standard output as they come; the first that cannot be written stops it.
+int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bool json,
+              unsigned jobs, const trafo::sweep::Shard& shard, const trafo::CalcControl& control,
+              const std::string& plot_file) {
     namespace sw = trafo::sweep;
-    std::vector<sw::Axis> axes;
-    for (const std::string& definition : definitions) {
-        sw::Axis axis;
-        if (trafo::Status st = sw::parse_axis(definition, axis); !st) {
-            trafo_calc::print_usage_error(st.message());
-            return kUsage;
-        }
-        axes.push_back(std::move(axis));
-    }
-    sw::Grid grid;
-    if (trafo::Status st = sw::Grid::Make(std::move(axes), grid); !st) {
-        trafo_calc::print_usage_error(st.message());
-        return kUsage;
-    }
-    if (!plot_file.empty())
-        if (trafo::Status st = sw::check_plottable(grid); !st) {
-            trafo_calc::print_usage_error(st.message());
-            return kUsage;
-        }
     const auto [first, last] = shard.range(grid.size());
     std::vector<trafo::pictures::SweepPoint> plotted(plot_file.empty() ? 0 : last - first);
-    const bool json = format == "json";
     std::size_t refused = 0, rows = 0;
     std::string first_refusal;
-    std::cout << (json ? "[" : sw::csv_header(grid));
-    ProgressLine progress(last - first);
-    sw::run_points(
-        {first, last, jobs, [&](std::size_t done) { progress.update(done); }},
-        [&](std::size_t i) {
-            const sw::Point point = sw::compute_point(grid, base, i, control);
-            if (!plotted.empty()) plotted[i - first] = sw::plot_point(grid, base, point);
-            return sw::Row{
-                json ? indented(sw::point_json(grid, point).dump(2)) : sw::csv_row(point),
-                point.status.ok() ? "" : point.status.message()};
-        },
-        [&](const sw::Row& row) {
-            if (!row.refusal.empty() && refused++ == 0) first_refusal = row.refusal;
-            if (json) std::cout << (rows == 0 ? "\n" : ",\n");
-            std::cout << row.text;
-            ++rows;
-        });
-    if (json) std::cout << (rows == 0 ? "]\n" : "\n]\n");
-    const bool written = trafo_calc::flush_standard_output();
+    sw::DescriptorOutput out(STDOUT_FILENO);
+    if (out.write(json ? "[" : sw::csv_header(grid))) {
+        ProgressLine progress(last - first);
+        sw::run_points(
+            {first, last, jobs, [&](std::size_t done) { progress.update(done); }},
+            [&](std::size_t i) {
+                const sw::Point point = sw::compute_point(grid, base, i, control);
+                if (!plotted.empty()) plotted[i - first] = sw::plot_point(grid, base, point);
+                return sw::Row{json ? (i == first ? "\n" : ",\n") +
+                                          indented(sw::point_json(grid, point).dump(2))
+                                    : sw::csv_row(point),
+                               point.status.ok() ? "" : point.status.message()};
+            },
+            [&](const sw::Row& row) {
+                if (!out.write(row.text)) return false;
+                if (!row.refusal.empty() && refused++ == 0) first_refusal = row.refusal;
+                ++rows;
+                return true;
+            });
+    }
+    if (json) out.write(rows == 0 ? "]\n" : "\n]\n");
+    if (out.error() != 0) {
+        trafo_calc::print_output_error(out.error());
+        return kRefused;
+    }
     if (!plot_file.empty())
         if (trafo::Status st = trafo::pictures::write_sweep_plot(
                 plot_file, sw::make_plot(grid, base, first, plotted));
@@ -141,13 +137,12 @@ int run_sweep(const std::vector<std::string>& definitions, const trafo::sweep::B
             return kRefused;
         }
     if (refused > 0) {
-        trafo_calc::print_error(base::format(
-            base::trn("calculation refused at {1} of {2} point; first reason: {3}",
-                      "calculation refused at {1} of {2} points; first reason: {3}", rows),
-            {std::to_string(refused), std::to_string(rows), first_refusal}));
+        trafo_calc::print_error(
+            base::format(trafo::calc_text::refused_points(rows),
+                         {std::to_string(refused), std::to_string(rows), first_refusal}));
         return kRefused;
     }
-    return written ? kDone : kRefused;
+    return kDone;
 }
 
 // The results report in its file form: into the file named by -o, or on standard output for
@@ -160,163 +155,187 @@ trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) 
     return trafo::Status::Ok();
 }
 
-// What CLI11 says for --help, --version or a usage error, through the message edge. A usage
-// error quotes the arguments, which may hold anything: it is kept to one line.
+// What CLI11 says for a usage error, or the help or version asked for, through the message
+// edge. A usage error quotes the arguments, which may hold anything: it is kept to one line.
 int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
     if (e.get_exit_code() != 0) {
         trafo_calc::print_usage_error(e.what());
         return kUsage;
     }
     std::ostringstream out;
-    app.exit(e, out);
+    if (dynamic_cast<const CLI::CallForHelp*>(&e))
+        out << trafo_calc::help_text();
+    else
+        app.exit(e, out);
     trafo_calc::print_lines(std::cout, out.str());
     return trafo_calc::flush_standard_output() ? kDone : kRefused;
 }
 
 // A file name given as an empty text is a mistake, not a wish for the default.
 std::string refuse_empty_name(const std::string& name) {
-    return name.empty() ? "an empty file name" : "";
+    return name.empty() ? trafo::calc_text::say(trafo::calc_text::kEmptyFileName) : "";
 }
 
 // The input data file named on the command line, or standard input for "-".
 trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TMyBound& bound) {
-    if (in_file == "-") return trafo::read_input_stream(0, "(стандартный ввод)", par, bound);
+    if (in_file == "-")
+        return trafo::read_input_stream(0, trafo::calc_text::say(trafo::calc_text::kStandardInput),
+                                        par, bound);
     return trafo::read_input_file(in_file, par, bound);
 }
 
-int run_calc(int argc, char** argv) {
-    CLI::App app{"trafo-calc: optimal design of a shell-type or toroidal power transformer"};
-    app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION);
+// The command line as the options leave it.
+struct CommandLine {
     NamedOption<2> core{trafo::kCoreNames, "shell"}, criterion{trafo::kCriterionNames, "mass"};
     NamedOption<3> material{trafo::kMaterialNames, "ferrite"};
-    std::string format = "table", out_file, in_file;
-    app.add_option("--core", core.value, "core type")
-        ->check(CLI::IsMember(core.choices()))
-        ->capture_default_str();
-    app.add_option("--criterion", criterion.value, "optimisation criterion")
-        ->check(CLI::IsMember(criterion.choices()))
-        ->capture_default_str();
-    app.add_option("--material", material.value, "core material (limits the induction range)")
-        ->check(CLI::IsMember(material.choices()))
-        ->capture_default_str();
-    app.add_option("--format", format,
-                   "output on standard output: table (the default), report, json; csv (the "
-                   "default with --sweep) or json for a sweep")
-        ->check(CLI::IsMember({"table", "report", "json", "csv"}));
-    std::vector<std::string> sweeps;
-    app.add_option("--sweep", sweeps,
-                   "NAME=FROM:TO:COUNT[:log] or NAME=V1,V2,...: a grid of calculations; NAME is an "
-                   "input (Ko Kc Kf R Pg B1 AF Fn Fk GMH GMK gc F1 P1 am gk t F), a bound (B.lo "
-                   "B.hi j.lo ... Z.hi) or core, criterion, material; repeat for more axes, the "
-                   "first varying slowest")
-        ->take_last()
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-        ->expected(1);
+    std::string format = "table", out_file, in_file, shard, plot_file, drawing_file;
+    std::vector<std::string> sets, sweeps;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    app.add_option("--jobs", jobs, "worker threads of a sweep (default: every core)")
-        ->check(CLI::Range(1u, 4096u));
-    std::string shard_text;
-    app.add_option("--shard", shard_text,
-                   "K/N: compute only the K-th of N contiguous slices of the sweep's grid");
-    std::string plot_file, drawing_file;
-    app.add_option("--plot", plot_file,
-                   "FILE.svg|png|pdf: plot a sweep of one or two parameters (criterion, "
-                   "temperature rise, efficiency and losses against the first)")
-        ->check(refuse_empty_name, "FILE");
-    app.add_option("--drawing", drawing_file,
-                   "FILE.svg|png|pdf: dimensioned drawing of the optimum of one calculation")
-        ->check(refuse_empty_name, "FILE");
     long max_evaluations = 0;
-    app.add_option("--max-evaluations", max_evaluations,
-                   "refuse a calculation (each point of a sweep) that needs more objective "
-                   "evaluations than this")
-        ->check(CLI::PositiveNumber);
-    app.add_option("-o,--output", out_file,
-                   "write the results report (.out) to this file; - for standard output")
-        ->check(refuse_empty_name, "FILE");
-    app.add_option("input", in_file,
-                   "input data file (.inp), - for standard input; without it the defaults are used")
-        ->check(refuse_empty_name, "FILE");
+};
+
+// Adds an option under the names its help entry has; an option given twice takes the last value,
+// a repeatable one (a vector) one value per occurrence.
+template <class T>
+CLI::Option* add(CLI::App& app, const char* names, T& value) {
+    const trafo_calc::OptionHelp* help = trafo_calc::option_help(names);
+    if (!help) throw std::logic_error(std::string("no help for ") + names);
+    CLI::Option* o = app.add_option(names, value, help->text);
+    if constexpr (CLI::detail::is_mutable_container<T>::value)
+        o->expected(1)->allow_extra_args(false)->multi_option_policy(
+            CLI::MultiOptionPolicy::TakeAll);
+    else
+        o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    return o;
+}
+
+void add_options(CLI::App& app, CommandLine& c) {
+    app.set_help_flag("-h,--help", trafo_calc::option_help("-h,--help")->text);
+    app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION,
+                         trafo_calc::option_help("--version")->text);
+    add(app, "--core", c.core.value)->check(CLI::IsMember(c.core.choices()));
+    add(app, "--criterion", c.criterion.value)->check(CLI::IsMember(c.criterion.choices()));
+    add(app, "--material", c.material.value)->check(CLI::IsMember(c.material.choices()));
+    add(app, "--set", c.sets);
+    add(app, "--max-evaluations", c.max_evaluations)->check(CLI::PositiveNumber);
+    add(app, "--format", c.format)->check(CLI::IsMember({"table", "report", "json", "csv"}));
+    add(app, "-o,--output", c.out_file)->check(refuse_empty_name, "FILE");
+    add(app, "--sweep", c.sweeps);
+    add(app, "--jobs", c.jobs)->check(CLI::Range(1u, 4096u));
+    add(app, "--shard", c.shard);
+    add(app, "--drawing", c.drawing_file)->check(refuse_empty_name, "FILE");
+    add(app, "--plot", c.plot_file)->check(refuse_empty_name, "FILE");
+    app.add_option("input", c.in_file)->check(refuse_empty_name, "FILE");
+}
+
+// What the options ask for, checked before anything is read or calculated.
+struct Plan {
+    bool sweeping = false;
+    trafo::sweep::Grid grid;
+    trafo::sweep::Shard shard;
+    std::vector<trafo::sweep::Setting> settings;
+};
+
+trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
+    namespace sw = trafo::sweep;
+    namespace text = trafo::calc_text;
+    using trafo::Status;
+    plan.sweeping = !c.sweeps.empty() || c.format == "csv";
+    if (plan.sweeping && c.format != "csv" && c.format != "json" && app.count("--format"))
+        return Status::Error(text::say(text::kFormatNotForSweep, {c.format}));
+    if (plan.sweeping && !c.out_file.empty())
+        return Status::Error(text::say(text::kOutputNotForSweep));
+    if (plan.sweeping && !c.drawing_file.empty())
+        return Status::Error(text::say(text::kDrawingNotForSweep));
+    if (!c.plot_file.empty() && c.sweeps.empty())
+        return Status::Error(text::say(text::kPlotNeedsSweep));
+    if (!plan.sweeping && (app.count("--shard") || app.count("--jobs")))
+        return Status::Error(text::say(text::kJobsNeedSweep));
+    if (!c.shard.empty())
+        if (Status st = sw::parse_shard(c.shard, plan.shard); !st) return st;
+    for (const std::string& definition : c.sets) {
+        sw::Setting s;
+        if (Status st = sw::parse_setting(definition, s); !st) return st;
+        plan.settings.push_back(std::move(s));
+    }
+    sw::Base scratch;
+    if (Status st = sw::apply_settings(plan.settings, scratch); !st) return st;
+    if (Status st = sw::Grid::Parse(c.sweeps, plan.grid); !st) return st;
+    for (const sw::Setting& s : plan.settings)
+        for (const sw::Axis& a : plan.grid.axes())
+            if (s.field.same_as(a))
+                return Status::Error(text::say(text::kSetAndSwept, {s.field.name, a.name}));
+    if (!c.plot_file.empty()) {
+        if (Status st = sw::check_plottable(plan.grid); !st) return st;
+        if (Status st = sw::check_picture_name("--plot", c.plot_file); !st) return st;
+    }
+    if (!c.drawing_file.empty())
+        if (Status st = sw::check_picture_name("--drawing", c.drawing_file); !st) return st;
+    return Status::Ok();
+}
+
+int run_calc(int argc, char** argv) {
+    CLI::App app{"trafo-calc"};
+    CommandLine c;
+    add_options(app, c);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return parse_exit(app, e);
     }
-    const bool sweeping = !sweeps.empty() || format == "csv";
-    if (sweeping && format != "csv" && format != "json" && app.count("--format")) {
-        trafo_calc::print_usage_error("--format " + format +
-                                      " does not go with --sweep (csv or json)");
+    Plan plan;
+    if (trafo::Status st = make_plan(app, c, plan); !st) {
+        trafo_calc::print_usage_error(st.message());
         return kUsage;
     }
-    if (sweeping && !out_file.empty()) {
-        trafo_calc::print_usage_error("-o writes the report of one calculation, not of a sweep");
-        return kUsage;
-    }
-    if (sweeping && !drawing_file.empty()) {
-        trafo_calc::print_usage_error("--drawing shows one calculation, not a sweep");
-        return kUsage;
-    }
-    if (!plot_file.empty() && sweeps.empty()) {
-        trafo_calc::print_usage_error("--plot needs --sweep");
-        return kUsage;
-    }
-    if (!sweeping && (app.count("--shard") || app.count("--jobs"))) {
-        trafo_calc::print_usage_error("--jobs and --shard go with --sweep");
-        return kUsage;
-    }
-    trafo::sweep::Shard shard;
-    if (!shard_text.empty())
-        if (trafo::Status st = trafo::sweep::parse_shard(shard_text, shard); !st) {
-            trafo_calc::print_usage_error(st.message());
-            return kUsage;
-        }
     trafo::CalcControl control;
-    control.max_evaluations = max_evaluations;
-    trafo::set_options({core.flag(), criterion.flag(), material.flag()});
+    control.max_evaluations = c.max_evaluations;
 
-    trafo::TPar par;
-    trafo::TMyBound bound;
-    trafo::TRes res;
-    if (!in_file.empty()) {
-        if (trafo::Status st = read_input(in_file, par, bound); !st) {
+    trafo::sweep::Base design;
+    design.options = {c.core.flag(), c.criterion.flag(), c.material.flag()};
+    if (!c.in_file.empty()) {
+        if (trafo::Status st = read_input(c.in_file, design.par, design.bound); !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }
     }
-    trafo::fill_default_params(par);
-    trafo::fill_default_bounds(bound);
-    if (sweeping)
-        return run_sweep(sweeps, {par, bound, trafo::current_options()},
-                         format == "json" ? "json" : "csv", jobs, shard, control, plot_file);
+    trafo::fill_default_params(design.par);
+    trafo::fill_default_bounds(design.bound);
+    trafo::sweep::apply_settings(plan.settings, design);  // checked by make_plan
+    if (plan.sweeping)
+        return run_sweep(plan.grid, design, c.format == "json", c.jobs, plan.shard, control,
+                         c.plot_file);
 
-    if (trafo::Test(bound)) {
+    trafo::set_options(design.options);
+    if (trafo::Test(design.bound)) {
         for (const char* line : trafo::kInductionErrorLines)
             trafo_calc::print_lines(std::cerr, std::string(line) + "\n");
         return kInductionRange;
     }
+    trafo::TRes res;
     trafo::CalcReport report;
-    if (trafo::Status st = trafo::Equals(par, bound, res, &report, control); !st) {
+    if (trafo::Status st = trafo::Equals(design.par, design.bound, res, &report, control); !st) {
         trafo_calc::print_error(st.message());
         return kRefused;
     }
-    if (!drawing_file.empty())
+    if (!c.drawing_file.empty())
         if (trafo::Status st = trafo::pictures::write_drawing(
-                drawing_file, {report.geometry, trafo::pictures::title_block(report)});
+                c.drawing_file, {report.geometry, trafo::pictures::title_block(report)});
             !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }
-    if (!out_file.empty()) {
-        if (trafo::Status st = write_report(out_file, res); !st) {
+    if (!c.out_file.empty()) {
+        if (trafo::Status st = write_report(c.out_file, res); !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }
-        if (out_file == "-") return trafo_calc::flush_standard_output() ? kDone : kRefused;
+        if (c.out_file == "-") return trafo_calc::flush_standard_output() ? kDone : kRefused;
     }
 
-    if (format == "report")
+    if (c.format == "report")
         std::cout << trafo::report_lines(report);
-    else if (format == "json")
+    else if (c.format == "json")
         std::cout << trafo::report_json(report).dump(2) << '\n';
     else
         std::cout << trafo::report_table(report);

@@ -67,6 +67,7 @@ constexpr Reason kReasons[] = {
     {EMLINK, tr_mark("too many links to the file")},
     {EIO, tr_mark("input/output error")},
     {EFBIG, tr_mark("the file is too large")},
+    {EPIPE, tr_mark("the pipe's reading end is closed")},
     {EEXIST, tr_mark("the file already exists")},
     {EBUSY, tr_mark("the device or file is busy")},
     {ETXTBSY, tr_mark("the file is busy")},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,11 +46,12 @@ inline void enter_locale(const std::string& locale) {
 }
 
 // Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
-// output into a file (or into `to`, when given), in locale_for_runs(). One that hangs is ended
-// after 30 s.
+// output into a file (or into `to`, when given), in locale_for_runs(). `prepare`, when given,
+// runs in the child just before trafo-calc starts (to set a limit or a signal's disposition,
+// which it inherits). One that hangs is ended after 30 s.
 inline Outcome run(const std::vector<std::string>& args,
                    const fs::path& dir = fs::temp_directory_path(), const char* in = "/dev/null",
-                   const char* to = nullptr) {
+                   const char* to = nullptr, const std::function<void()>& prepare = {}) {
     const std::string locale = locale_for_runs();
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
     const pid_t pid = fork();
@@ -60,6 +62,7 @@ inline Outcome run(const std::vector<std::string>& args,
         std::freopen(in, "r", stdin);
         std::freopen(to ? to : out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
+        if (prepare) prepare();
         std::vector<char*> argv{const_cast<char*>(TRAFO_CALC)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

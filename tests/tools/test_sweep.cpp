@@ -1,16 +1,25 @@
 // Sweep axes, the texts of their points, grid order, shards and CSV quoting.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/i18n.h"
 #include "tools/runner.h"
+#include "tools/settings.h"
 #include "tools/sweep.h"
 
 namespace {
+
+// The library's messages in their English form, as the batch command shows them in an English
+// locale (the translator in force otherwise is the built-in Russian one).
+[[maybe_unused]] const bool kEnglish = (base::set_translator({nullptr, nullptr}), true);
 
 using trafo::sweep::Axis;
 using trafo::sweep::Grid;
@@ -85,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{"too_many_parts", "F=1:2:3:log:x", "expected FROM:TO:COUNT"},
         BadDefinition{"too_many_points", "F=1:2:1000001", "more than 1000000 points"},
         BadDefinition{"list_item", "t=40,,60", "\"\" is not a number"},
+        BadDefinition{"above_the_reals", "t=40,1.8e38", "\"1.8e38\" is too large for a field"},
+        BadDefinition{"above_long_double", "F=1e5000:2:3", "FROM \"1e5000\" is too large"},
+        BadDefinition{"to_too_large", "F=1:1e400:3", "TO \"1e400\" is too large for a field"},
+        BadDefinition{"count_overflows", "F=1:2:99999999999999999999", "more than 1000000"},
         BadDefinition{"unknown_word", "core=ring", "unknown core \"ring\""},
         BadDefinition{"option_range", "criterion=1:2:3", "list of words"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -114,6 +127,74 @@ TEST(SweepGrid, RefusesTooManyPointsAndAFieldSweptTwice) {
     EXPECT_FALSE(Grid::Make({axis("F=1:2:2"), axis("F=3:4:2")}, g).ok());
     EXPECT_FALSE(Grid::Make({axis("core=shell"), axis("core=toroidal")}, g).ok());
     EXPECT_TRUE(Grid::Make({axis("B.lo=0.1:0.2:2"), axis("B.hi=0.3:0.4:2")}, g).ok());
+}
+
+// The grid's definitions are refused before any axis makes its points: a field swept twice is
+// named as such, whatever the points would number.
+TEST(SweepGrid, DefinitionsAreCheckedBeforeTheirPointsAreMade) {
+    Grid g;
+    const trafo::Status twice = Grid::Parse({"F=1:2:1000000", "t=1,2", "F=1:2:1000000"}, g);
+    ASSERT_FALSE(twice.ok());
+    EXPECT_EQ(twice.message(), "--sweep F: swept twice");
+    const trafo::Status big = Grid::Parse({"F=1:2:1000000", "t=1:2:1000000", "Q=1"}, g);
+    ASSERT_FALSE(big.ok());
+    EXPECT_NE(big.message().find("unknown NAME \"Q\""), std::string::npos) << big.message();
+    const trafo::Status size = Grid::Parse({"F=1:2:1000000", "t=1:2:2"}, g);
+    ASSERT_FALSE(size.ok());
+    EXPECT_NE(size.message().find("more than 1000000 points"), std::string::npos);
+    ASSERT_TRUE(Grid::Parse({"F=1000:2000:2", "core=shell,toroidal"}, g).ok());
+    EXPECT_EQ(g.size(), 4u);
+    EXPECT_EQ(g.axes()[0].texts, (std::vector<std::string>{"1000", "2000"}));
+    EXPECT_EQ(g.axes()[1].target, Target::core);
+}
+
+TEST(Setting, TypesItsTextOverTheFieldOrChoosesTheOption) {
+    trafo::sweep::Base design;
+    std::vector<trafo::sweep::Setting> settings;
+    for (const char* d : {"F=400", "B.hi=0.7", "Ko=abc", "criterion=volume", "t="}) {
+        trafo::sweep::Setting s;
+        const trafo::Status st = trafo::sweep::parse_setting(d, s);
+        ASSERT_TRUE(st.ok()) << d << ": " << st.message();
+        settings.push_back(s);
+    }
+    ASSERT_TRUE(trafo::sweep::apply_settings(settings, design).ok());
+    EXPECT_EQ(design.par[18].str(), "400");
+    EXPECT_EQ(design.bound[2].str(), "0.7");
+    EXPECT_EQ(design.par[1].str(), "abc");  // the calculation refuses it, naming the field
+    EXPECT_EQ(design.par[17].str(), "");
+    EXPECT_EQ(design.options.F2, 1);
+    EXPECT_EQ(design.options.F1, 0);
+
+    settings.push_back(settings[1]);
+    settings.back().text = "0.8";
+    const trafo::Status twice = trafo::sweep::apply_settings(settings, design);
+    ASSERT_FALSE(twice.ok());
+    EXPECT_EQ(twice.message(), "--set B.hi: set twice");
+}
+
+TEST(Setting, RefusesWhatNoFieldTakes) {
+    const struct {
+        const char* definition;
+        const char* says;
+    } cases[] = {
+        {"F", "expected NAME=TEXT"},
+        {"=5", "expected NAME=TEXT"},
+        {"Q=5", "unknown NAME \"Q\""},
+        {"F=123456789", "more than 8 characters"},
+        {"Z.lo=0.0000001", "more than 8 characters"},
+        {"core=ring", "unknown core \"ring\" (one of shell, toroidal)"},
+        {"material=", "unknown material \"\""},
+    };
+    for (const auto& c : cases) {
+        trafo::sweep::Setting s;
+        const trafo::Status st = trafo::sweep::parse_setting(c.definition, s);
+        ASSERT_FALSE(st.ok()) << c.definition;
+        EXPECT_NE(st.message().find(c.says), std::string::npos) << st.message();
+    }
+    trafo::sweep::Setting s;
+    EXPECT_TRUE(
+        trafo::sweep::parse_setting("Pg=\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416", s).ok())
+        << "eight characters, sixteen bytes";
 }
 
 TEST(SweepShard, SlicesPutTogetherAreTheWholeGrid) {
@@ -159,7 +240,10 @@ TEST(SweepRunner, HandsRowsOnInGridOrderForAnyNumberOfWorkers) {
                 std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 300));
                 return trafo::sweep::Row{std::to_string(mine) + "\n", ""};
             },
-            [&](const trafo::sweep::Row& row) { out += row.text; });
+            [&](const trafo::sweep::Row& row) {
+                out += row.text;
+                return true;
+            });
         EXPECT_EQ(progressed, last - first);
         return out;
     };
@@ -168,6 +252,52 @@ TEST(SweepRunner, HandsRowsOnInGridOrderForAnyNumberOfWorkers) {
     EXPECT_EQ(rows(1, 5, 205), expected);
     EXPECT_EQ(rows(8, 5, 205), expected);
     EXPECT_EQ(rows(3, 5, 5), "");
+}
+
+// An output that fails stops the run: no row after the refused one is handed on, and no point
+// starts once it was refused, beyond those already begun.
+TEST(SweepRunner, StopsAtTheFirstRowThatCannotBeHandedOn) {
+    for (unsigned jobs : {1u, 4u}) {
+        std::atomic<std::size_t> computed{0};
+        std::vector<std::size_t> emitted;
+        const std::size_t done = trafo::sweep::run_points(
+            {0, 100000, jobs, nullptr},
+            [&](std::size_t i) {
+                ++computed;
+                return trafo::sweep::Row{std::to_string(i), ""};
+            },
+            [&](const trafo::sweep::Row& row) {
+                emitted.push_back(std::stoul(row.text));
+                return emitted.size() < 10;
+            });
+        EXPECT_EQ(done, 9u) << jobs;
+        EXPECT_EQ(emitted.size(), 10u) << jobs;
+        EXPECT_EQ(emitted.back(), 9u);
+        // The pipeline holds at most four rows per worker.
+        EXPECT_LE(computed.load(), 10u + 4 * jobs + jobs) << jobs;
+    }
+}
+
+// More workers than the machine has cores are given, and TBB says nothing of it.
+TEST(SweepRunner, TakesMoreWorkersThanCores) {
+    const unsigned jobs = std::thread::hardware_concurrency() + 3;
+    std::mutex m;
+    std::set<std::thread::id> threads;
+    testing::internal::CaptureStderr();
+    trafo::sweep::run_points(
+        {0, 400, jobs, nullptr},
+        [&](std::size_t i) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                threads.insert(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return trafo::sweep::Row{std::to_string(i), ""};
+        },
+        [](const trafo::sweep::Row&) { return true; });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_GT(threads.size(), 1u);
+    EXPECT_LE(threads.size(), jobs);
 }
 
 }  // namespace

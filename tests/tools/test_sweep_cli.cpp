@@ -2,17 +2,26 @@
 // on the number of workers, grid order, refused points, bad sweeps, shards and the evaluation
 // limit.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "process.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
+#include "run/file_writer.h"
 #include "run/records.h"
 
 namespace {
@@ -36,6 +45,25 @@ std::vector<std::string> fields(const std::string& row) {
     return out;
 }
 
+// The rows of a CSV by the names of its columns, as a reader by name (csv.DictReader) sees them;
+// a name that heads two columns is a failure, since such a reader keeps only one of them.
+using Record = std::map<std::string, std::string>;
+std::vector<Record> by_name(const std::string& csv) {
+    const std::vector<std::string> all = lines(csv);
+    std::vector<Record> records;
+    if (all.empty()) return records;
+    const std::vector<std::string> names = fields(all[0]);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << all[0];
+    for (std::size_t r = 1; r < all.size(); ++r) {
+        const std::vector<std::string> f = fields(all[r]);
+        EXPECT_EQ(f.size(), names.size()) << all[r];
+        Record record;
+        for (std::size_t c = 0; c < f.size() && c < names.size(); ++c) record[names[c]] = f[c];
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
 class Sweep : public trafo_test::ScratchFolderTest {
 protected:
     Outcome ok(const std::vector<std::string>& args) {
@@ -51,7 +79,7 @@ protected:
 TEST_F(Sweep, RowsAreTheCalculationsOfFilesHoldingTheirTexts) {
     const std::vector<std::string> rows = lines(ok({"--sweep", "F=1000:3000:3"}).out);
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(fields(rows[0]).front(), "F");
+    EXPECT_EQ(fields(rows[0]).front(), "swept.F");
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const std::vector<std::string> row = fields(rows[r]);
         trafo::TPar par;
@@ -69,13 +97,90 @@ TEST_F(Sweep, RowsAreTheCalculationsOfFilesHoldingTheirTexts) {
     EXPECT_EQ(fields(rows[3])[0], "3000");
 }
 
+// Every row of a 2-D sweep is the calculation that --set of its swept texts makes; the swept
+// inputs t and am have columns of their own beside the results t and am.
+TEST_F(Sweep, RowsAreTheSetCalculationsOfTheirTexts) {
+    const std::vector<Record> rows =
+        by_name(ok({"--sweep", "t=40,60", "--sweep", "am=0.001,0.002"}).out);
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<std::string> swept;
+    for (const Record& row : rows) {
+        swept.push_back(row.at("swept.t") + " " + row.at("swept.am"));
+        const std::vector<Record> single =
+            by_name(ok({"--set", "t=" + row.at("swept.t"), "--set", "am=" + row.at("swept.am"),
+                        "--format", "csv"})
+                        .out);
+        ASSERT_EQ(single.size(), 1u);
+        Record results = row;
+        results.erase("swept.t");
+        results.erase("swept.am");
+        EXPECT_EQ(results, single[0]) << swept.back();
+        EXPECT_EQ(row.at("status"), "ok");
+    }
+    EXPECT_EQ(swept, (std::vector<std::string>{"40 0.001", "40 0.002", "60 0.001", "60 0.002"}));
+    // The result t is the rise of the optimum, which stays within the allowed one.
+    EXPECT_NE(rows[0].at("t"), "");
+    EXPECT_LE(std::stod(rows[0].at("t")), 40.0 * 1.001);
+    EXPECT_GT(std::stod(rows[2].at("t")), 40.0 * 1.001);
+    EXPECT_NE(rows[0].at("am"), rows[1].at("am"));
+}
+
+// A rise above the allowed one is marked, the limit being active for such a point as for one on
+// it; the JSON of a sweep has both in its temperature object.
+TEST_F(Sweep, ARiseAboveTheAllowedOneIsMarked) {
+    const std::vector<Record> rows =
+        by_name(ok({"--sweep", "gc=398.1", "--sweep", "t=1,54.4"}).out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("t_limit_active"), "true");
+    EXPECT_EQ(rows[0].at("t_exceeded"), "true");
+    EXPECT_GT(std::stod(rows[0].at("t")), 5.0);
+    EXPECT_EQ(rows[1].at("t_limit_active"), "true");
+    EXPECT_EQ(rows[1].at("t_exceeded"), "false");
+    const std::vector<Record> inside = by_name(ok({"--sweep", "t=40"}).out);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0].at("t_exceeded"), "false");
+
+    const nlohmann::json j = nlohmann::json::parse(
+        ok({"--sweep", "t=1,54.4", "--set", "gc=398.1", "--format", "json"}).out);
+    ASSERT_EQ(j.size(), 2u);
+    EXPECT_TRUE(j[0]["temperature"]["limit_active"].get<bool>());
+    EXPECT_TRUE(j[0]["temperature"]["exceeded"].get<bool>());
+    EXPECT_FALSE(j[1]["temperature"]["exceeded"].get<bool>());
+}
+
+// Each --sweep and --set takes one value; the file named after them is the sweep's input.
+TEST_F(Sweep, TheFileAfterASweepIsItsInput) {
+    std::ofstream(dir / "f.inp", std::ios::binary)
+        << "0.3\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
+           "1.400\r\n8.600\r\n1000\r\n0.850\r\n0.00117\r\n8.800\r\n54.400\r\n12000\r\n"
+           " 1.00000000000023E-0001 5.00000000000000E-0001\r\n"
+           " 1.00000000000023E-0001 7.00000000000000E+0000\r\n"
+           " 1.00000000000000E+0000 3.00000000000000E+0000\r\n"
+           " 1.00000000000000E+0000 4.00000000000000E+0000\r\n"
+           " 1.00000000000000E+0000 3.00000000000000E+0000\r\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--sweep", "F=1000,2000", "f.inp"},
+          {"--sweep=F=1000,2000", "f.inp"},
+          {"--set", "Kc=0.7", "--sweep", "F=1000,2000", "f.inp"}}) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--format", "json"});
+        const nlohmann::json j = nlohmann::json::parse(ok(a).out);
+        ASSERT_EQ(j.size(), 2u) << args[0];
+        EXPECT_EQ(j[1]["swept"]["F"], "2000");
+        EXPECT_EQ(j[1]["inputs"][0]["text"], "0.300") << args[0];
+        EXPECT_EQ(j[1]["inputs"][1]["text"], args[0] == "--set" ? "0.7" : "0.650");
+    }
+}
+
 TEST_F(Sweep, SameBytesForAnyNumberOfWorkers) {
+    // More workers than cores, too: they are all given, and nothing is said of it.
+    const std::string many = std::to_string(std::thread::hardware_concurrency() + 5);
     for (const char* format : {"csv", "json"}) {
         const std::vector<std::string> args = {
             "--sweep", "F=1000:20000:6:log", "--sweep", "core=shell,toroidal", "--format", format};
         std::vector<std::string> one = args, eight = args;
         one.insert(one.end(), {"--jobs", "1"});
-        eight.insert(eight.end(), {"--jobs", "8"});
+        eight.insert(eight.end(), {"--jobs", many});
         const std::string a = ok(one).out, b = ok(eight).out;
         EXPECT_EQ(a, b) << format;
         EXPECT_GT(a.size(), 1000u);
@@ -89,7 +194,7 @@ TEST_F(Sweep, GridOfTwoParametersInTheStatedOrder) {
     ASSERT_EQ(rows.size(), 5u);
     const std::vector<std::string> header = fields(rows[0]);
     EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
-              (std::vector<std::string>{"core", "t", "B"}));
+              (std::vector<std::string>{"swept.core", "swept.t", "B"}));
     EXPECT_EQ(header.back(), "status");
     std::vector<std::string> order;
     for (std::size_t r = 1; r < rows.size(); ++r) {
@@ -118,6 +223,7 @@ TEST_F(Sweep, ARefusedPointGetsItsRowAndTheSweepGoesOn) {
 }
 
 TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
+    trafo_test::InLocale english("C.UTF-8");
     const struct {
         std::vector<std::string> args;
         const char* says;
@@ -136,6 +242,21 @@ TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
         {{"--sweep", "F=1:2:2", "--sweep", "t=1,2", "--sweep", "R=1,2", "--plot", "p.svg"},
          "one or two parameters"},
         {{"--sweep", "F=1:2:2", "--drawing", "d.svg"}, "not a sweep"},
+        {{"--sweep", "F=1:2:2", "--plot", "p.jpg"}, "--plot p.jpg: the picture's kind"},
+        {{"--sweep", "F=1:2:2", "--plot", "no/such/p.svg"}, "--plot no/such/p.svg: no folder"},
+        {{"--sweep", "F=1:2:2", "--plot", "stdout.txt/p.svg"}, "is not a folder"},
+        {{"--drawing", "d.gif"}, "--drawing d.gif: the picture's kind"},
+        {{"--drawing", "no/such/d.PDF"}, "no folder no/such"},
+        {{"--sweep", "F=1,1.8e38"}, "\"1.8e38\" is too large for a field"},
+        {{"--sweep", "F=1:1e400:3"}, "TO \"1e400\" is too large for a field"},
+        {{"--sweep", "F=1:2:1000000", "--sweep", "t=1:2:1000000", "--sweep", "F=1:2:1000000"},
+         "--sweep F: swept twice"},
+        {{"--set", "F=1", "--sweep", "F=1,2"}, "set and swept"},
+        {{"--set", "F"}, "--set F: expected NAME=TEXT"},
+        {{"--set", "F=123456789"}, "more than 8 characters"},
+        {{"--set", "F=1", "--set", "F=2"}, "--set F: set twice"},
+        {{"--set", "core=ring"}, "unknown core \"ring\""},
+        {{"--sweep", "F=1,2", "--sweep", "t"}, "--sweep t: expected NAME="},
     };
     for (const auto& c : cases) {
         const Outcome o = run(c.args, dir);
@@ -175,15 +296,14 @@ TEST_F(Sweep, PlotAndDrawingFiles) {
     ok({"--core", "toroidal", "--drawing", "core.pdf", "--format", "report"});
     EXPECT_TRUE(starts("core.pdf", "%PDF-"));
 
-    const Outcome bad = run({"--sweep", "F=1000,2000", "--plot", "plot.gif"}, dir);
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find(".gif"), std::string::npos) << bad.err;
-    const Outcome missing = run({"--drawing", "no/such/folder/d.svg"}, dir);
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_FALSE(fs::exists(dir / "plot.gif"));
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
-    EXPECT_EQ(files, 4u);  // the two pictures and the runs' stdout and stderr
+    // A picture that cannot be written is found out when it is written, after the work.
+    fs::create_directory(dir / "folder.png");
+    const Outcome unwritable = run({"--sweep", "F=1000,2000", "--plot", "folder.png"}, dir);
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("«folder.png»"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(lines(unwritable.out).size(), 3u);
+    EXPECT_EQ(run({"--drawing", "folder.png"}, dir).status, 1);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
 }
 
 TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
@@ -198,6 +318,40 @@ TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(fields(rows[1]).back(), "ok");  // the defaults need exactly 3710
     EXPECT_NE(fields(rows[2]).back().find("больше 3710 вычислений"), std::string::npos) << rows[2];
+}
+
+// Standard output that fails stops the sweep at the first failed write, with that write's
+// reason: a full device, a pipe whose reader has gone (SIGPIPE ignored), a file at its size
+// limit halfway through a grid that would take hours.
+TEST_F(Sweep, TheFirstFailedWriteStopsTheSweep) {
+    const auto says = [](const Outcome& o, int err) {
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_EQ(o.err, "trafo-calc: Не удалось записать стандартный вывод: " +
+                             trafo::system_reason(err) + ".\n");
+    };
+    for (const char* format : {"csv", "json"})
+        says(run({"--sweep", "F=1000:2000:3", "--jobs", "4", "--format", format}, dir, "/dev/null",
+                 "/dev/full"),
+             ENOSPC);
+    says(run({"--sweep", "F=1000:2000:3", "--jobs", "4"}, dir, "/dev/null", nullptr,
+             [] {
+                 std::signal(SIGPIPE, SIG_IGN);
+                 int ends[2];
+                 if (::pipe(ends) != 0) _exit(126);
+                 ::close(ends[0]);
+                 ::dup2(ends[1], STDOUT_FILENO);
+             }),
+         EPIPE);
+    const Outcome limited =
+        run({"--sweep", "F=1000:2000:1000", "--sweep", "t=40:80:1000", "--jobs", "4"}, dir,
+            "/dev/null", nullptr, [] {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{8192, 8192};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+    says(limited, EFBIG);
+    EXPECT_EQ(limited.out.size(), 8192u);
+    EXPECT_GT(lines(limited.out).size(), 10u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -170,8 +171,8 @@ TEST_F(TrafoCalc, StandardStreamsEmptyNamesAndInputsThatAreNoFile) {
         int status;
         const char* in_err;
     } const cases[] = {
-        {{"-o", ""}, "/dev/null", 2, "--output: an empty file name"},
-        {{""}, "/dev/null", 2, "input: an empty file name"},
+        {{"-o", ""}, "/dev/null", 2, "--output: пустое имя файла"},
+        {{""}, "/dev/null", 2, "input: пустое имя файла"},
         {{"fifo.inp"}, "/dev/null", 1, "«fifo.inp» не прочитан: это канал, а не обычный файл"},
         {{"cr.inp"}, "/dev/null", 1, "«cr.inp» пуст"},
         {{"-"}, "/dev/null", 1, "«(стандартный ввод)» пуст"},
@@ -227,6 +228,121 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
     const Outcome v = run({"--version"}, dir);
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("trafo-calc"), std::string::npos);
+}
+
+// An option given twice takes its last value.
+TEST_F(TrafoCalc, TheLastOfARepeatedOptionHolds) {
+    const struct {
+        std::vector<std::string> twice, last;
+    } cases[] = {
+        {{"--core", "shell", "--core", "toroidal", "--format", "report"},
+         {"--core", "toroidal", "--format", "report"}},
+        {{"--format", "json", "--format", "report", "--criterion", "volume", "--criterion", "mass"},
+         {"--format", "report"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome twice = run(c.twice, dir), last = run(c.last, dir);
+        EXPECT_EQ(twice.status, 0) << twice.err;
+        EXPECT_EQ(twice.out, last.out) << c.twice[1];
+        EXPECT_NE(twice.out, "");
+    }
+    EXPECT_NE(run({"--core", "toroidal", "--core", "shell", "--format", "report"}, dir).out,
+              run({"--core", "toroidal", "--format", "report"}, dir).out);
+}
+
+// --set types its texts over the defaults' or the file's, bounds and options included, and the
+// calculation reads them as typed ones.
+TEST_F(TrafoCalc, SetTypesTextsOverTheDesign) {
+    std::ofstream(dir / "f.inp", std::ios::binary) << kDefaultsWithKo03;
+    const struct {
+        std::vector<std::string> set, same;
+    } cases[] = {
+        {{"--set", "Ko=0.3"}, {"f.inp"}},
+        {{"--set", "Ko=0.250", "f.inp"}, {}},
+        {{"--set", "core=toroidal"}, {"--core", "toroidal"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> set = c.set, same = c.same;
+        set.insert(set.end(), {"--format", "report"});
+        same.insert(same.end(), {"--format", "report"});
+        const Outcome a = run(set, dir), b = run(same, dir);
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.out, b.out) << set[1];
+    }
+    const Outcome permalloy = run({"--set", "material=permalloy", "--set", "B.hi=1.2"}, dir);
+    EXPECT_EQ(permalloy.status, 0) << permalloy.err;
+    EXPECT_NE(permalloy.out.find("Оптимальная рабочая индукция B=       0.870"), std::string::npos)
+        << permalloy.out;
+    const nlohmann::json j = nlohmann::json::parse(
+        run({"--set", "Kc=0.7", "--set", "B.lo=0.2", "f.inp", "--format", "json"}, dir).out);
+    EXPECT_EQ(j["inputs"][0]["text"], "0.300");
+    EXPECT_EQ(j["inputs"][1]["text"], "0.7");
+    EXPECT_EQ(j["bounds"][0]["lower_text"], "0.2");
+
+    const Outcome not_a_number = run({"--set", "F=abc"}, dir);
+    EXPECT_EQ(not_a_number.status, 1);
+    EXPECT_NE(not_a_number.err.find("«Рабочая частота F=» записано «abc»"), std::string::npos)
+        << not_a_number.err;
+    EXPECT_EQ(run({"--set", "B.hi=0.6"}, dir).status, 3);
+}
+
+std::vector<std::string> help_lines(const std::string& help) {
+    std::vector<std::string> out;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The help in the usual form: a usage line, the options in their groups without the parser's
+// type tags, the exit statuses and examples; every option it names is in the manual page.
+TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
+    const Outcome russian = run({"--help"}, dir);
+    EXPECT_EQ(russian.out.rfind("Использование: trafo-calc [ПАРАМЕТР]... [FILE.inp|-]\n", 0), 0u)
+        << russian.out;
+    EXPECT_NE(russian.out.find("\nКод завершения:\n"), std::string::npos);
+    for (const std::string& line : help_lines(russian.out)) {
+        std::size_t characters = 0;
+        for (unsigned char c : line) characters += (c & 0xC0) != 0x80;
+        EXPECT_LE(characters, 79u) << line;
+    }
+    trafo_test::InLocale english("C.UTF-8");
+    const Outcome o = run({"--help"}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> lines = help_lines(o.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "Usage: trafo-calc [OPTION]... [FILE.inp|-]");
+    std::size_t at = 0;
+    for (const char* section : {"Calculation:", "Output:", "Sweeps:", "Pictures:", "Other:",
+                                "Exit status:", "Examples:"}) {
+        const auto found = std::find(lines.begin() + static_cast<long>(at), lines.end(), section);
+        EXPECT_NE(found, lines.end()) << section;
+        if (found != lines.end()) at = static_cast<std::size_t>(found - lines.begin());
+    }
+    for (const char* tag : {"TEXT:", "UINT", "INT:", ":FILE", "POSITIVE", ":{", "=shell"})
+        EXPECT_EQ(o.out.find(tag), std::string::npos) << tag;
+    // The page with its escaped minus signs (\-) as the reader sees them.
+    const std::string page = slurp(fs::path(TRAFO_SOURCE_DIR) / "docs/man/trafo-calc.1");
+    std::string man;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page.compare(i, 2, "\\-") == 0) ++i;
+        man += page[i];
+    }
+    std::vector<std::string> options;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 79u) << line;
+        if (line.rfind("  -", 0) != 0) continue;
+        // "  --core shell|toroidal ...", "  -o, --output FILE.out|- ..."
+        std::istringstream words(line);
+        for (std::string w; words >> w && w.front() == '-';) {
+            const bool more = w.back() == ',';
+            if (more) w.pop_back();
+            options.push_back(w);
+            if (!more) break;
+        }
+    }
+    EXPECT_EQ(options.size(), 16u);
+    for (const std::string& option : options)
+        EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
 }
 
 // Nothing a terminal could take as a command: no control character but the line break, no DEL,

@@ -8,6 +8,7 @@
 
 #include "base/i18n.h"
 #include "run/file_writer.h"
+#include "tools/calc_texts.h"
 
 namespace trafo_calc {
 
@@ -88,7 +89,7 @@ void print_error(std::string_view message) {
 }
 
 void print_usage_error(std::string_view what) {
-    std::cerr << visible(what) << '\n' << base::tr("Run with --help for more information.") << '\n';
+    std::cerr << visible(what) << '\n' << trafo::calc_text::say(trafo::calc_text::kSeeHelp) << '\n';
 }
 
 void print_lines(std::ostream& out, std::string_view text) { out << visible(text, true); }
@@ -97,10 +98,13 @@ bool flush_standard_output() {
     // A write that failed before this flush left its reason in errno.
     std::cout.flush();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return true;
-    const int err = errno ? errno : EIO;
-    print_error(base::format(base::tr("Could not write the standard output: {1}."),
-                             {trafo::system_reason(err)}));
+    print_output_error(errno ? errno : EIO);
     return false;
+}
+
+void print_output_error(int err) {
+    print_error(
+        trafo::calc_text::say(trafo::calc_text::kOutputFailed, {trafo::system_reason(err)}));
 }
 
 }  // namespace trafo_calc

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,41 +14,45 @@
 
 #include "run/MyProc2.h"
 #include "run/texts.h"
+#include "tools/calc_texts.h"
 #include "tools/report.h"
 
 namespace trafo::sweep {
 
 namespace {
 
-// The inputs by their symbols in the dialog, Latin letters, in the order of Par1 .. Par18.
-constexpr std::array<const char*, 18> kParNames = {"Ko", "Kc", "Kf", "R",   "Pg",  "B1",
-                                                   "AF", "Fn", "Fk", "GMH", "GMK", "gc",
-                                                   "F1", "P1", "am", "gk",  "t",   "F"};
-// The bounds in MyBound order: Boundl1, Boundr1, ..., Boundl5, Boundr5.
-constexpr std::array<const char*, 10> kBoundNames = {"B.lo", "B.hi", "j.lo", "j.hi", "X.lo",
-                                                     "X.hi", "Y.lo", "Y.hi", "Z.lo", "Z.hi"};
-
-struct OptionAxis {
-    const char* name;
-    Target target;
-    std::vector<const char*> words;  // the flag is the word's index
-};
-const std::array<OptionAxis, 3> kOptions = {{
-    {"core", Target::core, {kCoreNames.begin(), kCoreNames.end()}},
-    {"criterion", Target::criterion, {kCriterionNames.begin(), kCriterionNames.end()}},
-    {"material", Target::material, {kMaterialNames.begin(), kMaterialNames.end()}},
-}};
-
 long double c_strtold(const std::string& s) {
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     return strtold_l(s.c_str(), nullptr, c_locale);
 }
 
-// A number in the grammar of the fields (so that what a sweep accepts a dialog would too).
-bool read_value(std::string_view text, long double& v) {
-    if (text.empty() || text.front() == ' ' || !MyProc2::read_number(text).ok()) return false;
+enum class Read { ok, not_a_number, too_large };
+
+// A number in the grammar of the fields (so that what a sweep accepts a dialog would too), and
+// one that the fields' reals can hold.
+Read read_value(std::string_view text, long double& v) {
+    if (text.empty() || text.front() == ' ') return Read::not_a_number;
+    const MyProc2::NumberRead r = MyProc2::read_number(text);
+    if (r.outcome == MyProc2::NumberRead::Outcome::too_large) return Read::too_large;
+    if (!r.ok()) return Read::not_a_number;
     v = c_strtold(std::string(text));
-    return std::isfinite(v);
+    return std::isfinite(v) ? Read::ok : Read::too_large;
+}
+
+// What is wrong with the number `text` read as `what` ("FROM", "TO" or empty for an item of a
+// list), or "" when it is one.
+std::string number_fault(std::string_view what, std::string_view text, long double& v) {
+    switch (read_value(text, v)) {
+        case Read::ok:
+            return "";
+        case Read::too_large:
+            return what.empty() ? calc_text::say(calc_text::kTooLarge, {text})
+                                : calc_text::say(calc_text::kEndTooLarge, {what, text});
+        case Read::not_a_number:
+            break;
+    }
+    return what.empty() ? calc_text::say(calc_text::kNotANumber, {text})
+                        : calc_text::say(calc_text::kEndNotANumber, {what, text});
 }
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
@@ -61,96 +66,96 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 Status fault(std::string_view definition, const std::string& what) {
-    return Status::Error("--sweep " + std::string(definition) + ": " + what);
+    return Status::Error(calc_text::say(calc_text::kSweepFault, {definition, what}));
 }
 
-}  // namespace
+// An axis as its definition gives it: the texts of a list, or a range whose points are not yet
+// made.
+struct Definition {
+    Axis axis;
+    bool range = false;
+    long double from = 0, to = 0;
+    std::size_t count = 0;
+    std::size_t points() const { return range ? count : axis.texts.size(); }
+};
 
-Status parse_axis(std::string_view definition, Axis& out) {
+Status read_definition(std::string_view definition, Definition& out) {
     const std::size_t eq = definition.find('=');
     if (eq == std::string_view::npos || eq == 0)
-        return fault(definition, "expected NAME=FROM:TO:COUNT[:log] or NAME=V1,V2,...");
-    Axis axis;
-    axis.name = std::string(definition.substr(0, eq));
+        return fault(definition, calc_text::say(calc_text::kExpectedAxis));
+    Definition d;
+    Axis& axis = d.axis;
+    if (Status st = find_field(definition.substr(0, eq), axis); !st)
+        return fault(definition, st.message());
     const std::string_view values = definition.substr(eq + 1);
 
-    const OptionAxis* option = nullptr;
-    for (const OptionAxis& o : kOptions)
-        if (axis.name == o.name) option = &o;
-    if (option) {
-        axis.target = option->target;
+    if (!axis.numeric()) {
         if (values.find(':') != std::string_view::npos)
-            return fault(definition, "an option takes a list of words, not a range");
+            return fault(definition, calc_text::say(calc_text::kOptionRange));
+        const std::vector<std::string> words = option_words(axis.target);
         for (std::string_view word : split(values, ',')) {
-            int found = -1;
-            for (std::size_t i = 0; i < option->words.size(); ++i)
-                if (word == option->words[i]) found = static_cast<int>(i);
-            if (found < 0) {
+            if (std::find(words.begin(), words.end(), word) == words.end()) {
                 std::string allowed;
-                for (const char* w : option->words)
-                    allowed += (allowed.empty() ? "" : ", ") + std::string(w);
-                return fault(definition, "unknown " + axis.name + " \"" + std::string(word) +
-                                             "\" (one of " + allowed + ")");
+                for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
+                return fault(definition,
+                             calc_text::say(calc_text::kUnknownWord, {axis.name, word, allowed}));
             }
             axis.texts.emplace_back(word);
         }
-        out = std::move(axis);
+        out = std::move(d);
         return Status::Ok();
-    }
-
-    bool known = false;
-    for (int i = 0; i < 18; ++i)
-        if (axis.name == kParNames[i]) axis.target = Target::par, axis.index = i + 1, known = true;
-    for (int i = 0; i < 10; ++i)
-        if (axis.name == kBoundNames[i])
-            axis.target = Target::bound, axis.index = i + 1, known = true;
-    if (!known) {
-        std::string names;
-        for (const char* n : kParNames) names += std::string(n) + " ";
-        for (const char* n : kBoundNames) names += std::string(n) + " ";
-        return fault(definition, "unknown NAME \"" + axis.name + "\" (one of " + names +
-                                     "core criterion material)");
     }
 
     if (values.find(':') == std::string_view::npos) {
         for (std::string_view item : split(values, ',')) {
             long double v;
-            if (!read_value(item, v))
-                return fault(definition, "\"" + std::string(item) + "\" is not a number");
+            if (std::string f = number_fault("", item, v); !f.empty()) return fault(definition, f);
             axis.texts.push_back(field_text(v));
         }
-        out = std::move(axis);
+        out = std::move(d);
         return Status::Ok();
     }
 
     const std::vector<std::string_view> parts = split(values, ':');
     if (parts.size() < 3 || parts.size() > 4)
-        return fault(definition, "expected FROM:TO:COUNT or FROM:TO:COUNT:log");
-    long double from, to;
-    if (!read_value(parts[0], from))
-        return fault(definition, "FROM \"" + std::string(parts[0]) + "\" is not a number");
-    if (!read_value(parts[1], to))
-        return fault(definition, "TO \"" + std::string(parts[1]) + "\" is not a number");
+        return fault(definition, calc_text::say(calc_text::kExpectedRange));
+    if (std::string f = number_fault("FROM", parts[0], d.from); !f.empty())
+        return fault(definition, f);
+    if (std::string f = number_fault("TO", parts[1], d.to); !f.empty()) return fault(definition, f);
     const std::string count_text(parts[2]);
     char* end = nullptr;
+    errno = 0;
     const long long count =
         count_text.empty() || count_text.front() == '-' || count_text.front() == '+'
             ? -1
             : std::strtoll(count_text.c_str(), &end, 10);
     if (count < 0 || !end || *end != '\0')
-        return fault(definition, "COUNT \"" + count_text + "\" is not a whole number");
-    if (count < 1) return fault(definition, "COUNT must be at least 1");
-    if (count > static_cast<long long>(Grid::kMaxPoints))
-        return fault(definition, "more than " + std::to_string(Grid::kMaxPoints) + " points");
+        return fault(definition, calc_text::say(calc_text::kCountNotWhole, {count_text}));
+    if (count < 1) return fault(definition, calc_text::say(calc_text::kCountZero));
+    if (errno == ERANGE || count > static_cast<long long>(Grid::kMaxPoints))
+        return fault(definition,
+                     calc_text::say(calc_text::kTooManyPoints, {std::to_string(Grid::kMaxPoints)}));
     if (parts.size() == 4) {
         if (parts[3] != "log")
-            return fault(definition,
-                         "\"" + std::string(parts[3]) + "\" after COUNT: only \"log\" is known");
-        if (!(from > 0) || !(to > 0))
-            return fault(definition, "a logarithmic sweep needs FROM and TO above zero");
+            return fault(definition, calc_text::say(calc_text::kUnknownSuffix, {parts[3]}));
+        if (!(d.from > 0) || !(d.to > 0))
+            return fault(definition, calc_text::say(calc_text::kLogNeedsPositive));
         axis.log = true;
     }
-    for (long long i = 0; i < count; ++i) {
+    d.range = true;
+    d.count = static_cast<std::size_t>(count);
+    out = std::move(d);
+    return Status::Ok();
+}
+
+// The texts of a range's points.
+void make_points(Definition& d) {
+    if (!d.range) return;
+    Axis& axis = d.axis;
+    const long double from = d.from, to = d.to;
+    const std::size_t count = d.count;
+    axis.texts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         long double v;
         if (i == 0)
             v = from;
@@ -162,26 +167,69 @@ Status parse_axis(std::string_view definition, Axis& out) {
             v = from + (to - from) * static_cast<long double>(i) / (count - 1);
         axis.texts.push_back(field_text(v));
     }
-    out = std::move(axis);
+}
+
+// Refuses a field or option swept twice and a grid of more than kMaxPoints points, given the
+// axes and their numbers of points; the grid's size otherwise.
+Status check_grid(const std::vector<const Field*>& fields, const std::vector<std::size_t>& counts,
+                  std::size_t& size) {
+    for (std::size_t a = 0; a < fields.size(); ++a)
+        for (std::size_t b = 0; b < a; ++b)
+            if (fields[b]->same_as(*fields[a]))
+                return Status::Error(calc_text::say(calc_text::kSweptTwice, {fields[a]->name}));
+    size = 1;
+    for (std::size_t a = 0; a < fields.size(); ++a) {
+        const std::size_t n = counts[a];
+        if (n == 0 || size > Grid::kMaxPoints / n)
+            return Status::Error(
+                calc_text::say(calc_text::kGridTooLarge, {std::to_string(Grid::kMaxPoints)}));
+        size *= n;
+    }
+    return Status::Ok();
+}
+
+}  // namespace
+
+Status parse_axis(std::string_view definition, Axis& out) {
+    Definition d;
+    if (Status st = read_definition(definition, d); !st) return st;
+    make_points(d);
+    out = std::move(d.axis);
     return Status::Ok();
 }
 
 Status Grid::Make(std::vector<Axis> axes, Grid& out) {
-    std::size_t size = 1;
-    for (std::size_t a = 0; a < axes.size(); ++a) {
-        const bool is_field = axes[a].target == Target::par || axes[a].target == Target::bound;
-        for (std::size_t b = 0; b < a; ++b)
-            if (axes[b].target == axes[a].target && (!is_field || axes[b].index == axes[a].index))
-                return Status::Error("--sweep " + axes[a].name + ": swept twice");
-        const std::size_t n = axes[a].texts.size();
-        if (n == 0 || size > kMaxPoints / n)
-            return Status::Error("--sweep: more than " + std::to_string(kMaxPoints) +
-                                 " points in the grid");
-        size *= n;
+    std::vector<const Field*> fields;
+    std::vector<std::size_t> counts;
+    for (const Axis& a : axes) {
+        fields.push_back(&a);
+        counts.push_back(a.texts.size());
     }
+    std::size_t size = 0;
+    if (Status st = check_grid(fields, counts, size); !st) return st;
     out.axes_ = std::move(axes);
     out.size_ = size;
     return Status::Ok();
+}
+
+Status Grid::Parse(const std::vector<std::string>& definitions, Grid& out) {
+    std::vector<Definition> read(definitions.size());
+    for (std::size_t a = 0; a < definitions.size(); ++a)
+        if (Status st = read_definition(definitions[a], read[a]); !st) return st;
+    std::vector<const Field*> fields;
+    std::vector<std::size_t> counts;
+    for (const Definition& d : read) {
+        fields.push_back(&d.axis);
+        counts.push_back(d.points());
+    }
+    std::size_t size = 0;
+    if (Status st = check_grid(fields, counts, size); !st) return st;
+    std::vector<Axis> axes;
+    for (Definition& d : read) {
+        make_points(d);
+        axes.push_back(std::move(d.axis));
+    }
+    return Make(std::move(axes), out);
 }
 
 std::vector<std::size_t> Grid::coordinates(std::size_t i) const {
@@ -216,7 +264,7 @@ Status parse_shard(std::string_view text, Shard& out) {
     Shard s;
     if (slash == std::string_view::npos || !number(text.substr(0, slash), s.k) ||
         !number(text.substr(slash + 1), s.n) || s.n == 0 || s.k == 0 || s.k > s.n)
-        return Status::Error("--shard " + std::string(text) + ": expected K/N with 1 <= K <= N");
+        return Status::Error(calc_text::say(calc_text::kBadShard, {text}));
     out = s;
     return Status::Ok();
 }
@@ -233,11 +281,6 @@ std::string csv_field(std::string_view text) {
 }
 
 namespace {
-
-template <class Names>
-std::uint8_t flag_of(const Names& names, const std::string& word) {
-    return static_cast<std::uint8_t>(std::find(names.begin(), names.end(), word) - names.begin());
-}
 
 std::string induction_refusal() {
     std::string m;
@@ -256,50 +299,32 @@ std::string full_precision(double v) {
 
 Point compute_point(const Grid& grid, const Base& base, std::size_t i, const CalcControl& control) {
     Point point;
-    TPar par = base.par;
-    TMyBound bound = base.bound;
-    CalcOptions options = base.options;
+    Base design = base;
     const std::vector<std::size_t> at = grid.coordinates(i);
     for (std::size_t a = 0; a < at.size(); ++a) {
         const Axis& axis = grid.axes()[a];
-        const std::string& text = axis.texts[at[a]];
-        point.texts.push_back(text);
-        switch (axis.target) {
-            case Target::par:
-                par[axis.index] = text;
-                break;
-            case Target::bound:
-                bound[axis.index] = text;
-                break;
-            case Target::core:
-                options.F1 = flag_of(kCoreNames, text);
-                break;
-            case Target::criterion:
-                options.F2 = flag_of(kCriterionNames, text);
-                break;
-            case Target::material:
-                options.F3 = flag_of(kMaterialNames, text);
-                break;
-        }
+        point.texts.push_back(axis.texts[at[a]]);
+        type_over(axis, point.texts.back(), design);
     }
-    set_options(options);
-    if (Test(bound)) {
+    set_options(design.options);
+    if (Test(design.bound)) {
         point.status = Status::Error(induction_refusal());
         return point;
     }
     TRes res;
-    point.status = Equals(par, bound, res, &point.report, control);
+    point.status = Equals(design.par, design.bound, res, &point.report, control);
     return point;
 }
 
 std::string csv_header(const Grid& grid) {
     std::string h;
     auto add = [&](const std::string& f) { h += (h.empty() ? "" : ",") + csv_field(f); };
-    for (const Axis& a : grid.axes()) add(a.name);
+    for (const Axis& a : grid.axes()) add("swept." + a.name);
     for (const ResultText& r : kResults) add(r.key);
     for (const ResultText& r : kResults) add(std::string(r.key) + "_value");
     for (const BoundText& b : kBounds) add(std::string(b.symbol) + "_at_bound");
     add("t_limit_active");
+    add("t_exceeded");
     add("status");
     return h + "\n";
 }
@@ -319,6 +344,7 @@ std::string csv_row(const Point& point) {
     for (const CalcReport::Number& n : r.results) add(ok ? full_precision(n.value) : "");
     for (CalcReport::Position p : r.at_bound) add(ok && position_name(p) ? position_name(p) : "");
     add(ok ? (r.temperature.limit_active ? "true" : "false") : "");
+    add(ok ? (r.temperature.exceeded ? "true" : "false") : "");
     add(ok ? "ok" : point.status.message());
     return row + "\n";
 }

@@ -25,6 +25,9 @@ void print_usage_error(std::string_view what);
 // Lines of text as they are (usage, help, the program's own multi-line notices), made visible.
 void print_lines(std::ostream& out, std::string_view text);
 
+// Says on standard error that standard output could not be written, and why (errno err).
+void print_output_error(int err);
+
 // Flushes standard output; when it could not take everything (a full disk, /dev/full) says so
 // on standard error and returns false.
 bool flush_standard_output();

@@ -23,9 +23,11 @@ struct RunOptions {
 
 // compute(i) makes the row of grid position i; it runs on any worker, several at once, each
 // with its thread's own numeric module state. emit(row) gets the rows strictly in the order of
-// i and never two at once, on whichever thread finished the row. At most a few rows per worker
-// wait to be handed on, so memory stays bounded however large the grid.
-void run_points(const RunOptions& options, const std::function<Row(std::size_t)>& compute,
-                const std::function<void(const Row&)>& emit);
+// i and never two at once, on whichever thread finished the row; when it returns false (the
+// output failed) the run stops: no further point starts, rows already begun are dropped. At most
+// a few rows per worker wait to be handed on, so memory stays bounded however large the grid.
+// Any number of workers may be asked for, more than the machine's cores too. The rows handed on.
+std::size_t run_points(const RunOptions& options, const std::function<Row(std::size_t)>& compute,
+                       const std::function<bool(const Row&)>& emit);
 
 }  // namespace trafo::sweep

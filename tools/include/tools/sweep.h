@@ -14,22 +14,18 @@
 #include "run/calculation.h"
 #include "run/records.h"
 #include "run/status.h"
+#include "tools/settings.h"
 
 namespace trafo::sweep {
 
-// What an axis varies.
-enum class Target { par, bound, core, criterion, material };
-
-struct Axis {
-    std::string name;  // as given on the command line; the column's heading
-    Target target = Target::par;
-    int index = 0;  // Par1..Par18 or MyBound field 1..10 (Boundl1, Boundr1, ...); 0 for an option
+// An axis: a field or option and the texts of its points.
+struct Axis : Field {
     std::vector<std::string> texts;  // per point: the field's text, or the option's word
     bool log = false;                // geometric spacing: the plot's axis is logarithmic
 };
 
 // Parses "NAME=FROM:TO:COUNT[:log]" or "NAME=V1,V2,..." (numbers for an input or a bound, words
-// for an option). A fault is refused with a message naming it.
+// for an option) and makes the texts of its points. A fault is refused with a message naming it.
 Status parse_axis(std::string_view definition, Axis& out);
 
 // The text a field of 8 characters holds for v (the rule of loaded values).
@@ -39,8 +35,11 @@ using MyProc2::field_text;
 class Grid {
 public:
     static constexpr std::size_t kMaxPoints = 1'000'000;
-    // Refuses a grid of more than kMaxPoints points.
+    // Refuses a grid of more than kMaxPoints points, and a field or option swept twice.
     static Status Make(std::vector<Axis> axes, Grid& out);
+    // The grid of the axes' definitions (parse_axis), each read, the names checked for repeats
+    // and the grid's size counted before any axis makes the texts of its points.
+    static Status Parse(const std::vector<std::string>& definitions, Grid& out);
 
     const std::vector<Axis>& axes() const { return axes_; }
     std::size_t size() const { return size_; }
@@ -65,14 +64,6 @@ Status parse_shard(std::string_view text, Shard& out);
 // A field of a CSV row, quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
 std::string csv_field(std::string_view text);
 
-// What every point starts from: the texts of a loaded file or the dialogs' defaults, and the
-// options of the command line.
-struct Base {
-    TPar par;
-    TMyBound bound;
-    CalcOptions options;
-};
-
 // One point of the grid, calculated: the texts of its swept columns, and its report, or the
 // refusal's message (out of the models' domain, no admissible design, induction range not
 // allowed for the material, over the evaluation limit).
@@ -83,13 +74,16 @@ struct Point {
 };
 
 // The calculation of grid position i, with the thread's own numeric module state: the base's
-// texts with the point's texts in their fields, read as typed ones.
+// texts with the point's texts typed over their fields (type_over), the calculation that --set
+// of the same texts makes.
 Point compute_point(const Grid& grid, const Base& base, std::size_t i, const CalcControl& control);
 
-// The CSV of a sweep: the swept columns by their names as given; the eighteen result texts as
-// shown (headed by their keys: B, j, X, ...); the same eighteen at full precision (B_value, ...);
-// where B, j, X, Y, Z stand in their ranges (B_at_bound: lower, upper or empty); whether the
-// temperature limit is active; and "ok" or the refusal's message.
+// The CSV of a sweep: the swept columns headed "swept." and their names (swept.F, swept.B.hi),
+// so that no heading is repeated; the eighteen result texts as shown (headed by their keys: B,
+// j, X, ...); the same eighteen at full precision (B_value, ...); where B, j, X, Y, Z stand in
+// their ranges (B_at_bound: lower, upper or empty); whether the temperature limit is active
+// (t_limit_active) and whether the rise is above the allowed one (t_exceeded); and "ok" or the
+// refusal's message.
 std::string csv_header(const Grid& grid);
 std::string csv_row(const Point& point);
 
