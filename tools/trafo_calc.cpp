@@ -7,11 +7,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -158,8 +160,19 @@ trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) 
 // What CLI11 says for a usage error, or the help or version asked for, through the message
 // edge. A usage error quotes the arguments, which may hold anything: it is kept to one line.
 int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
+    namespace ct = trafo::calc_text;
     if (e.get_exit_code() != 0) {
-        trafo_calc::print_usage_error(e.what());
+        std::string what = e.what();
+        if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+            const std::vector<std::string> extra = app.remaining();
+            std::string words;
+            for (const std::string& w : extra) words += (words.empty() ? "" : " ") + w;
+            what = ct::say(ct::unexpected_arguments(extra.size()), {words});
+        } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+            // CLI11 names the option first: "--core: 1 required ... missing".
+            what = ct::say(ct::kNeedsValue, {what.substr(0, what.find(':'))});
+        }
+        trafo_calc::print_usage_error(what);
         return kUsage;
     }
     std::ostringstream out;
@@ -169,6 +182,32 @@ int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
         app.exit(e, out);
     trafo_calc::print_lines(std::cout, out.str());
     return trafo_calc::flush_standard_output() ? kDone : kRefused;
+}
+
+// A value that must be one of the words; the message in the user's language.
+CLI::Validator one_of(std::vector<std::string> words) {
+    std::string list;
+    for (const std::string& w : words) list += (list.empty() ? "" : ", ") + w;
+    return CLI::Validator(
+        [words = std::move(words), list](std::string& value) -> std::string {
+            if (std::find(words.begin(), words.end(), value) != words.end()) return "";
+            return trafo::calc_text::say(trafo::calc_text::kNotOneOf, {value, list});
+        },
+        "");
+}
+
+// A whole number from lo to hi, checked on the text before it is converted.
+CLI::Validator whole_number(long lo, long hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& value) -> std::string {
+            long v = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, v);
+            if (!value.empty() && ec == std::errc() && ptr == end && v >= lo && v <= hi) return "";
+            return trafo::calc_text::say(trafo::calc_text::kNotWholeInRange,
+                                         {value, std::to_string(lo), std::to_string(hi)});
+        },
+        "");
 }
 
 // A file name given as an empty text is a mistake, not a wish for the default.
@@ -213,15 +252,16 @@ void add_options(CLI::App& app, CommandLine& c) {
     app.set_help_flag("-h,--help", trafo_calc::option_help("-h,--help")->text);
     app.set_version_flag("--version", std::string("trafo-calc ") + TRAFO_VERSION,
                          trafo_calc::option_help("--version")->text);
-    add(app, "--core", c.core.value)->check(CLI::IsMember(c.core.choices()));
-    add(app, "--criterion", c.criterion.value)->check(CLI::IsMember(c.criterion.choices()));
-    add(app, "--material", c.material.value)->check(CLI::IsMember(c.material.choices()));
+    add(app, "--core", c.core.value)->check(one_of(c.core.choices()));
+    add(app, "--criterion", c.criterion.value)->check(one_of(c.criterion.choices()));
+    add(app, "--material", c.material.value)->check(one_of(c.material.choices()));
     add(app, "--set", c.sets);
-    add(app, "--max-evaluations", c.max_evaluations)->check(CLI::PositiveNumber);
-    add(app, "--format", c.format)->check(CLI::IsMember({"table", "report", "json", "csv"}));
+    add(app, "--max-evaluations", c.max_evaluations)
+        ->check(whole_number(1, std::numeric_limits<long>::max()));
+    add(app, "--format", c.format)->check(one_of({"table", "report", "json", "csv"}));
     add(app, "-o,--output", c.out_file)->check(refuse_empty_name, "FILE");
     add(app, "--sweep", c.sweeps);
-    add(app, "--jobs", c.jobs)->check(CLI::Range(1u, 4096u));
+    add(app, "--jobs", c.jobs)->check(whole_number(1, 4096));
     add(app, "--shard", c.shard);
     add(app, "--drawing", c.drawing_file)->check(refuse_empty_name, "FILE");
     add(app, "--plot", c.plot_file)->check(refuse_empty_name, "FILE");

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/i18n.h"
 #include "design_geometry.h"
 #include "model/Unit1.h"
 #include "run/MyProc2.h"
@@ -55,7 +56,7 @@ FieldRef domain_field(const Unit1::DomainCheck& c) {
 }
 
 // A refusal quotes the text as the user typed it, not the number read from it.
-std::string as_typed(const std::string& text) { return "«" + text + "»"; }
+std::string as_typed(const std::string& text) { return in_quotes(text); }
 
 Status check_domain(const TPar& par, const TMyBound& bound, const Unit1::a2& p, const Unit1::a1& lo,
                     const Unit1::a1& hi, FieldRef& field) {
@@ -66,26 +67,27 @@ Status check_domain(const TPar& par, const TMyBound& bound, const Unit1::a2& p, 
         case What::ok:
             return Status::Ok();
         case What::input_not_positive:
-            return Status::Error("Значение в поле " + par_field_name(c.index) +
-                                 " должно быть больше нуля, а записано " +
-                                 as_typed(par[c.index].str()) + ".");
+            return Status::Error(
+                base::format(base::tr("The value in the field {1} must be above zero, not {2}."),
+                             {par_field_name(c.index), as_typed(par[c.index].str())}));
         case What::equal_frequencies:
-            return Status::Error("Значения в полях " + par_field_name(8) + " и " +
-                                 par_field_name(9) +
-                                 " совпадают: частотный коэффициент потерь нельзя вычислить. "
-                                 "Задайте разные частоты.");
+            return Status::Error(base::format(
+                base::tr("The values in the fields {1} and {2} are equal: the frequency loss "
+                         "exponent cannot be calculated. Give two different frequencies."),
+                {par_field_name(8), par_field_name(9)}));
         case What::toroidal_fill_not_below_1:
-            return Status::Error("Для тороидального сердечника значение в поле " +
-                                 par_field_name(1) +
-                                 " должно быть меньше 1: обмотки не могут занять всё отверстие.");
+            return Status::Error(base::format(
+                base::tr("For a toroidal core the value in the field {1} must be below 1: the "
+                         "windings cannot fill the whole hole."),
+                {par_field_name(1)}));
         case What::lower_bound_not_positive:
-            return Status::Error("Граница в поле " + bound_field_name(2 * c.index - 1) +
-                                 " должна быть больше нуля, а записано " +
-                                 as_typed(bound[2 * c.index - 1].str()) + ".");
+            return Status::Error(base::format(
+                base::tr("The bound in the field {1} must be above zero, not {2}."),
+                {bound_field_name(2 * c.index - 1), as_typed(bound[2 * c.index - 1].str())}));
         case What::upper_bound_not_positive:
-            return Status::Error("Граница в поле " + bound_field_name(2 * c.index) +
-                                 " должна быть больше нуля, а записано " +
-                                 as_typed(bound[2 * c.index].str()) + ".");
+            return Status::Error(
+                base::format(base::tr("The bound in the field {1} must be above zero, not {2}."),
+                             {bound_field_name(2 * c.index), as_typed(bound[2 * c.index].str())}));
     }
     return Status::Ok();
 }
@@ -95,10 +97,10 @@ Status check_bound_order(const Unit1::a1& lo, const Unit1::a1& hi, FieldRef& fie
     for (int k = 1; k <= Unit1::n; ++k)
         if (lo[k] > hi[k]) {
             field = {FieldRef::Record::bound, 2 * k - 1};
-            return Status::Error(std::string("Нижняя граница диапазона поиска ") +
-                                 kBounds[k - 1].symbol + " в поле " + bound_field_name(2 * k - 1) +
-                                 " больше верхней в поле " + bound_field_name(2 * k) +
-                                 ". Задайте нижнюю границу не больше верхней.");
+            return Status::Error(base::format(
+                base::tr("The lower bound of the search range of {1} in the field {2} is above the "
+                         "upper one in the field {3}. Give a lower bound not above the upper one."),
+                {kBounds[k - 1].symbol, bound_field_name(2 * k - 1), bound_field_name(2 * k)}));
         }
     return Status::Ok();
 }
@@ -200,10 +202,11 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             m = before;
             real_faults = 0;
             if (report) report->evaluations = made;
-            if (!over_limit) return Status::Error(kCalculationStopped);
-            return Status::Error("Расчет прерван: поиск оптимума потребовал больше " +
-                                 std::to_string(control.max_evaluations) +
-                                 " вычислений модели. Сузьте диапазоны поиска.");
+            if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
+            return Status::Error(base::format(
+                base::tr("The calculation was stopped: the search for the optimum needed more than "
+                         "{1} evaluations of the model. Narrow the search ranges."),
+                {std::to_string(control.max_evaluations)}));
         }
         evaluate_model(m.x);
         // The runs are compared by the plain criterion; the earlier of two equal runs stays.
@@ -220,10 +223,9 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     if (r.chosen_run == 0) {
         m = before;
         real_faults = 0;
-        return Status::Error(
-            "В заданных диапазонах поиска не найдено допустимого варианта трансформатора: "
-            "ни один из девяти поисков не дал значения критерия меньше 100000. "
-            "Проверьте исходные данные и границы.");
+        return Status::Error(base::tr(
+            "No admissible transformer was found in the given search ranges: none of the nine "
+            "searches gave a criterion below 100000. Check the input data and the bounds."));
     }
     m.x = m.x1;
     evaluate_model(m.x);
@@ -232,10 +234,10 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     m.kpd = m.kpd * 100;
     if (take_real_faults() != 0 || !std::isfinite(static_cast<double>(m.fop))) {
         m = before;
-        return Status::Error(
-            "Расчет прерван: при этих исходных данных и границах модель выходит за пределы "
-            "представимых чисел (переполнение или недопустимая операция). "
-            "Проверьте порядок величин в исходных данных.");
+        return Status::Error(base::tr(
+            "The calculation was stopped: with these input data and bounds the model leaves the "
+            "range of representable numbers (an overflow or an invalid operation). Check the "
+            "orders of magnitude of the input data."));
     }
     report_results(m, r);
     r.geometry = design_geometry(m);

@@ -253,7 +253,7 @@ TEST(Equals, ProgressHookSeesTheRunsAndCanStop) {
     trafo::CalcReport report;
     const trafo::Status st = trafo::Equals(s.par, s.bound, s.res, &report, stop);
     ASSERT_FALSE(st.ok());
-    EXPECT_EQ(st.message(), trafo::kCalculationStopped);
+    EXPECT_EQ(st.message(), "Расчет прерван.");
     EXPECT_EQ(report.evaluations, 2000);
     EXPECT_EQ(s.res, TRes());
     EXPECT_TRUE(Unit1::state == state);

@@ -26,13 +26,18 @@ struct Said {
 
 TEST_F(Language, MessagesFollowTheLocale) {
     const Said cases[] = {
-        {"C", {"--sweep", "Pg=-1,5"}, 1, "calculation refused at 1 of 2 points; first reason: "},
+        {"C",
+         {"--sweep", "Pg=-1,5"},
+         1,
+         "calculation refused at 1 of 2 points; first reason: The value in the field \"Overall "
+         "power per phase Pg=\" must be above zero, not \"-1\"."},
         {"C.UTF-8", {"--sweep", "Pg=-1"}, 1, "refused at 1 of 1 point;"},
         {"xx_YY.UTF-8", {"--sweep", "Pg=-1"}, 1, "refused at 1 of 1 point;"},
         {"ru_RU.UTF-8",
          {"--sweep", "Pg=-1,5"},
          1,
-         "расчет отклонен в 1 из 2 точек; первая причина: "},
+         "расчет отклонен в 1 из 2 точек; первая причина: Значение в поле «Габаритная мощность на "
+         "фазу Pг=» должно быть больше нуля, а записано «-1»."},
         {"ru_RU.UTF-8", {"--sweep", "Pg=-1"}, 1, "в 1 из 1 точки;"},
         {"C", {"--sweep", "F=1e400"}, 2, "--sweep F=1e400: \"1e400\" is too large for a field"},
         {"ru_RU.UTF-8",
@@ -71,6 +76,30 @@ TEST_F(Language, MessagesFollowTheLocale) {
         const Outcome o = run(c.args, dir);
         EXPECT_EQ(o.status, c.status) << c.locale;
         EXPECT_NE(o.err.find(c.expected), std::string::npos) << c.locale << ": " << o.err;
+        // Nothing of the other language slips in: no Cyrillic in English, no English
+        // sentence in Russian.
+        const bool cyrillic =
+            o.err.find("\xd0") != std::string::npos || o.err.find("\xd1") != std::string::npos;
+        if (std::string(c.locale).rfind("ru", 0) == 0)
+            EXPECT_EQ(o.err.find("Run with"), std::string::npos) << o.err;
+        else
+            EXPECT_FALSE(cyrillic) << o.err;
+    }
+}
+
+// The help is in the locale's language, its option names and words as typed.
+TEST_F(Language, TheHelpFollowsTheLocale) {
+    std::string english, russian;
+    {
+        InLocale in("C");
+        english = run({"--help"}, dir).out;
+    }
+    russian = run({"--help"}, dir).out;
+    EXPECT_EQ(english.rfind("Usage: trafo-calc", 0), 0u) << english;
+    EXPECT_EQ(russian.rfind("Использование: trafo-calc", 0), 0u) << russian;
+    for (const char* option : {"--core shell|toroidal", "--sweep", "--set NAME=TEXT", "--plot"}) {
+        EXPECT_NE(english.find(option), std::string::npos) << option;
+        EXPECT_NE(russian.find(option), std::string::npos) << option;
     }
 }
 

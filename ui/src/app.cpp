@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/i18n.h"
 #include "model/Unit1.h"
 #include "run/calculation.h"
 #include "run/datafile.h"
@@ -184,7 +185,7 @@ void TTutorApp::DataEntry() {
         FieldRef refused;
         const Status st = Calculate(refused);
         if (st) break;
-        if (st.message() == kCalculationStopped) {
+        if (st.message() == base::tr(kCalculationStopped)) {
             // Stopped with Esc: back to the bounds as they were, nothing of it kept.
             bounds = {true, 0};
             to_bounds = true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "base/i18n.h"
 #include "run/geometry.h"
 #include "run/records.h"
 #include "run/status.h"
@@ -97,7 +98,7 @@ struct CalcControl {
 };
 
 // The message of a calculation stopped by its progress hook.
-inline constexpr const char* kCalculationStopped = "Расчет прерван.";
+inline constexpr const char* kCalculationStopped = base::tr_mark("The calculation was stopped.");
 
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
 // points on the diagonal of the search box, keeps the best run by the plain criterion and writes

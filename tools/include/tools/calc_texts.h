@@ -34,6 +34,15 @@ inline constexpr const char* kSetAndSwept =
     tr_mark("--set {1} and --sweep {2}: one field, set and swept");
 inline constexpr const char* kBadShard = tr_mark("--shard {1}: expected K/N with 1 <= K <= N");
 
+// What the command line's parser finds wrong.
+inline constexpr const char* kNotOneOf = tr_mark("\"{1}\" is not one of {2}");
+inline constexpr const char* kNotWholeInRange =
+    tr_mark("\"{1}\" is not a whole number from {2} to {3}");
+inline constexpr const char* kNeedsValue = tr_mark("{1} needs a value");
+inline const char* unexpected_arguments(unsigned long n) {
+    return base::trn("unexpected argument: {1}", "unexpected arguments: {1}", n);
+}
+
 // Names of fields and options (--set, --sweep).
 inline constexpr const char* kUnknownName = tr_mark("unknown NAME \"{1}\" (one of {2})");
 inline constexpr const char* kUnknownWord = tr_mark("unknown {1} \"{2}\" (one of {3})");
