@@ -1,0 +1,233 @@
+// The extension trafo._core: one calculation or a sweep as trafo-calc makes them, from a data file
+// (or the dialogs' defaults), the options and fields set by name, answered with the same JSON or
+// CSV text the batch command prints. The package trafo (trafo/__init__.py) checks the arguments'
+// types, turns the text into Python objects and the failures into its exceptions.
+//
+// The calculation runs without the interpreter lock, on the calling thread with that thread's own
+// numeric module state (or on a sweep's workers, each with its own), so Python threads calculate
+// side by side.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "run/calculation.h"
+#include "run/datafile.h"
+#include "run/defaults.h"
+#include "run/records.h"
+#include "text/utf8.h"
+#include "tools/report.h"
+#include "tools/runner.h"
+#include "tools/sweep.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// What became of a request; the package raises by it.
+enum class Outcome : int { ok = 0, usage = 1, refused = 2, induction_range = 3 };
+
+struct Answer {
+    Outcome outcome = Outcome::ok;
+    std::string text;   // the JSON or CSV text, or the message
+    std::string field;  // the field a refusal names, by its sweep name; empty for none
+};
+
+Answer usage(std::string message) { return {Outcome::usage, std::move(message), ""}; }
+
+// What every calculation of a request starts from, as trafo-calc's command line gives it.
+struct Request {
+    std::optional<std::string> data;  // the data file's path (bytes as the system has them)
+    std::string core, criterion, material;
+    std::vector<std::pair<std::string, std::string>> set;  // field texts by their sweep names
+    long max_evaluations = 0;                             // 0: no limit
+};
+
+template <std::size_t N>
+bool flag_of(const std::array<const char*, N>& names, const std::string& word,
+             std::uint8_t& flag) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (word == names[i]) {
+            flag = static_cast<std::uint8_t>(i);
+            return true;
+        }
+    return false;
+}
+
+template <std::size_t N>
+Answer unknown_word(const char* what, const std::string& word,
+                    const std::array<const char*, N>& names) {
+    std::string allowed;
+    for (const char* name : names) allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+    return usage(std::string(what) + " \"" + word + "\" is not one of " + allowed);
+}
+
+// The texts and options of the request: the file's texts or the defaults, then the fields set.
+Answer prepare(const Request& r, trafo::sweep::Base& base) {
+    trafo::CalcOptions options;
+    if (!flag_of(trafo::kCoreNames, r.core, options.F1))
+        return unknown_word("core", r.core, trafo::kCoreNames);
+    if (!flag_of(trafo::kCriterionNames, r.criterion, options.F2))
+        return unknown_word("criterion", r.criterion, trafo::kCriterionNames);
+    if (!flag_of(trafo::kMaterialNames, r.material, options.F3))
+        return unknown_word("material", r.material, trafo::kMaterialNames);
+    trafo::TPar par;
+    trafo::TMyBound bound;
+    if (r.data)
+        if (trafo::Status st = trafo::read_input_file(*r.data, par, bound); !st)
+            return {Outcome::refused, st.message(), ""};
+    trafo::fill_default_params(par);
+    trafo::fill_default_bounds(bound);
+    for (const auto& [name, text] : r.set) {
+        const trafo::FieldRef field = trafo::sweep::field_by_name(name);
+        if (field.record == trafo::FieldRef::Record::none)
+            return usage("set: \"" + name +
+                         "\" names no input or bound (Ko Kc Kf R Pg B1 AF Fn Fk GMH GMK gc F1 P1 "
+                         "am gk t F, B.lo B.hi j.lo j.hi X.lo X.hi Y.lo Y.hi Z.lo Z.hi)");
+        trafo::ShortString& f =
+            field.record == trafo::FieldRef::Record::par ? par[field.index] : bound[field.index];
+        if (text::CharCount(text) > f.max_length())
+            return usage("set: the text \"" + text + "\" of " + name + " does not fit its field of " +
+                         std::to_string(f.max_length()) + " characters");
+        f = text;
+    }
+    base = {par, bound, options};
+    return {};
+}
+
+trafo::CalcControl control_of(const Request& r) {
+    trafo::CalcControl control;
+    control.max_evaluations = r.max_evaluations;
+    return control;
+}
+
+// One calculation: trafo-calc --format json.
+Answer calculate(const Request& r) {
+    trafo::sweep::Base base;
+    if (Answer a = prepare(r, base); a.outcome != Outcome::ok) return a;
+    trafo::set_options(base.options);
+    if (trafo::Test(base.bound))
+        return {Outcome::induction_range, trafo::sweep::induction_message(),
+                trafo::sweep::field_name({trafo::FieldRef::Record::bound, 2})};
+    trafo::TRes res;
+    trafo::CalcReport report;
+    trafo::FieldRef field;
+    if (trafo::Status st = trafo::Equals(base.par, base.bound, res, &report, control_of(r), &field);
+        !st)
+        return {Outcome::refused, st.message(), trafo::sweep::field_name(field)};
+    return {Outcome::ok, trafo::report_json(report).dump(), ""};
+}
+
+struct SweepRequest {
+    Request request;
+    std::vector<std::string> axes;  // the texts of trafo-calc's --sweep
+    unsigned jobs = 0;              // 0: every core
+    std::string shard;              // "K/N", or empty for the whole grid
+    bool csv = false;               // the CSV instead of the JSON array
+};
+
+// A sweep: trafo-calc --sweep ... --format json (compact) or csv. A refused point keeps its row.
+Answer sweep(const SweepRequest& r) {
+    namespace sw = trafo::sweep;
+    sw::Base base;
+    if (Answer a = prepare(r.request, base); a.outcome != Outcome::ok) return a;
+    std::vector<sw::Axis> axes;
+    for (const std::string& definition : r.axes) {
+        sw::Axis axis;
+        if (trafo::Status st = sw::parse_axis(definition, axis); !st) return usage(st.message());
+        axes.push_back(std::move(axis));
+    }
+    sw::Grid grid;
+    if (trafo::Status st = sw::Grid::Make(std::move(axes), grid); !st) return usage(st.message());
+    sw::Shard shard;
+    if (!r.shard.empty())
+        if (trafo::Status st = sw::parse_shard(r.shard, shard); !st) return usage(st.message());
+    const auto [first, last] = shard.range(grid.size());
+    const trafo::CalcControl control = control_of(r.request);
+    const unsigned jobs = r.jobs > 0 ? r.jobs : std::max(1u, std::thread::hardware_concurrency());
+    std::string out = r.csv ? sw::csv_header(grid) : "[";
+    std::size_t rows = 0;
+    sw::run_points(
+        {first, last, jobs, {}},
+        [&](std::size_t i) {
+            const sw::Point point = sw::compute_point(grid, base, i, control);
+            return sw::Row{r.csv ? sw::csv_row(point) : sw::point_json(grid, point).dump(), ""};
+        },
+        [&](const sw::Row& row) {
+            if (!r.csv && rows++ > 0) out += ',';
+            out += row.text;
+        });
+    if (!r.csv) out += ']';
+    return {Outcome::ok, std::move(out), ""};
+}
+
+py::tuple answer_tuple(const Answer& a) {
+    return py::make_tuple(static_cast<int>(a.outcome), py::str(a.text), py::str(a.field));
+}
+
+Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,
+                   std::string material, std::vector<std::pair<std::string, std::string>> set,
+                   long max_evaluations) {
+    Request r;
+    if (data) r.data = std::string(*data);
+    r.core = std::move(core);
+    r.criterion = std::move(criterion);
+    r.material = std::move(material);
+    r.set = std::move(set);
+    r.max_evaluations = max_evaluations;
+    return r;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+    m.doc() = "The calculation and sweeps of trafo-calc; use the package trafo.";
+    m.def(
+        "calculate",
+        [](const std::optional<py::bytes>& data, std::string core, std::string criterion,
+           std::string material, std::vector<std::pair<std::string, std::string>> set,
+           long max_evaluations) {
+            const Request r = request_of(data, std::move(core), std::move(criterion),
+                                         std::move(material), std::move(set), max_evaluations);
+            Answer a;
+            {
+                py::gil_scoped_release unlocked;
+                a = calculate(r);
+            }
+            return answer_tuple(a);
+        },
+        py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"),
+        py::arg("set"), py::arg("max_evaluations"),
+        "(outcome, text, field): the JSON text of one calculation, or the failure's message and "
+        "the field it names.");
+    m.def(
+        "sweep",
+        [](std::vector<std::string> axes, const std::optional<py::bytes>& data, std::string core,
+           std::string criterion, std::string material,
+           std::vector<std::pair<std::string, std::string>> set, long max_evaluations,
+           unsigned jobs, std::string shard, bool csv) {
+            SweepRequest r{request_of(data, std::move(core), std::move(criterion),
+                                      std::move(material), std::move(set), max_evaluations),
+                           std::move(axes), jobs, std::move(shard), csv};
+            Answer a;
+            {
+                py::gil_scoped_release unlocked;
+                a = sweep(r);
+            }
+            return answer_tuple(a);
+        },
+        py::arg("axes"), py::arg("data"), py::arg("core"), py::arg("criterion"),
+        py::arg("material"), py::arg("set"), py::arg("max_evaluations"), py::arg("jobs"),
+        py::arg("shard"), py::arg("csv"),
+        "(outcome, text, field): the JSON array or CSV of a sweep, or the failure's message.");
+    m.def(
+        "field_text", [](double v) { return trafo::sweep::field_text(v); }, py::arg("value"),
+        "The text a sweep types into a field of 8 characters for the number: the nearest that "
+        "fits.");
+}
