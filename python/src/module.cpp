@@ -9,11 +9,14 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,11 +38,12 @@ enum class Outcome : int { ok = 0, usage = 1, refused = 2, induction_range = 3 }
 
 struct Answer {
     Outcome outcome = Outcome::ok;
-    std::string text;   // the JSON or CSV text, or the message
-    std::string field;  // the field a refusal names, by its sweep name; empty for none
+    std::string text;            // the CSV text, or the message
+    nlohmann::ordered_json json;  // what trafo-calc prints as JSON
+    std::string field;           // the field a refusal names, by its sweep name; empty for none
 };
 
-Answer usage(std::string message) { return {Outcome::usage, std::move(message), ""}; }
+Answer usage(std::string message) { return {Outcome::usage, std::move(message), {}, ""}; }
 
 // What every calculation of a request starts from, as trafo-calc's command line gives it.
 struct Request {
@@ -81,7 +85,7 @@ Answer prepare(const Request& r, trafo::sweep::Base& base) {
     trafo::TMyBound bound;
     if (r.data)
         if (trafo::Status st = trafo::read_input_file(*r.data, par, bound); !st)
-            return {Outcome::refused, st.message(), ""};
+            return {Outcome::refused, st.message(), {}, ""};
     trafo::fill_default_params(par);
     trafo::fill_default_bounds(bound);
     for (const auto& [name, text] : r.set) {
@@ -113,15 +117,15 @@ Answer calculate(const Request& r) {
     if (Answer a = prepare(r, base); a.outcome != Outcome::ok) return a;
     trafo::set_options(base.options);
     if (trafo::Test(base.bound))
-        return {Outcome::induction_range, trafo::sweep::induction_message(),
+        return {Outcome::induction_range, trafo::sweep::induction_message(), {},
                 trafo::sweep::field_name({trafo::FieldRef::Record::bound, 2})};
     trafo::TRes res;
     trafo::CalcReport report;
     trafo::FieldRef field;
     if (trafo::Status st = trafo::Equals(base.par, base.bound, res, &report, control_of(r), &field);
         !st)
-        return {Outcome::refused, st.message(), trafo::sweep::field_name(field)};
-    return {Outcome::ok, trafo::report_json(report).dump(), ""};
+        return {Outcome::refused, st.message(), {}, trafo::sweep::field_name(field)};
+    return {Outcome::ok, "", trafo::report_json(report), ""};
 }
 
 struct SweepRequest {
@@ -151,24 +155,96 @@ Answer sweep(const SweepRequest& r) {
     const auto [first, last] = shard.range(grid.size());
     const trafo::CalcControl control = control_of(r.request);
     const unsigned jobs = r.jobs > 0 ? r.jobs : std::max(1u, std::thread::hardware_concurrency());
-    std::string out = r.csv ? sw::csv_header(grid) : "[";
-    std::size_t rows = 0;
+    Answer a;
+    if (r.csv) {
+        a.text = sw::csv_header(grid);
+    } else {
+        a.json = nlohmann::ordered_json::array();
+        a.json.get_ref<nlohmann::ordered_json::array_t&>().reserve(last - first);
+    }
+    // The rows come in grid order; a JSON row travels as its object, not as text.
+    std::vector<nlohmann::ordered_json> objects(r.csv ? 0 : last - first);
+    std::size_t next = 0;
     sw::run_points(
         {first, last, jobs, {}},
         [&](std::size_t i) {
             const sw::Point point = sw::compute_point(grid, base, i, control);
-            return sw::Row{r.csv ? sw::csv_row(point) : sw::point_json(grid, point).dump(), ""};
+            if (r.csv) return sw::Row{sw::csv_row(point), ""};
+            objects[i - first] = sw::point_json(grid, point);
+            return sw::Row{};
         },
         [&](const sw::Row& row) {
-            if (!r.csv && rows++ > 0) out += ',';
-            out += row.text;
+            if (r.csv)
+                a.text += row.text;
+            else
+                a.json.push_back(std::move(objects[next++]));
         });
-    if (!r.csv) out += ']';
-    return {Outcome::ok, std::move(out), ""};
+    return a;
 }
 
+// Python objects of a JSON value. Texts repeat from one calculation to the next (every key and
+// label, most unit and option texts), so short ones are made once and shared: that keeps the
+// time a result holds the interpreter lock short, which is what limits threads calculating at
+// once. Called with the lock held, as the table needs.
+class PythonObjects {
+public:
+    py::object of(const nlohmann::ordered_json& j) {
+        using T = nlohmann::ordered_json::value_t;
+        switch (j.type()) {
+            case T::object: {
+                py::dict d;
+                for (const auto& [key, value] : j.items()) d[text(key)] = of(value);
+                return d;
+            }
+            case T::array: {
+                py::list l(j.size());
+                for (std::size_t i = 0; i < j.size(); ++i) l[i] = of(j[i]);
+                return l;
+            }
+            case T::string:
+                return text(j.get_ref<const std::string&>());
+            case T::boolean:
+                return py::bool_(j.get<bool>());
+            case T::number_integer:
+                return py::int_(j.get<std::int64_t>());
+            case T::number_unsigned:
+                return py::int_(j.get<std::uint64_t>());
+            case T::number_float:
+                return py::float_(j.get<double>());
+            case T::null:
+            case T::discarded:
+            case T::binary:
+                break;
+        }
+        return py::none();
+    }
+
+private:
+    static constexpr std::size_t kShort = 64, kMany = 1 << 14;
+
+    py::object text(const std::string& s) {
+        if (s.size() > kShort) return py::str(s);
+        auto it = shared_.find(s);
+        if (it == shared_.end()) {
+            if (shared_.size() >= kMany) shared_.clear();
+            it = shared_.emplace(s, py::str(s)).first;
+        }
+        return it->second;
+    }
+
+    std::unordered_map<std::string, py::object> shared_;
+};
+
+// One table for the module's life; never destroyed, since the interpreter may be gone by then.
+PythonObjects& python_objects() {
+    static PythonObjects* objects = new PythonObjects;
+    return *objects;
+}
+
+// (outcome, value, field): the value the JSON or CSV text, or the failure's message.
 py::tuple answer_tuple(const Answer& a) {
-    return py::make_tuple(static_cast<int>(a.outcome), py::str(a.text), py::str(a.field));
+    const py::object value = a.json.is_null() ? py::str(a.text) : python_objects().of(a.json);
+    return py::make_tuple(static_cast<int>(a.outcome), value, py::str(a.field));
 }
 
 Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,
@@ -204,8 +280,8 @@ PYBIND11_MODULE(_core, m) {
         },
         py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"),
         py::arg("set"), py::arg("max_evaluations"),
-        "(outcome, text, field): the JSON text of one calculation, or the failure's message and "
-        "the field it names.");
+        "(outcome, value, field): the object of one calculation as trafo-calc prints it in "
+        "JSON, or the failure's message and the field it names.");
     m.def(
         "sweep",
         [](std::vector<std::string> axes, const std::optional<py::bytes>& data, std::string core,
@@ -225,7 +301,8 @@ PYBIND11_MODULE(_core, m) {
         py::arg("axes"), py::arg("data"), py::arg("core"), py::arg("criterion"),
         py::arg("material"), py::arg("set"), py::arg("max_evaluations"), py::arg("jobs"),
         py::arg("shard"), py::arg("csv"),
-        "(outcome, text, field): the JSON array or CSV of a sweep, or the failure's message.");
+        "(outcome, value, field): the list of a sweep's objects or its CSV text, or the "
+        "failure's message.");
     m.def(
         "field_text", [](double v) { return trafo::sweep::field_text(v); }, py::arg("value"),
         "The text a sweep types into a field of 8 characters for the number: the nearest that "

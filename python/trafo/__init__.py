@@ -18,7 +18,6 @@ from __future__ import annotations
 
 import csv as _csv
 import io as _io
-import json as _json
 import os as _os
 
 from . import _core
@@ -126,7 +125,7 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
     Raises ``Refused`` (with the field it names), ``InductionRangeError``, ``ValueError``.
     """
     args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
-    return _json.loads(_result(_core.calculate(*args)))
+    return _result(_core.calculate(*args))
 
 
 def _axes(axes):
@@ -184,8 +183,8 @@ def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", materia
     Raises ``ValueError`` for a wrong axis or shard, ``Refused`` for a data file that cannot be
     read.
     """
-    return _json.loads(_sweep_text(axes, data, jobs, core, criterion, material, set,
-                                   max_evaluations, shard, False))
+    return _sweep_text(axes, data, jobs, core, criterion, material, set, max_evaluations, shard,
+                       False)
 
 
 # The columns of the sweep's CSV after the swept ones: 18 result texts, the same 18 at full
