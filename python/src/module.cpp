@@ -9,10 +9,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,9 +37,9 @@ enum class Outcome : int { ok = 0, usage = 1, refused = 2, induction_range = 3 }
 
 struct Answer {
     Outcome outcome = Outcome::ok;
-    std::string text;            // the CSV text, or the message
+    std::string text;             // the CSV text, or the message
     nlohmann::ordered_json json;  // what trafo-calc prints as JSON
-    std::string field;           // the field a refusal names, by its sweep name; empty for none
+    std::string field;            // the field a refusal names, by its sweep name; empty for none
 };
 
 Answer usage(std::string message) { return {Outcome::usage, std::move(message), {}, ""}; }
@@ -50,12 +49,11 @@ struct Request {
     std::optional<std::string> data;  // the data file's path (bytes as the system has them)
     std::string core, criterion, material;
     std::vector<std::pair<std::string, std::string>> set;  // field texts by their sweep names
-    long max_evaluations = 0;                             // 0: no limit
+    long max_evaluations = 0;                              // 0: no limit
 };
 
 template <std::size_t N>
-bool flag_of(const std::array<const char*, N>& names, const std::string& word,
-             std::uint8_t& flag) {
+bool flag_of(const std::array<const char*, N>& names, const std::string& word, std::uint8_t& flag) {
     for (std::size_t i = 0; i < N; ++i)
         if (word == names[i]) {
             flag = static_cast<std::uint8_t>(i);
@@ -97,8 +95,9 @@ Answer prepare(const Request& r, trafo::sweep::Base& base) {
         trafo::ShortString& f =
             field.record == trafo::FieldRef::Record::par ? par[field.index] : bound[field.index];
         if (text::CharCount(text) > f.max_length())
-            return usage("set: the text \"" + text + "\" of " + name + " does not fit its field of " +
-                         std::to_string(f.max_length()) + " characters");
+            return usage("set: the text \"" + text + "\" of " + name +
+                         " does not fit its field of " + std::to_string(f.max_length()) +
+                         " characters");
         f = text;
     }
     base = {par, bound, options};
@@ -117,7 +116,9 @@ Answer calculate(const Request& r) {
     if (Answer a = prepare(r, base); a.outcome != Outcome::ok) return a;
     trafo::set_options(base.options);
     if (trafo::Test(base.bound))
-        return {Outcome::induction_range, trafo::sweep::induction_message(), {},
+        return {Outcome::induction_range,
+                trafo::sweep::induction_message(),
+                {},
                 trafo::sweep::field_name({trafo::FieldRef::Record::bound, 2})};
     trafo::TRes res;
     trafo::CalcReport report;
@@ -155,16 +156,11 @@ Answer sweep(const SweepRequest& r) {
     const auto [first, last] = shard.range(grid.size());
     const trafo::CalcControl control = control_of(r.request);
     const unsigned jobs = r.jobs > 0 ? r.jobs : std::max(1u, std::thread::hardware_concurrency());
+    // A CSV row travels to the output as its text, in grid order; a JSON row as its object, put
+    // in its place by the worker that made it.
     Answer a;
-    if (r.csv) {
-        a.text = sw::csv_header(grid);
-    } else {
-        a.json = nlohmann::ordered_json::array();
-        a.json.get_ref<nlohmann::ordered_json::array_t&>().reserve(last - first);
-    }
-    // The rows come in grid order; a JSON row travels as its object, not as text.
-    std::vector<nlohmann::ordered_json> objects(r.csv ? 0 : last - first);
-    std::size_t next = 0;
+    if (r.csv) a.text = sw::csv_header(grid);
+    nlohmann::ordered_json::array_t objects(r.csv ? 0 : last - first);
     sw::run_points(
         {first, last, jobs, {}},
         [&](std::size_t i) {
@@ -173,12 +169,8 @@ Answer sweep(const SweepRequest& r) {
             objects[i - first] = sw::point_json(grid, point);
             return sw::Row{};
         },
-        [&](const sw::Row& row) {
-            if (r.csv)
-                a.text += row.text;
-            else
-                a.json.push_back(std::move(objects[next++]));
-        });
+        [&](const sw::Row& row) { a.text += row.text; });
+    if (!r.csv) a.json = std::move(objects);
     return a;
 }
 
@@ -278,8 +270,8 @@ PYBIND11_MODULE(_core, m) {
             }
             return answer_tuple(a);
         },
-        py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"),
-        py::arg("set"), py::arg("max_evaluations"),
+        py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"), py::arg("set"),
+        py::arg("max_evaluations"),
         "(outcome, value, field): the object of one calculation as trafo-calc prints it in "
         "JSON, or the failure's message and the field it names.");
     m.def(
