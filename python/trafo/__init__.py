@@ -28,16 +28,7 @@ __all__ = [
     "calculate",
     "sweep",
     "sweep_frame",
-    "CORES",
-    "CRITERIA",
-    "MATERIALS",
-    "SEARCHES",
 ]
-
-CORES = ("shell", "toroidal")
-CRITERIA = ("mass", "volume")
-MATERIALS = ("ferrite", "permalloy", "steel")
-SEARCHES = ("exact",)
 
 _OK, _USAGE, _REFUSED, _INDUCTION_RANGE = range(4)
 
@@ -80,13 +71,10 @@ def _texts(set):
 
 
 def _common(data, core, criterion, material, set, search, voltages, max_evaluations):
-    """The arguments every calculation takes, checked, in the extension's order."""
-    for what, value, allowed in (("core", core, CORES), ("criterion", criterion, CRITERIA),
-                                 ("material", material, MATERIALS)):
-        if value not in allowed:
-            raise ValueError(f"{what} {value!r} is not one of {', '.join(allowed)}")
-    if search not in SEARCHES:
-        raise ValueError(f"search {search!r}: this build has only {', '.join(SEARCHES)}")
+    """The arguments every calculation takes, in the extension's order; the extension checks the
+    option words."""
+    if search != "exact":
+        raise ValueError(f"search {search!r}: this build has only 'exact'")
     if voltages is not None:
         raise ValueError("voltages: this build calculates for the power alone")
     if max_evaluations is None:

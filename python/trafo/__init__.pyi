@@ -13,11 +13,6 @@ DataFile = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 FieldTexts = Mapping[str, str | int | float]
 Shard = str | tuple[int, int]
 
-CORES: tuple[str, ...]
-CRITERIA: tuple[str, ...]
-MATERIALS: tuple[str, ...]
-SEARCHES: tuple[str, ...]
-
 class Refused(Exception):
     message: str
     field: str | None
