@@ -6,7 +6,8 @@
 Each thread calculates the default design over and over for the given time; prints the
 calculations per second of one thread, of all of them together, and the ratio. The calculation
 runs without the interpreter lock, each thread with its own state, so the ratio grows with the
-threads up to the cores free.
+threads up to the cores free. For comparison, the same ratio for a sweep's own workers (one and
+as many as the threads, no Python between the points): what the cores free now allow.
 """
 
 import argparse
@@ -51,6 +52,14 @@ def main():
     print(f"trafo.calculate, 1 thread:  {one:8.0f} calculations/s")
     print(f"trafo.calculate, {args.threads} threads: {many:8.0f} calculations/s "
           f"({many / one:.2f} x one thread)")
+    axes = ["F=1000:20000:2000"]
+    rates = []
+    for jobs in (1, args.threads):
+        begin = time.perf_counter()
+        points = len(trafo.sweep(axes, jobs=jobs))
+        rates.append(points / (time.perf_counter() - begin))
+    print(f"trafo.sweep, 1 and {args.threads} workers: {rates[0]:8.0f} and {rates[1]:8.0f} "
+          f"points/s ({rates[1] / rates[0]:.2f} x)")
 
 
 if __name__ == "__main__":

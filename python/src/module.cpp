@@ -180,39 +180,57 @@ Answer sweep(const SweepRequest& r) {
 // once. Called with the lock held, as the table needs.
 class PythonObjects {
 public:
-    py::object of(const nlohmann::ordered_json& j) {
-        using T = nlohmann::ordered_json::value_t;
+    using json = nlohmann::ordered_json;
+
+    py::object of(const json& j) { return py::reinterpret_steal<py::object>(make(j)); }
+
+private:
+    static constexpr std::size_t kShort = 256, kMany = 1 << 14;
+
+    // A new reference; throws when the interpreter could not make the object.
+    static PyObject* made(PyObject* o) {
+        if (!o) throw py::error_already_set();
+        return o;
+    }
+
+    PyObject* make(const json& j) {
+        using T = json::value_t;
         switch (j.type()) {
             case T::object: {
-                py::dict d;
-                for (const auto& [key, value] : j.items()) d[text(key)] = of(value);
-                return d;
+                py::object d = py::reinterpret_steal<py::object>(made(PyDict_New()));
+                for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
+                    const py::object k = text(key),
+                                     v = py::reinterpret_steal<py::object>(make(value));
+                    if (PyDict_SetItem(d.ptr(), k.ptr(), v.ptr()) != 0)
+                        throw py::error_already_set();
+                }
+                return d.release().ptr();
             }
             case T::array: {
-                py::list l(j.size());
-                for (std::size_t i = 0; i < j.size(); ++i) l[i] = of(j[i]);
-                return l;
+                const json::array_t& items = j.get_ref<const json::array_t&>();
+                py::object l = py::reinterpret_steal<py::object>(
+                    made(PyList_New(static_cast<Py_ssize_t>(items.size()))));
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    PyList_SET_ITEM(l.ptr(), static_cast<Py_ssize_t>(i), make(items[i]));
+                return l.release().ptr();
             }
             case T::string:
-                return text(j.get_ref<const std::string&>());
+                return text(j.get_ref<const std::string&>()).release().ptr();
             case T::boolean:
-                return py::bool_(j.get<bool>());
+                return made(PyBool_FromLong(j.get<bool>()));
             case T::number_integer:
-                return py::int_(j.get<std::int64_t>());
+                return made(PyLong_FromLongLong(j.get<std::int64_t>()));
             case T::number_unsigned:
-                return py::int_(j.get<std::uint64_t>());
+                return made(PyLong_FromUnsignedLongLong(j.get<std::uint64_t>()));
             case T::number_float:
-                return py::float_(j.get<double>());
+                return made(PyFloat_FromDouble(j.get<double>()));
             case T::null:
             case T::discarded:
             case T::binary:
                 break;
         }
-        return py::none();
+        return py::none().release().ptr();
     }
-
-private:
-    static constexpr std::size_t kShort = 64, kMany = 1 << 14;
 
     py::object text(const std::string& s) {
         if (s.size() > kShort) return py::str(s);
