@@ -36,6 +36,7 @@ class CMakeBuild(build_ext):
         target = Path(self.get_ext_fullpath(ext.name))
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built, target)
+        shutil.copytree(built.parent / "locale", target.parent / "locale", dirs_exist_ok=True)
 
 
 setup(

@@ -24,6 +24,7 @@
 #include "run/defaults.h"
 #include "run/records.h"
 #include "text/utf8.h"
+#include "tools/language.h"
 #include "tools/report.h"
 #include "tools/runner.h"
 #include "tools/sweep.h"
@@ -313,6 +314,12 @@ PYBIND11_MODULE(_core, m) {
         py::arg("shard"), py::arg("csv"),
         "(outcome, value, field): the list of a sweep's objects or its CSV text, or the "
         "failure's message.");
+    m.def(
+        "speak_the_locale_language",
+        [](const std::string& folder) { trafo_calc::speak_the_locale_language(folder); },
+        py::arg("catalogues"),
+        "Messages from now on in the language of the locale, as trafo-calc's: Russian under ru_*, "
+        "English otherwise, from the catalogues in this folder.");
     m.def(
         "field_text", [](double v) { return trafo::sweep::field_text(v); }, py::arg("value"),
         "The text a sweep types into a field of 8 characters for the number: the nearest that "

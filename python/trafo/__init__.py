@@ -10,6 +10,9 @@ defaults; ``set`` replaces the texts of fields by their names in a sweep (``{"Pg
 induction bound the material does not allow raises ``InductionRangeError``; a wrong argument
 raises ``ValueError`` or ``TypeError``.
 
+Messages are in the language of the locale (LC_ALL, LC_MESSAGES, LANG), as trafo-calc's:
+Russian under a Russian locale, English otherwise; the texts of the results stay as they are.
+
 The calculation runs without the interpreter lock, each thread with its own state, so that
 threads calling ``calculate`` at once run side by side.
 """
@@ -21,6 +24,10 @@ import io as _io
 import os as _os
 
 from . import _core
+
+# The messages speak the locale's language, as trafo-calc's do; the catalogues travel with the
+# package.
+_core.speak_the_locale_language(_os.path.join(_os.path.dirname(__file__), "locale"))
 
 __all__ = [
     "Refused",
@@ -175,10 +182,16 @@ def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", materia
                        False)
 
 
-# The columns of the sweep's CSV after the swept ones: 18 result texts, the same 18 at full
-# precision, five positions in their ranges, the temperature limit and the status.
-_RESULTS, _POSITIONS = 18, 5
+# What the CSV's columns after the swept ones hold: numbers at full precision, flags, or texts
+# (the results as shown, where each stands in its range, the status).
 _OPTION_AXES = ("core", "criterion", "material")
+_FLAGS = ("t_limit_active", "t_exceeded")
+
+
+def _column_kind(name):
+    if name.endswith("_value"):
+        return "value"
+    return "flag" if name in _FLAGS else "text"
 
 
 def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
@@ -188,8 +201,8 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
 
     The swept columns hold the numbers of their texts (the words for core, criterion and
     material); the result texts (``B``, ``j``, ...) and ``status`` are str; ``B_value`` ... are
-    floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` is a
-    nullable boolean. A refused point's results are empty texts, NaN and NA. A swept ``t`` or
+    floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` (and
+    ``t_exceeded``, where the CSV has it) are nullable booleans. A refused point's results are empty texts, NaN and NA. A swept ``t`` or
     ``am`` gives two columns of that name, as the CSV has: the swept one first.
 
     Needs pandas (Debian: python3-pandas).
@@ -202,14 +215,12 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
                        True)
     rows = list(_csv.reader(_io.StringIO(text, newline="")))
     header, body = rows[0], rows[1:]
-    swept = len(header) - 2 * _RESULTS - _POSITIONS - 2
-    kinds = ([None] * swept + ["text"] * _RESULTS + ["value"] * _RESULTS +
-             ["text"] * _POSITIONS + ["flag", "text"])
+    # The swept columns come first, one per axis: an option's words, or the numbers of a field.
+    swept = ["text" if a.split("=", 1)[0] in _OPTION_AXES else "value" for a in _axes(axes)]
+    kinds = swept + [_column_kind(name) for name in header[len(swept):]]
     columns = list(zip(*body)) if body else [()] * len(header)
     series = []
-    for name, kind, values in zip(header, kinds, columns):
-        if kind is None:
-            kind = "text" if name in _OPTION_AXES else "value"
+    for kind, values in zip(kinds, columns):
         if kind == "text":
             s = pandas.Series(values, dtype=object)
         elif kind == "value":

@@ -17,4 +17,4 @@ def test_the_installed_package_imports_and_calculates(tmp_path):
     location, core = done.stdout.split()
     package = os.path.dirname(location)
     assert package.startswith(str(tmp_path)) and core == "toroidal"
-    assert {"__init__.pyi", "py.typed"} <= set(os.listdir(package))
+    assert {"__init__.pyi", "py.typed", "locale"} <= set(os.listdir(package))
