@@ -1,7 +1,8 @@
 // The extension trafo._core: one calculation or a sweep as trafo-calc makes them, from a data file
-// (or the dialogs' defaults), the options and fields set by name, answered with the same JSON or
-// CSV text the batch command prints. The package trafo (trafo/__init__.py) checks the arguments'
-// types, turns the text into Python objects and the failures into its exceptions.
+// (or the dialogs' defaults), the options and fields set by name, answered with the objects of the
+// JSON the batch command prints, made into Python objects here, or with its CSV text. The package
+// trafo (trafo/__init__.py) checks the arguments' types and turns the failures into its
+// exceptions. The argument errors found here are worded in English, as Python's own are.
 //
 // The calculation runs without the interpreter lock, on the calling thread with that thread's own
 // numeric module state (or on a sweep's workers, each with its own), so Python threads calculate

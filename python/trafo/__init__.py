@@ -202,8 +202,8 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
     The swept columns hold the numbers of their texts (the words for core, criterion and
     material); the result texts (``B``, ``j``, ...) and ``status`` are str; ``B_value`` ... are
     floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` (and
-    ``t_exceeded``, where the CSV has it) are nullable booleans. A refused point's results are empty texts, NaN and NA. A swept ``t`` or
-    ``am`` gives two columns of that name, as the CSV has: the swept one first.
+    ``t_exceeded``, where the CSV has it) are nullable booleans. A refused point's results are empty texts, NaN and NA. The columns are
+    headed as the CSV heads them, the swept ones first.
 
     Needs pandas (Debian: python3-pandas).
     """

@@ -47,7 +47,7 @@ def test_a_file_with_fields_set_and_its_shards(tmp_path, data_file):
 
 
 def test_the_frame_holds_the_csvs_columns_and_values():
-    axes = ["t=40,60", "B.hi=0.4,0.6"]  # a swept t: two columns named t, as in the CSV
+    axes = ["t=40,60", "B.hi=0.4,0.6"]  # t both swept and a result: headed as the CSV heads them
     done = run_trafo_calc(*sweep_args(axes))
     rows = list(csv.reader(io.StringIO(done.stdout.decode(), newline="")))
     frame = trafo.sweep_frame(axes)
@@ -60,7 +60,7 @@ def test_the_frame_holds_the_csvs_columns_and_values():
             name = header[c]
             if c < 2 or name.endswith("_value"):
                 assert (math.isnan(cell) if text == "" else cell == float(text)), (r, name)
-            elif name == "t_limit_active":
+            elif name in ("t_limit_active", "t_exceeded"):
                 flag = None if cell is pandas.NA else bool(cell)
                 assert flag == {"": None, "true": True, "false": False}[text], (r, name)
             else:
@@ -71,7 +71,7 @@ def test_the_frame_holds_the_csvs_columns_and_values():
 
 def test_an_option_axis_stays_words():
     frame = trafo.sweep_frame(["material=ferrite,steel"], set={"B.hi": "0.3"})
-    assert frame["material"].tolist() == ["ferrite", "steel"]
+    assert frame.iloc[:, 0].tolist() == ["ferrite", "steel"]
     assert frame["Gc_value"].dtype == float
 
 
