@@ -3,6 +3,8 @@
 import csv
 import io
 import math
+import subprocess
+import sys
 
 import pandas
 import pytest
@@ -94,3 +96,14 @@ def test_usage_errors(axes, kwargs, error):
 def test_a_file_that_cannot_be_read(tmp_path):
     with pytest.raises(trafo.Refused):
         trafo.sweep(AXES, tmp_path / "missing.inp")
+
+
+def test_without_pandas_the_frame_says_what_it_needs():
+    # The module itself works without pandas; only the frame needs it.
+    script = ("import sys; sys.modules['pandas'] = None; import trafo\n"
+              "assert trafo.sweep(['t=40'])[0]['status'] == 'ok'\n"
+              "try:\n    trafo.sweep_frame(['t=40'])\nexcept ImportError as e:\n"
+              "    print(e)\n")
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                          timeout=60, check=True)
+    assert done.stdout == "trafo.sweep_frame needs pandas (Debian package python3-pandas)\n"
