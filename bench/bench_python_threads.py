@@ -7,7 +7,7 @@ Each thread calculates the default design over and over for the given time; prin
 calculations per second of one thread, of all of them together, and the ratio. The calculation
 runs without the interpreter lock, each thread with its own state, so the ratio grows with the
 threads up to the cores free. For comparison, the same ratio for a sweep's own workers (one and
-as many as the threads, no Python between the points): what the cores free now allow.
+as many as the threads, its rows as CSV text: no Python at all): what the cores free now allow.
 """
 
 import argparse
@@ -52,11 +52,13 @@ def main():
     print(f"trafo.calculate, 1 thread:  {one:8.0f} calculations/s")
     print(f"trafo.calculate, {args.threads} threads: {many:8.0f} calculations/s "
           f"({many / one:.2f} x one thread)")
-    axes = ["F=1000:20000:2000"]
+    # The sweep as CSV text, so that no Python objects are made between or after the points.
+    points = 2000
     rates = []
     for jobs in (1, args.threads):
         begin = time.perf_counter()
-        points = len(trafo.sweep(axes, jobs=jobs))
+        trafo._core.sweep([f"F=1000:20000:{points}"], None, "shell", "mass", "ferrite", [], 0,
+                          jobs, "", True)
         rates.append(points / (time.perf_counter() - begin))
     print(f"trafo.sweep, 1 and {args.threads} workers: {rates[0]:8.0f} and {rates[1]:8.0f} "
           f"points/s ({rates[1] / rates[0]:.2f} x)")
