@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -176,18 +175,33 @@ Answer sweep(const SweepRequest& r) {
     return a;
 }
 
-// Python objects of a JSON value. Texts repeat from one calculation to the next (every key and
-// label, most unit and option texts), so short ones are made once and shared: that keeps the
-// time a result holds the interpreter lock short, which is what limits threads calculating at
-// once. Called with the lock held, as the table needs.
+// Python objects of a JSON value. Texts repeat from one calculation to the next, at the same
+// places (every key and label, most unit and option texts), so the text made at each place is
+// kept and given again while the next calculation has the same one there: that keeps the time a
+// result holds the interpreter lock short, which is what limits threads calculating at once.
+// Called with the lock held, as the texts kept need.
 class PythonObjects {
 public:
     using json = nlohmann::ordered_json;
 
-    py::object of(const json& j) { return py::reinterpret_steal<py::object>(make(j)); }
+    // A sweep's points each start from the first place again.
+    py::object of(const json& j) {
+        if (!j.is_array()) {
+            place_ = 0;
+            return py::reinterpret_steal<py::object>(make(j));
+        }
+        const json::array_t& items = j.get_ref<const json::array_t&>();
+        py::object l = py::reinterpret_steal<py::object>(
+            made(PyList_New(static_cast<Py_ssize_t>(items.size()))));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            place_ = 0;
+            PyList_SET_ITEM(l.ptr(), static_cast<Py_ssize_t>(i), make(items[i]));
+        }
+        return l;
+    }
 
 private:
-    static constexpr std::size_t kShort = 256, kMany = 1 << 14;
+    static constexpr std::size_t kPlaces = 4096;
 
     // A new reference; throws when the interpreter could not make the object.
     static PyObject* made(PyObject* o) {
@@ -235,16 +249,18 @@ private:
     }
 
     py::object text(const std::string& s) {
-        if (s.size() > kShort) return py::str(s);
-        auto it = shared_.find(s);
-        if (it == shared_.end()) {
-            if (shared_.size() >= kMany) shared_.clear();
-            it = shared_.emplace(s, py::str(s)).first;
-        }
-        return it->second;
+        const std::size_t at = place_++;
+        if (at < kept_.size() && kept_[at].first == s) return kept_[at].second;
+        py::str made_now(s);
+        if (at < kept_.size())
+            kept_[at] = {s, made_now};
+        else if (at == kept_.size() && at < kPlaces)
+            kept_.emplace_back(s, made_now);
+        return made_now;
     }
 
-    std::unordered_map<std::string, py::object> shared_;
+    std::vector<std::pair<std::string, py::object>> kept_;  // the text last made at each place
+    std::size_t place_ = 0;
 };
 
 // One table for the module's life; never destroyed, since the interpreter may be gone by then.
