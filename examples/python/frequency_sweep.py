@@ -25,8 +25,8 @@ def frequency_frame(points):
 def plot_masses(frame, path):
     ok = frame[frame["status"] == "ok"]
     fig, ax = plt.subplots(figsize=(7, 4))
-    ax.loglog(ok["F"], ok["Gk_value"], marker="o", label="windings")
-    ax.loglog(ok["F"], ok["Gc_value"], marker="s", label="core")
+    ax.loglog(ok["swept.F"], ok["Gk_value"], marker="o", label="windings")
+    ax.loglog(ok["swept.F"], ok["Gc_value"], marker="s", label="core")
     ax.set_xlabel("frequency, Hz")
     ax.set_ylabel("mass, kg")
     ax.set_title("Optimum of minimum mass against frequency")
@@ -44,7 +44,7 @@ def main():
     parser.add_argument("--plot")
     args = parser.parse_args()
     frame = frequency_frame(args.points)
-    print(frame[["F", "B", "j", "Gk", "Gc", "status"]].to_string(index=False))
+    print(frame[["swept.F", "B", "j", "Gk", "Gc", "status"]].to_string(index=False))
     if args.csv:
         frame.to_csv(args.csv, index=False)
     if args.plot:

@@ -23,13 +23,15 @@
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/records.h"
-#include "text/utf8.h"
+#include "tools/calc_texts.h"
 #include "tools/language.h"
 #include "tools/report.h"
 #include "tools/runner.h"
+#include "tools/settings.h"
 #include "tools/sweep.h"
 
 namespace py = pybind11;
+namespace sw = trafo::sweep;
 
 namespace {
 
@@ -71,37 +73,30 @@ Answer unknown_word(const char* what, const std::string& word,
     return usage(std::string(what) + " \"" + word + "\" is not one of " + allowed);
 }
 
-// The texts and options of the request: the file's texts or the defaults, then the fields set.
-Answer prepare(const Request& r, trafo::sweep::Base& base) {
-    trafo::CalcOptions options;
-    if (!flag_of(trafo::kCoreNames, r.core, options.F1))
+// The design of the request as trafo-calc makes it: the options, the file's texts or the
+// defaults, then the fields (and options) set by name, each as --set NAME=TEXT would. Every usage
+// is checked before the file is read.
+Answer prepare(const Request& r, sw::Base& design, std::vector<sw::Setting>& settings) {
+    if (!flag_of(trafo::kCoreNames, r.core, design.options.F1))
         return unknown_word("core", r.core, trafo::kCoreNames);
-    if (!flag_of(trafo::kCriterionNames, r.criterion, options.F2))
+    if (!flag_of(trafo::kCriterionNames, r.criterion, design.options.F2))
         return unknown_word("criterion", r.criterion, trafo::kCriterionNames);
-    if (!flag_of(trafo::kMaterialNames, r.material, options.F3))
+    if (!flag_of(trafo::kMaterialNames, r.material, design.options.F3))
         return unknown_word("material", r.material, trafo::kMaterialNames);
-    trafo::TPar par;
-    trafo::TMyBound bound;
-    if (r.data)
-        if (trafo::Status st = trafo::read_input_file(*r.data, par, bound); !st)
-            return {Outcome::refused, st.message(), {}, ""};
-    trafo::fill_default_params(par);
-    trafo::fill_default_bounds(bound);
     for (const auto& [name, text] : r.set) {
-        const trafo::FieldRef field = trafo::sweep::field_by_name(name);
-        if (field.record == trafo::FieldRef::Record::none)
-            return usage("set: \"" + name +
-                         "\" names no input or bound (Ko Kc Kf R Pg B1 AF Fn Fk GMH GMK gc F1 P1 "
-                         "am gk t F, B.lo B.hi j.lo j.hi X.lo X.hi Y.lo Y.hi Z.lo Z.hi)");
-        trafo::ShortString& f =
-            field.record == trafo::FieldRef::Record::par ? par[field.index] : bound[field.index];
-        if (text::CharCount(text) > f.max_length())
-            return usage("set: the text \"" + text + "\" of " + name +
-                         " does not fit its field of " + std::to_string(f.max_length()) +
-                         " characters");
-        f = text;
+        if (name.find('=') != std::string::npos)
+            return usage("set: \"" + name + "\" is not the name of a field");
+        sw::Setting s;
+        if (trafo::Status st = sw::parse_setting(name + "=" + text, s); !st)
+            return usage(st.message());
+        settings.push_back(std::move(s));
     }
-    base = {par, bound, options};
+    if (r.data)
+        if (trafo::Status st = trafo::read_input_file(*r.data, design.par, design.bound); !st)
+            return {Outcome::refused, st.message(), {}, ""};
+    trafo::fill_default_params(design.par);
+    trafo::fill_default_bounds(design.bound);
+    if (trafo::Status st = sw::apply_settings(settings, design); !st) return usage(st.message());
     return {};
 }
 
@@ -113,20 +108,21 @@ trafo::CalcControl control_of(const Request& r) {
 
 // One calculation: trafo-calc --format json.
 Answer calculate(const Request& r) {
-    trafo::sweep::Base base;
-    if (Answer a = prepare(r, base); a.outcome != Outcome::ok) return a;
+    sw::Base base;
+    std::vector<sw::Setting> settings;
+    if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
     trafo::set_options(base.options);
     if (trafo::Test(base.bound))
         return {Outcome::induction_range,
-                trafo::sweep::induction_message(),
+                sw::induction_message(),
                 {},
-                trafo::sweep::field_name({trafo::FieldRef::Record::bound, 2})};
+                sw::field_name({trafo::FieldRef::Record::bound, 2})};
     trafo::TRes res;
     trafo::CalcReport report;
     trafo::FieldRef field;
     if (trafo::Status st = trafo::Equals(base.par, base.bound, res, &report, control_of(r), &field);
         !st)
-        return {Outcome::refused, st.message(), {}, trafo::sweep::field_name(field)};
+        return {Outcome::refused, st.message(), {}, sw::field_name(field)};
     return {Outcome::ok, "", trafo::report_json(report), ""};
 }
 
@@ -140,17 +136,16 @@ struct SweepRequest {
 
 // A sweep: trafo-calc --sweep ... --format json (compact) or csv. A refused point keeps its row.
 Answer sweep(const SweepRequest& r) {
-    namespace sw = trafo::sweep;
     sw::Base base;
-    if (Answer a = prepare(r.request, base); a.outcome != Outcome::ok) return a;
-    std::vector<sw::Axis> axes;
-    for (const std::string& definition : r.axes) {
-        sw::Axis axis;
-        if (trafo::Status st = sw::parse_axis(definition, axis); !st) return usage(st.message());
-        axes.push_back(std::move(axis));
-    }
+    std::vector<sw::Setting> settings;
+    if (Answer a = prepare(r.request, base, settings); a.outcome != Outcome::ok) return a;
     sw::Grid grid;
-    if (trafo::Status st = sw::Grid::Make(std::move(axes), grid); !st) return usage(st.message());
+    if (trafo::Status st = sw::Grid::Parse(r.axes, grid); !st) return usage(st.message());
+    for (const sw::Setting& s : settings)
+        for (const sw::Axis& a : grid.axes())
+            if (s.field.same_as(a))
+                return usage(
+                    trafo::calc_text::say(trafo::calc_text::kSetAndSwept, {s.field.name, a.name}));
     sw::Shard shard;
     if (!r.shard.empty())
         if (trafo::Status st = sw::parse_shard(r.shard, shard); !st) return usage(st.message());
@@ -170,7 +165,10 @@ Answer sweep(const SweepRequest& r) {
             objects[i - first] = sw::point_json(grid, point);
             return sw::Row{};
         },
-        [&](const sw::Row& row) { a.text += row.text; });
+        [&](const sw::Row& row) {
+            a.text += row.text;
+            return true;
+        });
     if (!r.csv) a.json = std::move(objects);
     return a;
 }

@@ -5,7 +5,7 @@
 json``; ``sweep_frame`` returns a sweep as a pandas DataFrame with the columns of its CSV.
 
 Every calculation starts from the texts of an input data file (``data``) or the dialogs'
-defaults; ``set`` replaces the texts of fields by their names in a sweep (``{"Pg": "5000",
+defaults; ``set`` types texts over fields by name, as trafo-calc's ``--set`` (``{"Pg": "5000",
 "B.hi": "0.4"}``). A calculation the program refuses raises ``Refused``; one whose upper
 induction bound the material does not allow raises ``InductionRangeError``; a wrong argument
 raises ``ValueError`` or ``TypeError``.
@@ -111,9 +111,10 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
     """One calculation; the object ``trafo-calc --format json`` prints, key for key in its order.
 
     ``data``: the path of an input data file (.inp), or None for the dialogs' default texts.
-    ``core``, ``criterion``, ``material``: as trafo-calc's options. ``set``: field texts by their
-    names in a sweep (inputs ``Ko`` .. ``F``, bounds ``B.lo`` .. ``Z.hi``), typed over the file's
-    or the default texts; a number becomes the text a sweep would type. ``search``: only
+    ``core``, ``criterion``, ``material``: as trafo-calc's options. ``set``: what trafo-calc's
+    ``--set NAME=TEXT`` takes, by name: texts typed over the file's or the default texts of the
+    fields (inputs ``Ko`` .. ``F``, bounds ``B.lo`` .. ``Z.hi``), or an option's word (``core``,
+    ``criterion``, ``material``); a number becomes the text a sweep would type. ``search``: only
     ``"exact"``; ``voltages``: only None. ``max_evaluations``: refuse a calculation that needs more
     evaluations of the objective.
 

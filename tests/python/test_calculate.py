@@ -39,6 +39,14 @@ def test_fields_set_are_typed_over_the_files_texts(tmp_path, data_file):
     assert got["results"] != trafo.calculate(data_file, core="toroidal")["results"]
 
 
+def test_set_takes_what_the_batch_commands_set_takes(data_file):
+    settings = {"Pg": "5000.0", "core": "toroidal", "B.hi": "0.45"}
+    expected = trafo_calc("--format", "json", *[a for k, v in settings.items()
+                                                for a in ("--set", f"{k}={v}")], data_file)
+    assert trafo.calculate(data_file, set=settings) == expected
+    assert expected["options"]["core"] == "toroidal"
+
+
 def test_a_text_set_is_kept_as_typed_and_a_number_as_a_sweep_types_it():
     inputs = trafo.calculate(set={"Pg": "100.0", "F": 1234.56789, "t": 50})["inputs"]
     assert (inputs[4]["text"], inputs[17]["text"], inputs[16]["text"]) == \
@@ -90,7 +98,8 @@ def test_an_induction_range_the_material_does_not_allow():
     (dict(max_evaluations=0), ValueError),
     (dict(max_evaluations=1.5), TypeError),
     (dict(set={"Q": "1"}), ValueError),
-    (dict(set={"core": "toroidal"}), ValueError),
+    (dict(set={"core": "ring"}), ValueError),
+    (dict(set={"Pg=1": "2"}), ValueError),
     (dict(set={"Pg": "123456789"}), ValueError),
     (dict(set={"Pg": None}), TypeError),
     (dict(set=["Pg", "1"]), TypeError),

@@ -39,6 +39,8 @@ def test_equals_the_sweeps_json(axes, kwargs, args, status):
 def test_a_file_with_fields_set_and_its_shards(tmp_path, data_file):
     changed = write_data(tmp_path / "changed.inp", {4: "2000"})  # Pg
     expected = trafo_calc("--format", "json", "--core", "toroidal", changed, *sweep_args(AXES))
+    assert expected == trafo_calc("--format", "json", "--core", "toroidal", "--set", "Pg=2000",
+                                  data_file, *sweep_args(AXES))
     whole = trafo.sweep(AXES, data_file, set={"Pg": "2000"}, core="toroidal")
     assert whole == expected
     parts = [trafo.sweep(AXES, data_file, set={"Pg": "2000"}, core="toroidal", shard=(k, 3),
@@ -86,6 +88,7 @@ def test_an_option_axis_stays_words():
     (AXES, dict(shard=(0, 3)), ValueError),
     (AXES, dict(shard=3), TypeError),
     (AXES, dict(jobs=0), ValueError),
+    (AXES, dict(set={"F": "50"}), ValueError),  # set and swept
     ([1], {}, TypeError),
 ])
 def test_usage_errors(axes, kwargs, error):

@@ -365,28 +365,9 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
 
 }  // namespace trafo::sweep
 
-// The names of fields and the refusal of a sweep, for the Python module.
+// The refusal of a point whose induction range the material does not allow, for the Python
+// module.
 namespace trafo::sweep {
-
-std::string field_name(const FieldRef& field) {
-    switch (field.record) {
-        case FieldRef::Record::par:
-            return kParNames.at(static_cast<std::size_t>(field.index - 1));
-        case FieldRef::Record::bound:
-            return kBoundNames.at(static_cast<std::size_t>(field.index - 1));
-        case FieldRef::Record::none:
-            break;
-    }
-    return "";
-}
-
-FieldRef field_by_name(std::string_view name) {
-    for (int i = 0; i < 18; ++i)
-        if (name == kParNames[i]) return {FieldRef::Record::par, i + 1};
-    for (int i = 0; i < 10; ++i)
-        if (name == kBoundNames[i]) return {FieldRef::Record::bound, i + 1};
-    return {};
-}
 
 std::string induction_message() { return induction_refusal(); }
 

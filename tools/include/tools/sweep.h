@@ -24,11 +24,6 @@ struct Axis : Field {
     bool log = false;                // geometric spacing: the plot's axis is logarithmic
 };
 
-// The name an axis gives an input or a bound field ("Pg", "B.hi"); empty for none.
-std::string field_name(const FieldRef& field);
-// The input or bound field a name stands for; Record::none for any other name.
-FieldRef field_by_name(std::string_view name);
-
 // The refusal of a calculation whose upper induction bound the material does not allow, on one
 // line, as a sweep's row gives it.
 std::string induction_message();
