@@ -50,8 +50,11 @@ test-slurm: slurm-deps debug
 pictures: debug
 	cmake --build build/debug --target pictures
 
+# The C++ benchmarks, then the Python module's: calculations per second from one thread and
+# from eight at once.
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
+	PYTHONPATH=build/release/python /usr/bin/python3 bench/bench_python_threads.py --threads 8
 
 fuzz-deps:
 	@bash scripts/deps.sh fuzz

@@ -30,6 +30,7 @@ ALLOWED = {
     "tui/help": TUI[:4],
     "ui": ["run", "model", *TUI],
     "tools": ["run"],
+    "python": ["tools", "run"],
     "examples": TUI,
 }
 LOWEST = ["base", "text"]
@@ -48,7 +49,8 @@ BENCH_LAYER = [("bench_model", "model"), ("bench_run", "run"), ("bench_tools", "
 # Folders a build adds to the include path of some target besides the layers' include roots.
 EXTRA_ROOTS = ["examples"]
 
-SCANNED = ["base", "text", "model", "run", "tui", "ui", "tools", "examples", "tests", "bench"]
+SCANNED = ["base", "text", "model", "run", "tui", "ui", "tools", "python", "examples", "tests",
+           "bench"]
 SOURCE = re.compile(r".*\.(h|hh|hpp|c|cc|cpp)$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

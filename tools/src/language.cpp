@@ -46,12 +46,16 @@ const char* plural(const char* singular, const char* plural_form, unsigned long 
 }  // namespace
 
 void speak_the_locale_language() {
+    const std::string local = beside_executable();
+    speak_the_locale_language(!local.empty() && is_folder(local) ? local : TRAFO_LOCALEDIR);
+}
+
+void speak_the_locale_language(const std::string& folder) {
     // Only the language and the character type follow the locale: LC_NUMERIC stays "C", so every
     // number keeps its decimal point whatever the user's conventions.
     if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_MESSAGES, "");
-    const std::string local = beside_executable();
-    g_folder = !local.empty() && is_folder(local) ? local : TRAFO_LOCALEDIR;
+    g_folder = folder;
     ::bindtextdomain(kDomain, g_folder.c_str());
     ::bind_textdomain_codeset(kDomain, "UTF-8");
     base::set_translator({&text, &plural});

@@ -65,6 +65,18 @@ Status find_field(std::string_view name, Field& out) {
         calc_text::say(calc_text::kUnknownName, {name, names + "core criterion material"}));
 }
 
+std::string field_name(const FieldRef& field) {
+    switch (field.record) {
+        case FieldRef::Record::par:
+            return kParNames.at(static_cast<std::size_t>(field.index - 1));
+        case FieldRef::Record::bound:
+            return kBoundNames.at(static_cast<std::size_t>(field.index - 1));
+        case FieldRef::Record::none:
+            break;
+    }
+    return "";
+}
+
 std::vector<std::string> option_words(Target target) {
     switch (target) {
         case Target::core:

@@ -364,3 +364,11 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
 }
 
 }  // namespace trafo::sweep
+
+// The refusal of a point whose induction range the material does not allow, for the Python
+// module.
+namespace trafo::sweep {
+
+std::string induction_message() { return induction_refusal(); }
+
+}  // namespace trafo::sweep

@@ -11,6 +11,9 @@ namespace trafo_calc {
 // the built-in Russian texts. The catalogues are looked for in ../share/locale from the
 // executable's folder, then in the installation's locale folder.
 void speak_the_locale_language();
+// The same with the catalogues in this folder (<folder>/<lang>/LC_MESSAGES/trafo-calc.mo): for
+// the Python module, whose catalogues travel with its package.
+void speak_the_locale_language(const std::string& folder);
 
 // The folder that holds the catalogues, as speak_the_locale_language chose it.
 std::string catalogue_folder();

@@ -31,6 +31,9 @@ struct Field {
 // material. An unknown name is refused with the list of the known ones.
 Status find_field(std::string_view name, Field& out);
 
+// The name of the field a refusal names ("Pg", "B.hi"); empty for none.
+std::string field_name(const FieldRef& field);
+
 // The words an option takes, in the order of its flag values; empty for a field.
 std::vector<std::string> option_words(Target target);
 

@@ -24,6 +24,10 @@ struct Axis : Field {
     bool log = false;                // geometric spacing: the plot's axis is logarithmic
 };
 
+// The refusal of a calculation whose upper induction bound the material does not allow, on one
+// line, as a sweep's row gives it.
+std::string induction_message();
+
 // Parses "NAME=FROM:TO:COUNT[:log]" or "NAME=V1,V2,..." (numbers for an input or a bound, words
 // for an option) and makes the texts of its points. A fault is refused with a message naming it.
 Status parse_axis(std::string_view definition, Axis& out);

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""A sweep's grid cut into shards and mapped over a Dask cluster, the rows put back in grid order.
+
+    dask_sweep.py [--sweep NAME=...]... [--shards N] [--workers N] [--scheduler ADDRESS]
+                  [--output FILE.json] [data.inp]
+
+Without --scheduler it starts a local cluster of --workers processes; with one it uses the
+cluster already running there (every worker needs the module trafo). Each task computes one
+shard with trafo.sweep(..., shard=(k, n), jobs=1), so the cluster's workers share the cores;
+the joined rows are the whole sweep's, point for point. Writes them as trafo-calc's sweep JSON.
+"""
+
+import argparse
+import json
+import sys
+
+import trafo
+
+
+def shard_rows(k, shards, axes, data, options):
+    """The rows of shard k of the grid: run on a worker."""
+    return trafo.sweep(axes, data, shard=(k, shards), jobs=1, **options)
+
+
+def sweep_on(client, axes, shards, data=None, **options):
+    """The whole sweep, computed as `shards` tasks on the cluster of `client`, in grid order."""
+    futures = client.map(shard_rows, range(1, shards + 1), shards=shards, axes=axes, data=data,
+                         options=options, pure=False)
+    return [row for part in client.gather(futures) for row in part]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sweep", action="append", default=[], metavar="NAME=...")
+    parser.add_argument("--shards", type=int, default=12)
+    parser.add_argument("--workers", type=int, default=4)
+    parser.add_argument("--scheduler", help="the address of a running Dask scheduler")
+    parser.add_argument("--output", help="the JSON file (default: standard output)")
+    parser.add_argument("data", nargs="?")
+    args = parser.parse_args()
+
+    from distributed import Client, LocalCluster
+
+    if args.scheduler:
+        client = Client(args.scheduler)
+        cluster = None
+    else:
+        cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1,
+                               dashboard_address=None)
+        client = Client(cluster)
+    try:
+        rows = sweep_on(client, args.sweep or ["F=50:100000:30:log"], args.shards, args.data)
+    finally:
+        client.close()
+        if cluster is not None:
+            cluster.close()
+    text = json.dumps(rows, ensure_ascii=False, indent=2) + "\n"
+    if args.output:
+        with open(args.output, "w", encoding="utf-8") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+    refused = sum(row["status"] != "ok" for row in rows)
+    if refused:
+        print(f"dask_sweep: {refused} of {len(rows)} points refused", file=sys.stderr)
+    return 1 if refused else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

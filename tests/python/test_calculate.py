@@ -1,0 +1,109 @@
+"""trafo.calculate against trafo-calc --format json, and its failures."""
+
+import pytest
+
+import trafo
+from conftest import key_paths, run_trafo_calc, trafo_calc, write_data
+
+# (options of trafo-calc, the same as keyword arguments of calculate)
+CASES = {
+    "defaults": ([], {}),
+    "toroidal volume permalloy": (["--core", "toroidal", "--criterion", "volume", "--material",
+                                   "permalloy"],
+                                  dict(core="toroidal", criterion="volume", material="permalloy")),
+    "shell volume": (["--criterion", "volume"], dict(criterion="volume")),
+    "within an evaluation limit": (["--max-evaluations", "100000"], dict(max_evaluations=100000)),
+}
+
+
+@pytest.mark.parametrize("case", CASES)
+@pytest.mark.parametrize("with_file", [False, True], ids=["defaults", "file"])
+def test_equals_the_batch_commands_json(case, with_file, data_file):
+    args, kwargs = CASES[case]
+    data = [data_file] if with_file else []
+    expected = trafo_calc("--format", "json", *args, *data)
+    got = trafo.calculate(*data, **kwargs)
+    assert got == expected
+    assert list(key_paths(got)) == list(key_paths(expected))
+
+
+def test_fields_set_are_typed_over_the_files_texts(tmp_path, data_file):
+    # Pg is line 5 of the file, F line 18 and the induction range line 19; a file's number is
+    # loaded as its display text (0.40).
+    changed = write_data(tmp_path / "changed.inp",
+                         {4: "5000", 17: "20000", 18: " 1.0E-0001 4.0E-0001"})
+    expected = trafo_calc("--format", "json", "--core", "toroidal", changed)
+    got = trafo.calculate(str(data_file).encode(), core="toroidal",
+                          set={"Pg": "5000", "F": 20000, "B.hi": "0.40"})
+    assert got == expected
+    assert got["results"] != trafo.calculate(data_file, core="toroidal")["results"]
+
+
+def test_set_takes_what_the_batch_commands_set_takes(data_file):
+    settings = {"Pg": "5000.0", "core": "toroidal", "B.hi": "0.45"}
+    expected = trafo_calc("--format", "json", *[a for k, v in settings.items()
+                                                for a in ("--set", f"{k}={v}")], data_file)
+    assert trafo.calculate(data_file, set=settings) == expected
+    assert expected["options"]["core"] == "toroidal"
+
+
+def test_a_text_set_is_kept_as_typed_and_a_number_as_a_sweep_types_it():
+    inputs = trafo.calculate(set={"Pg": "100.0", "F": 1234.56789, "t": 50})["inputs"]
+    assert (inputs[4]["text"], inputs[17]["text"], inputs[16]["text"]) == \
+        ("100.0", "1234.568", "50")
+
+
+@pytest.mark.parametrize("kwargs, field", [
+    (dict(set={"Pg": "abc"}), "Pg"),
+    (dict(set={"j.lo": "-1"}), "j.lo"),
+    (dict(set={"Z.hi": "0"}), "Z.hi"),
+    (dict(set={"X.lo": "3", "X.hi": "2"}), "X.lo"),
+    (dict(set={"Fn": "13000", "Fk": "13000"}), "Fn"),
+    (dict(max_evaluations=10), None),
+])
+def test_a_refusal_names_its_field(kwargs, field):
+    with pytest.raises(trafo.Refused) as e:
+        trafo.calculate(**kwargs)
+    assert type(e.value) is trafo.Refused
+    assert e.value.field == field
+    assert e.value.message == str(e.value)
+
+
+@pytest.mark.parametrize("content", [b"0.250\r\nabc\r\n", b""], ids=["not a number", "empty"])
+def test_a_data_file_refused_as_the_batch_command_refuses_it(content, data_file):
+    data_file.write_bytes(content)
+    done = run_trafo_calc(data_file)
+    with pytest.raises(trafo.Refused) as e:
+        trafo.calculate(data_file)
+    assert done.returncode == 1
+    assert done.stderr.decode() == f"trafo-calc: {e.value.message}\n"
+    assert e.value.field is None
+
+
+def test_an_induction_range_the_material_does_not_allow():
+    assert run_trafo_calc("--material", "steel").returncode == 3
+    with pytest.raises(trafo.InductionRangeError) as e:
+        trafo.calculate(material="steel")
+    assert e.value.field == "B.hi"
+    assert isinstance(e.value, trafo.Refused)
+    assert trafo.calculate(material="steel", set={"B.hi": "0.3"})["options"]["material"] == "steel"
+
+
+@pytest.mark.parametrize("kwargs, error", [
+    (dict(core="ring"), ValueError),
+    (dict(criterion="cost"), ValueError),
+    (dict(material="iron"), ValueError),
+    (dict(search="thorough"), ValueError),
+    (dict(voltages=(230, 12)), ValueError),
+    (dict(max_evaluations=0), ValueError),
+    (dict(max_evaluations=1.5), TypeError),
+    (dict(set={"Q": "1"}), ValueError),
+    (dict(set={"core": "ring"}), ValueError),
+    (dict(set={"Pg=1": "2"}), ValueError),
+    (dict(set={"Pg": "123456789"}), ValueError),
+    (dict(set={"Pg": None}), TypeError),
+    (dict(set=["Pg", "1"]), TypeError),
+])
+def test_usage_errors(kwargs, error):
+    with pytest.raises(error):
+        trafo.calculate(**kwargs)
