@@ -1,11 +1,13 @@
 // The interactive program: reads its command line, opens the terminal, builds the application on
 // it, runs its event loop, restores the terminal.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "run/file_writer.h"
 #include "ui/app.h"
 #include "ui/command_line.h"
 
@@ -18,7 +20,12 @@ constexpr int kUsage = 2;
 
 int Print(const std::string& text) {
     std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kDone : kFailed;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kDone;
+    // A write that failed left its reason in errno.
+    const int err = errno ? errno : EIO;
+    std::fprintf(stderr, "trafo: Не удалось записать стандартный вывод: %s.\n",
+                 trafo::system_reason(err).c_str());
+    return kFailed;
 }
 
 }  // namespace

@@ -262,6 +262,30 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
     EXPECT_EQ(name, tmp / "c.out");
 }
 
+// A name that fills the line leaves no room for the extension it gets: the line keeps the name as
+// typed (never a cut one, ".ou", that would name another file), and every Enter asks about the
+// same file.
+TEST_F(FileDialogTest, ANameWithNoRoomForItsExtensionKeepsNamingTheSameFile) {
+    const std::string typed = "sub/" + std::string(FileDialog::kNameLength - 4 - 3, 'n');
+    tmp.File(typed + ".out", "old");
+    Retype(typed);
+    for (int round = 0; round < 2; ++round) {
+        io->Key(kbEnter);
+        io->Then([&] {
+            EXPECT_NE(MessageText().find(tmp / typed + ".out"), std::string::npos) << ScreenText();
+        });
+        if (round == 0) {
+            io->Keys({kbTab, kbEnter});  // "Нет"
+            io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), typed); });
+        } else {
+            io->Key(kbEnter);  // "Да"
+        }
+    }
+    std::string name = "*.out";
+    EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / typed + ".out");
+}
+
 // A folder the file cannot go into, missing or not writable, is said while the dialog is open,
 // in one wording, with the name selected for another try.
 TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialog) {

@@ -783,6 +783,13 @@ TEST_F(App, AFileNamedAtTheStartIsLoadedOrItsRefusalShownOverTheMainScreen) {
     });
     app->Run();
     EXPECT_EQ(app->Par[1].str(), "0.300");  // the good file's, the bad one changed nothing
+    // A name that the file dialog would not take, being no file, is not offered again.
+    const std::string missing = (dir / "missing.inp").string();
+    app->OpenAtStart(missing);
+    Expect("Ошибка");
+    term->Key(tui::kbEnter);
+    app->Run();
+    EXPECT_EQ(app->Histories()->Items(100), (std::vector<std::string>{bad, good}));
     fs::remove_all(dir);
 }
 

@@ -177,8 +177,9 @@ TEST_F(Trafo, AFileOnTheCommandLineOpensTheInputDialogOnItsData) {
     EXPECT_FALSE(Alive()) << Capture();
 }
 
-// --help and --version print and end; a wrong call is said on standard error with exit code 2
-// before the terminal is taken, so even without one (standard input not a terminal here).
+// --help and --version print and end (a failure to print is said); a wrong call is said on standard
+// error with exit code 2 before the terminal is taken, so even without one (standard input not a
+// terminal here).
 TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
     const struct {
         const char* args;
@@ -189,6 +190,9 @@ TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
         {"--help", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
         {"-h", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
         {"--version", "trafo ", "", 0},
+        // What cannot be printed is said, as any failure is.
+        {"--help >/dev/full", "",
+         "trafo: Не удалось записать стандартный вывод: на диске нет места.\n", 1},
         {"--bogus", "",
          "trafo: неизвестный параметр «--bogus»\n"
          "Использование: trafo [ФАЙЛ.inp] | --help | --version\n",

@@ -13,6 +13,7 @@
 #include "run/defaults.h"
 #include "run/texts.h"
 #include "tui/application/progress_box.h"
+#include "tui/files/file_names.h"
 #include "tui/help/help_window.h"
 #include "tui/terminal/palette.h"
 #include "ui/MyObject.h"
@@ -131,8 +132,12 @@ void TTutorApp::HandleEvent(Event& event) {
 
 void TTutorApp::OpenAtStart(const std::string& path) {
     StartFile = path;
-    // Offered again by the file dialogs' history, as a name chosen there would be.
-    if (tui::HistoryStore* store = Histories()) store->Add(kFileHistory, path);
+    // Offered again by the file dialogs' history, as a name chosen there would be: only one that
+    // the open dialog would take.
+    const bool takes = tui::CheckFileName(tui::NormalizePath(path, tui::CurrentDirectory()),
+                                          tui::FileDialogMode::open)
+                           .ok();
+    if (tui::HistoryStore* store = Histories(); store && takes) store->Add(kFileHistory, path);
     PutEvent(Event::Command(cmOpenAtStart));
 }
 

@@ -308,7 +308,9 @@ bool FileDialog::AcceptSaved(std::string path, const std::string& typed) {
         path += ext;
         std::string shown = typed;
         while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t')) shown.pop_back();
-        if (fileName) fileName->SetText(shown + ext);
+        shown += ext;
+        // Shown only when the line can hold it: a cut one ("name.ou") would name another file.
+        if (fileName && text::CharCount(shown) <= fileName->MaxChars()) fileName->SetText(shown);
         if (const Status problem = CheckFileName(path, FileDialogMode::save); !problem) {
             Refuse(problem);
             return false;
