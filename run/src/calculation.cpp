@@ -278,6 +278,14 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             return st;
         }
         r.windings = w;
+        if (m.F1 == 0) {
+            // The builds across the window as the chosen wires' copper shares it.
+            const double a1 = static_cast<double>(w.first.turns) * w.first.wire.area_mm2,
+                         a2 = static_cast<double>(w.second.turns) * w.second.wire.area_mm2;
+            const double cok = r.geometry.mm("cok").value_or(0), b1 = cok * a1 / (a1 + a2);
+            r.geometry.set_mm("b1", b1);
+            r.geometry.set_mm("b2", cok - b1);
+        }
     }
     for (int k = 1; k <= 18; ++k) res[k] = r.results[k - 1].text;
     if (report) *report = std::move(r);
