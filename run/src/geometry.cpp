@@ -63,8 +63,8 @@ DesignGeometry design_geometry(const Unit1::State& m) {
         const double b1 = r.at("cok") / r.at("k2");
         add("b1", "толщина обмотки 1 в окне", b1);
         add("b2", "толщина обмотки 2 в окне", r.at("cok") - b1);
-        add("c1", "часть окна для средней длины витка 1", r.at("c1"));
-        add("c2", "часть окна для средней длины витка 2", r.at("c2"));
+        add("c1", "часть окна для длины витка 1", r.at("c1"));
+        add("c2", "часть окна для длины витка 2", r.at("c2"));
         add("A", "ширина сердечника 2·(cok + am)", 2 * (r.at("cok") + r.at("am")));
         add("H", "высота сердечника hok + am", hok + r.at("am"));
     } else {
