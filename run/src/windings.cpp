@@ -57,7 +57,9 @@ Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& 
     const double n1 = std::ceil(w.first_turns_exact);
     const double n2 = std::max(1.0, std::round(n1 * voltages.second / voltages.first));
     if (!(n1 <= kMaxTurns) || !(n2 <= kMaxTurns))
-        return Status::Error("--voltages: the windings would need more than 1e15 turns");
+        return Status::Error(
+            "Обмотки при заданных напряжениях потребовали бы больше 1e15 витков: проверьте "
+            "напряжения.");
 
     auto winding = [](double u, double turns, double current, double section) {
         Winding d;
