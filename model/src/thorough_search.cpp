@@ -124,7 +124,9 @@ private:
         a1 x = base_;
         for (std::size_t i = 0; i < free_.size(); ++i) {
             const int k = free_[i];
-            x[k] = lo_[k] + std::clamp(u[i], 0.0, 1.0) * (hi_[k] - lo_[k]);
+            // Held between the bounds as 6-byte reals too: lo + 1·(hi - lo) may round past hi.
+            const Real v = lo_[k] + std::clamp(u[i], 0.0, 1.0) * (hi_[k] - lo_[k]);
+            x[k] = v > hi_[k] ? hi_[k] : v < lo_[k] ? lo_[k] : v;
         }
         return x;
     }
