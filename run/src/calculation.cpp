@@ -241,8 +241,9 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             m = before;
             real_faults = 0;
             return Status::Error(
-                "В заданных диапазонах поиска не найдено варианта трансформатора, перегрев "
-                "которого не превышает допустимого. Проверьте исходные данные и границы.");
+                base::tr("Within the search ranges no transformer was found whose temperature "
+                         "rise keeps within the allowed one. Check the input data and the "
+                         "bounds."));
         }
         m.x1 = found.x;
     } else if (r.chosen_run == 0) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/i18n.h"
 #include "model/Unit1.h"
 #include "run/calculation.h"
 
@@ -58,8 +59,8 @@ Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& 
     const double n2 = std::max(1.0, std::round(n1 * voltages.second / voltages.first));
     if (!(n1 <= kMaxTurns) || !(n2 <= kMaxTurns))
         return Status::Error(
-            "Обмотки при заданных напряжениях потребовали бы больше 1e15 витков: проверьте "
-            "напряжения.");
+            base::tr("The windings at these voltages would need more than 1e15 turns: check the "
+                     "voltages."));
 
     auto winding = [](double u, double turns, double current, double section) {
         Winding d;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/i18n.h"
 #include "run/MyProc2.h"
 #include "run/records.h"
 #include "run/texts.h"
@@ -38,33 +39,41 @@ std::string fixed(double v, int decimals) {
 
 std::string search_lines(const CalcReport& r) {
     if (r.search.method != Search::thorough) return "";
-    std::string out = "\nПоиск: тщательный; критерий " + shown(r.search.criterion);
-    if (r.search.exact_found)
-        out += ", у точного поиска " + shown(r.search.exact_criterion) + ", выигрыш " +
-               fixed(r.search.gain_percent, 2) + " %";
-    else
-        out += ", точный поиск допустимого варианта не нашел";
-    return out + "\n";
+    const std::string line =
+        r.search.exact_found
+            ? base::format(base::tr("Search: thorough; criterion {1}, the exact search's {2}, "
+                                    "gain {3} %"),
+                           {shown(r.search.criterion), shown(r.search.exact_criterion),
+                            fixed(r.search.gain_percent, 2)})
+            : base::format(base::tr("Search: thorough; criterion {1}, the exact search found "
+                                    "no admissible design"),
+                           {shown(r.search.criterion)});
+    return "\n" + line + "\n";
 }
 
 std::string wire_text(const Wire& w) {
     return (w.parallel > 1 ? std::to_string(w.parallel) + "×" : std::string()) +
-           fixed(w.diameter_mm, w.diameter_mm < 1 ? 3 : 2) + " мм";
+           base::format(base::tr("{1} mm"), {fixed(w.diameter_mm, w.diameter_mm < 1 ? 3 : 2)});
 }
 
 std::string windings_lines(const Windings& w) {
-    std::string out = "\nОбмотки при U1 = " + shown(w.first.voltage) +
-                      " В, U2 = " + shown(w.second.voltage) + " В\n";
+    std::string out = "\n" +
+                      base::format(base::tr("Windings at U1 = {1} V, U2 = {2} V"),
+                                   {shown(w.first.voltage), shown(w.second.voltage)}) +
+                      "\n";
     const Winding* const windings[] = {&w.first, &w.second};
     for (int k = 0; k < 2; ++k) {
         const Winding& d = *windings[k];
-        out += "  Обмотка " + std::to_string(k + 1) + ": витков " + std::to_string(d.turns) +
-               ", ток " + shown(d.current) + " А, сечение " + shown(d.section_mm2) +
-               " мм^2, провод " + wire_text(d.wire) + ", плотность тока " +
-               shown(d.current_density) + " А/мм^2\n";
+        out += "  " +
+               base::format(base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
+                                     "wire {5}, current density {6} A/mm^2"),
+                            {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
+                             shown(d.section_mm2), wire_text(d.wire), shown(d.current_density)}) +
+               "\n";
     }
-    out += "  Заполнение окна медью " + fixed(w.fill, 3) + " при Ko = " + fixed(w.fill_allowed, 3);
-    if (w.overfilled) out += ": больше Ko, провода могут не поместиться в окно";
+    out += "  " + base::format(base::tr("Copper fill of the window {1} at Ko = {2}"),
+                               {fixed(w.fill, 3), fixed(w.fill_allowed, 3)});
+    if (w.overfilled) out += base::tr(": above Ko, the wires may not fit in the window");
     return out + "\n";
 }
 
