@@ -30,9 +30,8 @@ Status parse_voltages(std::string_view text, Voltages& out) {
     Voltages v;
     if (comma == std::string_view::npos || !read_voltage(text.substr(0, comma), v.first) ||
         !read_voltage(text.substr(comma + 1), v.second))
-        return Status::Error(
-            "--voltages needs two voltages U1,U2 in volts, each a number above 0: '" +
-            std::string(text) + "'");
+        return Status::Error(base::format(
+            base::tr("--voltages {1}: expected U1,U2, two voltages in volts above zero"), {text}));
     out = v;
     return Status::Ok();
 }
