@@ -1,4 +1,5 @@
-// Speed of a whole calculation: Equals on the default texts for both core types, the same nine
+// Speed of a whole calculation: Equals on the default texts for both core types (with the exact
+// search and with the thorough one), the same nine
 // searches without any text work (so the cost of texts, records and bookkeeping shows as the
 // difference), and trafo-calc as a whole process.
 #include <benchmark/benchmark.h>
@@ -38,6 +39,27 @@ void BM_Equals(benchmark::State& state) {
     state.counters["evaluations"] = static_cast<double>(report.evaluations);
 }
 BENCHMARK(BM_Equals)->Name("Equals")->ArgName("F1")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The thorough search beside the exact one above, on the defaults and on the high-power problem
+// where the nine runs miss by a tenth (Pg = 100000): it must stay within 10 ms a calculation.
+void BM_EqualsThorough(benchmark::State& state) {
+    DefaultTexts d(state.range(0));
+    if (state.range(1) != 0) d.par[5] = "100000";
+    trafo::CalcReport report;
+    trafo::CalcControl control;
+    control.search = trafo::Search::thorough;
+    for (auto _ : state) {
+        if (!trafo::Equals(d.par, d.bound, d.res, &report, control)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(d.res);
+    }
+    state.counters["evaluations"] = static_cast<double>(report.evaluations);
+    state.counters["gain_percent"] = report.search.gain_percent;
+}
+BENCHMARK(BM_EqualsThorough)
+    ->Name("EqualsThorough")
+    ->ArgNames({"F1", "Pg100000"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The same with the progress hook the interactive program sets (called every 2048 evaluations,
 // always letting the search go on): what watching a calculation costs. Without a hook the

@@ -1,11 +1,14 @@
 // The whole calculation on any input: the first byte sets the options (bit 0 the core type, bit 1
-// the criterion, bits 2-3 the material) and bit 4 whether the rest is an input data file, loaded
-// as the program loads one, or the 28 field texts as typed in the dialogs, one a line. The
-// dialogs' defaults fill the records where they are empty, and Equals runs under an evaluation
-// limit. A result is a set of texts that read as numbers, with the optimum inside its search box;
-// a refusal leaves Res and the module's numbers as they were; neither leaves a fault flag set.
+// the criterion, bits 2-3 the material), bit 4 whether the rest is an input data file, loaded
+// as the program loads one, or the 28 field texts as typed in the dialogs, one a line, and bit 5
+// the thorough search. The dialogs' defaults fill the records where they are empty, and Equals
+// runs under an evaluation limit. A result is a set of texts that read as numbers, with the
+// optimum inside its search box (for the thorough search, within the allowed rise and never above
+// the nine runs' criterion where they kept within it); a refusal leaves Res and the module's
+// numbers as they were; neither leaves a fault flag set.
 #include "run/calculation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +24,8 @@
 
 namespace {
 
-// About five calculations on the default data; a wider search range is refused.
+// About five calculations on the default data (one with the thorough search); a wider search
+// range is refused.
 constexpr long kMaxEvaluations = 20000;
 
 void typed_texts(std::string_view bytes, trafo::TPar& par, trafo::TMyBound& bound) {
@@ -83,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trafo::CalcReport report;
     trafo::CalcControl limit;
     limit.max_evaluations = kMaxEvaluations;
+    const bool thorough = (options & 0x20) != 0;
+    if (thorough) limit.search = trafo::Search::thorough;
     const trafo::Status st = trafo::Equals(par, bound, res, &report, limit);
     FUZZ_CHECK(Unit1::real_faults == 0);
 
@@ -93,7 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(report.evaluations <= kMaxEvaluations);
-    FUZZ_CHECK(report.chosen_run >= 1 && report.chosen_run <= 9);
+    FUZZ_CHECK(report.chosen_run >= (thorough ? 0 : 1) && report.chosen_run <= 9);
+    if (thorough) {
+        FUZZ_CHECK(report.temperature.at_optimum <= report.temperature.allowed);
+        const trafo::CalcReport::Run& nine = report.runs[std::max(report.chosen_run, 1) - 1];
+        if (report.chosen_run != 0 && nine.temperature <= report.temperature.allowed)
+            FUZZ_CHECK(report.search.criterion <= report.search.exact_criterion);
+    }
     for (std::size_t k = 1; k <= res.size(); ++k) {
         // A value of 10^36 or more keeps only blanks in its field; anything else is a number.
         const std::string& t = res[k].str();

@@ -14,6 +14,7 @@
 #include <exception>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,7 @@
 #include "run/file_writer.h"
 #include "run/records.h"
 #include "run/texts.h"
+#include "run/windings.h"
 #include "tools/calc_texts.h"
 #include "tools/help.h"
 #include "tools/language.h"
@@ -107,7 +109,7 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
     std::size_t refused = 0, rows = 0;
     std::string first_refusal;
     sw::DescriptorOutput out(STDOUT_FILENO);
-    if (out.write(json ? "[" : sw::csv_header(grid))) {
+    if (out.write(json ? "[" : sw::csv_header(grid, control))) {
         ProgressLine progress(last - first);
         sw::run_points(
             {first, last, jobs, [&](std::size_t done) { progress.update(done); }},
@@ -116,7 +118,7 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
                 if (!plotted.empty()) plotted[i - first] = sw::plot_point(grid, base, point);
                 return sw::Row{json ? (i == first ? "\n" : ",\n") +
                                           indented(sw::point_json(grid, point).dump(2))
-                                    : sw::csv_row(point),
+                                    : sw::csv_row(point, control),
                                point.status.ok() ? "" : point.status.message()};
             },
             [&](const sw::Row& row) {
@@ -228,6 +230,7 @@ struct CommandLine {
     NamedOption<2> core{trafo::kCoreNames, "shell"}, criterion{trafo::kCriterionNames, "mass"};
     NamedOption<3> material{trafo::kMaterialNames, "ferrite"};
     std::string format = "table", out_file, in_file, shard, plot_file, drawing_file;
+    std::string search = "exact", voltages;
     std::vector<std::string> sets, sweeps;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     long max_evaluations = 0;
@@ -256,6 +259,8 @@ void add_options(CLI::App& app, CommandLine& c) {
     add(app, "--criterion", c.criterion.value)->check(one_of(c.criterion.choices()));
     add(app, "--material", c.material.value)->check(one_of(c.material.choices()));
     add(app, "--set", c.sets);
+    add(app, "--search", c.search)->check(one_of({"exact", "thorough"}));
+    add(app, "--voltages", c.voltages);
     add(app, "--max-evaluations", c.max_evaluations)
         ->check(whole_number(1, std::numeric_limits<long>::max()));
     add(app, "--format", c.format)->check(one_of({"table", "report", "json", "csv"}));
@@ -274,6 +279,7 @@ struct Plan {
     trafo::sweep::Grid grid;
     trafo::sweep::Shard shard;
     std::vector<trafo::sweep::Setting> settings;
+    std::optional<trafo::Voltages> voltages;
 };
 
 trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
@@ -293,6 +299,11 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
         return Status::Error(text::say(text::kJobsNeedSweep));
     if (!c.shard.empty())
         if (Status st = sw::parse_shard(c.shard, plan.shard); !st) return st;
+    if (app.count("--voltages")) {
+        trafo::Voltages v;
+        if (Status st = trafo::parse_voltages(c.voltages, v); !st) return st;
+        plan.voltages = v;
+    }
     for (const std::string& definition : c.sets) {
         sw::Setting s;
         if (Status st = sw::parse_setting(definition, s); !st) return st;
@@ -330,6 +341,8 @@ int run_calc(int argc, char** argv) {
     }
     trafo::CalcControl control;
     control.max_evaluations = c.max_evaluations;
+    control.search = c.search == "thorough" ? trafo::Search::thorough : trafo::Search::exact;
+    control.voltages = plan.voltages;
 
     trafo::sweep::Base design;
     design.options = {c.core.flag(), c.criterion.flag(), c.material.flag()};
@@ -360,7 +373,8 @@ int run_calc(int argc, char** argv) {
     }
     if (!c.drawing_file.empty())
         if (trafo::Status st = trafo::pictures::write_drawing(
-                c.drawing_file, {report.geometry, trafo::pictures::title_block(report)});
+                c.drawing_file,
+                {report.geometry, trafo::pictures::title_block(report), report.windings});
             !st) {
             trafo_calc::print_error(st.message());
             return kRefused;

@@ -147,10 +147,10 @@ Real fc_once(const a1& v) {
 }
 
 template <bool toroidal>
-void search(a1& v, const a1& lo, const a1& hi, Real& f) {
+void search(a1& v, const a1& lo, const a1& hi, Real& f, ext min_step) {
     // Nothing but the objective runs during the search, and it changes neither inputs nor options.
     Objective<toroidal, true> objective(state);
-    pattern_search(objective, v, lo, hi, f, eps);
+    pattern_search(objective, v, lo, hi, f, min_step);
     objective.leave_outputs();
 }
 
@@ -179,11 +179,13 @@ bool search_checked(a1& v, const a1& lo, const a1& hi, Real& f,
 
 Real fc(a1 v) { return state.F1 == 1 ? fc_once<true>(v) : fc_once<false>(v); }
 
-void opth(a1& v, a1 lo, a1 hi, Real& f) {
+void opth(a1& v, a1 lo, a1 hi, Real& f) { opth_to_step(v, lo, hi, f, eps); }
+
+void opth_to_step(a1& v, const a1& lo, const a1& hi, Real& f, ext min_step) {
     if (state.F1 == 1)
-        search<true>(v, lo, hi, f);
+        search<true>(v, lo, hi, f, min_step);
     else
-        search<false>(v, lo, hi, f);
+        search<false>(v, lo, hi, f, min_step);
 }
 
 bool opth_checked(a1& v, a1 lo, a1 hi, Real& f, const std::function<bool()>& go_on) {

@@ -9,6 +9,7 @@
 #include "base/i18n.h"
 #include "design_geometry.h"
 #include "model/Unit1.h"
+#include "model/thorough_search.h"
 #include "run/MyProc2.h"
 #include "run/fields.h"
 #include "run/records.h"
@@ -157,6 +158,12 @@ bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, lo
         return due == 0 || m.fc_count < due;
     });
 }
+Status over_limit_error(const CalcControl& control) {
+    return Status::Error(base::format(
+        base::tr("The calculation was stopped: the search for the optimum needed more than "
+                 "{1} evaluations of the model. Narrow the search ranges."),
+        {std::to_string(control.max_evaluations)}));
+}
 }  // namespace
 
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
@@ -191,6 +198,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     m.al = 0;
     const long count_before = m.fc_count;
     const long due = control.max_evaluations > 0 ? count_before + control.max_evaluations : 0;
+    a1 ends[9];
     for (m.ial = 1; m.ial <= 9; ++m.ial) {
         const long run_start = m.fc_count;
         m.al = m.al + 0.1_x;
@@ -203,10 +211,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             real_faults = 0;
             if (report) report->evaluations = made;
             if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
-            return Status::Error(base::format(
-                base::tr("The calculation was stopped: the search for the optimum needed more than "
-                         "{1} evaluations of the model. Narrow the search ranges."),
-                {std::to_string(control.max_evaluations)}));
+            return over_limit_error(control);
         }
         evaluate_model(m.x);
         // The runs are compared by the plain criterion; the earlier of two equal runs stays.
@@ -217,16 +222,38 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
             r.chosen_run = m.ial;
         }
         r.runs[m.ial - 1] = run_report(m, m.fc_count - run_start);
+        ends[m.ial - 1] = m.x;
     }
-    r.evaluations = m.fc_count - count_before;
+    r.search.method = control.search;
+    r.search.exact_found = r.chosen_run != 0;
+    if (r.search.exact_found) r.search.exact_criterion = (m.F2 == 0 ? m.Ves1 : m.Vf1).value();
 
-    if (r.chosen_run == 0) {
+    if (control.search == Search::thorough) {
+        const ThoroughSearch found = thorough_search(ends, 9);
+        if (due != 0 && m.fc_count > due) {
+            const long made = m.fc_count - count_before;
+            m = before;
+            real_faults = 0;
+            if (report) report->evaluations = made;
+            return over_limit_error(control);
+        }
+        if (!found.found) {
+            m = before;
+            real_faults = 0;
+            return Status::Error(
+                base::tr("Within the search ranges no transformer was found whose temperature "
+                         "rise keeps within the allowed one. Check the input data and the "
+                         "bounds."));
+        }
+        m.x1 = found.x;
+    } else if (r.chosen_run == 0) {
         m = before;
         real_faults = 0;
         return Status::Error(base::tr(
             "No admissible transformer was found in the given search ranges: none of the nine "
             "searches gave a criterion below 100000. Check the input data and the bounds."));
     }
+    r.evaluations = m.fc_count - count_before;
     m.x = m.x1;
     evaluate_model(m.x);
     // The module keeps the efficiency in percent from here on, and Res12 shows it so; before the
@@ -241,6 +268,26 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     }
     report_results(m, r);
     r.geometry = design_geometry(m);
+    r.search.criterion = r.results[m.F2 == 0 ? 6 : 7].value;
+    if (r.search.exact_found)
+        r.search.gain_percent =
+            (r.search.exact_criterion - r.search.criterion) / r.search.exact_criterion * 100;
+    if (control.voltages) {
+        Windings w;
+        if (Status st = design_windings(r, *control.voltages, w); !st) {
+            m = before;
+            return st;
+        }
+        r.windings = w;
+        if (m.F1 == 0) {
+            // The builds across the window as the chosen wires' copper shares it.
+            const double a1 = static_cast<double>(w.first.turns) * w.first.wire.area_mm2,
+                         a2 = static_cast<double>(w.second.turns) * w.second.wire.area_mm2;
+            const double cok = r.geometry.mm("cok").value_or(0), b1 = cok * a1 / (a1 + a2);
+            r.geometry.set_mm("b1", b1);
+            r.geometry.set_mm("b2", cok - b1);
+        }
+    }
     for (int k = 1; k <= 18; ++k) res[k] = r.results[k - 1].text;
     if (report) *report = std::move(r);
     return Status::Ok();

@@ -14,6 +14,11 @@ std::optional<double> DesignGeometry::mm(std::string_view name) const {
     return std::nullopt;
 }
 
+void DesignGeometry::set_mm(std::string_view name, double value) {
+    for (NamedLength& l : lengths)
+        if (l.name == name) l.mm = value;
+}
+
 namespace {
 
 // Every intermediate the model stores, by name; a name stored twice keeps its last value.
@@ -53,8 +58,13 @@ DesignGeometry design_geometry(const Unit1::State& m) {
         add("bm", "толщина набора сердечника", r.at("bm"));
         add("cok", "ширина окна", r.at("cok"));
         add("hok", "высота окна Z·am", hok);
-        add("c1", "толщина обмотки 1 в окне", r.at("c1"));
-        add("c2", "толщина обмотки 2 в окне", r.at("c2"));
+        // The windings' volumes give the first winding 1/k2 of the window's copper; c1 and c2 are
+        // the parts of the window width the mean turn lengths are taken from.
+        const double b1 = r.at("cok") / r.at("k2");
+        add("b1", "толщина обмотки 1 в окне", b1);
+        add("b2", "толщина обмотки 2 в окне", r.at("cok") - b1);
+        add("c1", "часть окна для длины витка 1", r.at("c1"));
+        add("c2", "часть окна для длины витка 2", r.at("c2"));
         add("A", "ширина сердечника 2·(cok + am)", 2 * (r.at("cok") + r.at("am")));
         add("H", "высота сердечника hok + am", hok + r.at("am"));
     } else {

@@ -52,6 +52,8 @@ const CoreCase kCores[] = {
     {0,
      {"am", "bm", "cok", "c1", "c2"},
      {{"hok", [](auto& v) { return Unit1::state.x[5].value() * v["am"]; }},
+      {"b1", [](auto& v) { return v["cok"] / v["k2"]; }},
+      {"b2", [](auto& v) { return v["cok"] - v["cok"] / v["k2"]; }},
       {"A", [](auto& v) { return 2 * (v["cok"] + v["am"]); }},
       {"H", [](auto& v) { return Unit1::state.x[5].value() * v["am"] + v["am"]; }}}},
     {1,
@@ -101,6 +103,45 @@ TEST(DesignGeometry, IsTheModelsValuesAtTheOptimumInMillimetres) {
         for (auto [name, k] : {std::pair{"am", 9}, {"bm", 10}, {"cok", 11}})
             EXPECT_EQ(MyProc2::PStr(Real(*d.mm(name) / 1000)), res[k].str()) << name;
     }
+    Unit1::reset_state();
+}
+
+// The shell-type windings' builds across the window: as their volumes share it (the first
+// winding 1/k2 of it, against c1/cok = k2/(k2 + 1) of the mean-turn split), and with windings of
+// given voltages as the copper of their wires does.
+TEST(DesignGeometry, ShellTypeBuildsAreTheWindingsShares) {
+    struct {
+        const char* ratio;
+        double first_share;  // of the volumes
+    } cases[] = {{"0.3", 0.24}, {"1", 0.512}, {"3", 0.76}};
+    for (const auto& c : cases)
+        for (bool with_voltages : {false, true}) {
+            SCOPED_TRACE(c.ratio);
+            Unit1::reset_state();
+            trafo::TPar par;
+            trafo::TMyBound bound;
+            trafo::TRes res;
+            trafo::fill_default_params(par);
+            trafo::fill_default_bounds(bound);
+            par[4] = c.ratio;
+            trafo::CalcControl control;
+            if (with_voltages) control.voltages = trafo::Voltages{230, 12};
+            trafo::CalcReport report;
+            ASSERT_TRUE(trafo::Equals(par, bound, res, &report, control).ok());
+            const trafo::DesignGeometry& d = report.geometry;
+            const double cok = *d.mm("cok"), b1 = *d.mm("b1");
+            EXPECT_DOUBLE_EQ(b1 + *d.mm("b2"), cok);
+            if (!with_voltages) {
+                EXPECT_NEAR(b1 / cok, c.first_share, 0.005);
+                continue;
+            }
+            const trafo::Windings& w = *report.windings;
+            const double a1 = w.first.turns * w.first.wire.area_mm2,
+                         a2 = w.second.turns * w.second.wire.area_mm2;
+            EXPECT_DOUBLE_EQ(b1 / cok, a1 / (a1 + a2));
+            // Whole turns and the wire series move the share only a little.
+            EXPECT_NEAR(b1 / cok, c.first_share, 0.06);
+        }
     Unit1::reset_state();
 }
 

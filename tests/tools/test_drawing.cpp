@@ -44,10 +44,10 @@ TEST(Drawing, SizesItCannotDrawAreRefusedWithoutAFile) {
     } cases[] = {
         {"missing_size",
          [](pictures::Drawing& d) { d.dimensions.lengths.erase(d.dimensions.lengths.begin() + 4); },
-         "«c1»"},
+         "«b1»"},
         {"other_core_type", [](pictures::Drawing& d) { d.dimensions.core = 1; }, "нет размера"},
         {"not_a_number", [](pictures::Drawing& d) { d.dimensions.lengths[1].mm = NAN; }, "«bm»"},
-        {"negative", [](pictures::Drawing& d) { d.dimensions.lengths[5].mm = -1; }, "«c2»"},
+        {"negative", [](pictures::Drawing& d) { d.dimensions.lengths[5].mm = -1; }, "«b2»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,6 +61,25 @@ TEST(Drawing, SizesItCannotDrawAreRefusedWithoutAFile) {
     }
     ScratchFolder dir;
     EXPECT_TRUE(pictures::write_drawing(dir / "d.pdf", good).ok());
+}
+
+TEST(Drawing, LegendGivesEachWindingsTurnsAndWire) {
+    const trafo::CalcReport report = calculate_defaults({});
+    pictures::Drawing d{report.geometry, pictures::title_block(report)};
+    EXPECT_EQ(pictures::legend(d),
+              (std::vector<std::string>{"магнитопровод (в разрезе)", "обмотка 1", "обмотка 2"}));
+    trafo::Windings w;
+    w.first.turns = 230;
+    w.first.wire = {0.63, 1, 0.3117};
+    w.second.turns = 12;
+    w.second.wire = {5.0, 3, 58.9};
+    d.windings = w;
+    EXPECT_EQ(pictures::legend(d),
+              (std::vector<std::string>{"магнитопровод (в разрезе)",
+                                        "обмотка 1: 230 вит., провод 0.630 мм",
+                                        "обмотка 2: 12 вит., провод 3×5.00 мм"}));
+    ScratchFolder dir;
+    EXPECT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
 }
 
 }  // namespace

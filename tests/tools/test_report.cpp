@@ -51,7 +51,7 @@ TEST(ReportJson, KeysKeepTheOrderOfTheReportAtEveryLevel) {
         {"top",
          j,
          {"options", "inputs", "bounds", "results", "at_bound", "temperature", "runs", "chosen_run",
-          "evaluations"}},
+          "evaluations", "search"}},
         {"options", j["options"], {"core", "criterion", "material"}},
         {"input", j["inputs"][0], {"label", "unit", "text", "value"}},
         {"bound", j["bounds"][0], {"variable", "lower_text", "upper_text", "lower", "upper"}},
@@ -61,6 +61,7 @@ TEST(ReportJson, KeysKeepTheOrderOfTheReportAtEveryLevel) {
         {"run",
          j["runs"][0],
          {"start_fraction", "optimum", "criterion", "temperature", "evaluations"}},
+        {"search", j["search"], {"method", "criterion", "exact_criterion", "gain_percent"}},
     };
     for (const auto& c : cases) EXPECT_EQ(keys(c.object), c.expected) << c.where;
 }
@@ -80,6 +81,64 @@ TEST(ReportJson, CarriesTheReportsValues) {
     EXPECT_EQ(j["runs"].size(), 9u);
     EXPECT_EQ(j["runs"][8]["optimum"].dump(), "[1.0,2.0,3.0,2.0,1.0]");
     EXPECT_EQ(j["chosen_run"], 3);
+}
+
+// The sample after a thorough search that found 4 % less than the nine runs, with windings whose
+// wires overfill the window.
+CalcReport thorough_report() {
+    CalcReport r = sample_report();
+    r.search = {trafo::Search::thorough, true, 0.0000325, 0.0000312, 4.0};
+    trafo::Windings w;
+    w.first = {230, 310, 5.522, 1.405, {1.40, 1, 1.5394}, 3.587};
+    w.second = {12, 16, 105.8, 25.9, {5.00, 2, 39.27}, 2.694};
+    w.first_turns_exact = 309.4;
+    w.window_mm2 = 3000;
+    w.fill = 0.3682;
+    w.fill_allowed = 0.25;
+    w.overfilled = true;
+    r.windings = w;
+    return r;
+}
+
+TEST(ReportJson, SaysWhichSearchRanAndGivesTheWindings) {
+    const nlohmann::ordered_json exact = trafo::report_json(sample_report());
+    EXPECT_EQ(exact["search"].dump(),
+              R"({"method":"exact","criterion":0.0,"exact_criterion":null,"gain_percent":null})");
+    EXPECT_FALSE(exact.contains("windings"));
+
+    const nlohmann::ordered_json j = trafo::report_json(thorough_report());
+    EXPECT_EQ(j["search"]["method"], "thorough");
+    EXPECT_EQ(j["search"]["exact_criterion"], 0.0000325);
+    EXPECT_EQ(j["search"]["gain_percent"], 4.0);
+    const nlohmann::ordered_json& w = j["windings"];
+    EXPECT_EQ(keys(w),
+              (std::vector<std::string>{"first", "second", "first_turns_exact", "window_mm2",
+                                        "fill", "fill_allowed", "overfilled"}));
+    EXPECT_EQ(keys(w["first"]),
+              (std::vector<std::string>{"voltage", "turns", "current", "section_mm2", "wire_mm",
+                                        "parallel", "current_density"}));
+    EXPECT_EQ(w["first"]["turns"], 310);
+    EXPECT_EQ(w["second"]["wire_mm"], 5.0);
+    EXPECT_EQ(w["second"]["parallel"], 2);
+    EXPECT_EQ(w["fill"], 0.3682);
+    EXPECT_TRUE(w["overfilled"].get<bool>());
+}
+
+TEST(ReportTable, GivesTheSearchsGainAndTheWindings) {
+    EXPECT_EQ(trafo::report_table(sample_report()).find("Поиск"), std::string::npos);
+    const std::string table = trafo::report_table(thorough_report());
+    for (const char* line : {
+             "\nПоиск: тщательный; критерий 0.0000312, у точного поиска 0.0000325, выигрыш 4.00 "
+             "%\n",
+             "\nОбмотки при U1 = 230 В, U2 = 12 В\n",
+             "\n  Обмотка 1: витков 310, ток 5.522 А, сечение 1.405 мм^2, провод 1.40 мм, "
+             "плотность тока 3.587 А/мм^2\n",
+             "\n  Обмотка 2: витков 16, ток 105.800 А, сечение 25.900 мм^2, провод 2×5.00 мм, "
+             "плотность тока 2.694 А/мм^2\n",
+             "\n  Заполнение окна медью 0.368 при Ko = 0.250: больше Ko, провода могут не "
+             "поместиться в окно\n",
+         })
+        EXPECT_NE(table.find(line), std::string::npos) << line << "\nin\n" << table;
 }
 
 TEST(ReportTable, NotesTheBoundsAndAnExceededTemperature) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -185,6 +186,49 @@ TEST_F(Sweep, SameBytesForAnyNumberOfWorkers) {
         EXPECT_EQ(a, b) << format;
         EXPECT_GT(a.size(), 1000u);
     }
+}
+
+// The thorough search and the windings add their columns before the status; each row is the
+// calculation of its texts with the same options, and the bytes are the same for any number of
+// workers.
+TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
+    const std::vector<std::string> args = {"--sweep",  "Pg=100:100000:4:log", "--search",
+                                           "thorough", "--voltages",          "230,12",
+                                           "--sweep",  "core=shell,toroidal"};
+    std::vector<std::string> one = args, many = args;
+    one.insert(one.end(), {"--jobs", "1"});
+    many.insert(many.end(), {"--jobs", "5"});
+    const std::string csv = ok(one).out;
+    EXPECT_EQ(csv, ok(many).out);
+    const std::vector<std::string> header = fields(lines(csv)[0]);
+    const std::vector<std::string> tail(header.end() - 16, header.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"search", "exact_criterion", "gain_percent", "N1",
+                                              "wire1_mm", "parallel1", "I1", "J1", "N2", "wire2_mm",
+                                              "parallel2", "I2", "J2", "fill", "fill_above_Ko",
+                                              "status"}));
+    const std::vector<Record> rows = by_name(csv);
+    ASSERT_EQ(rows.size(), 8u);
+    double best_gain = 0;
+    for (const Record& r : rows) {
+        EXPECT_EQ(r.at("status"), "ok");
+        EXPECT_EQ(r.at("search"), "thorough");
+        EXPECT_GE(std::stod(r.at("gain_percent")), 0);
+        best_gain = std::max(best_gain, std::stod(r.at("gain_percent")));
+        EXPECT_GE(std::stoll(r.at("N1")), 1);
+        EXPECT_EQ(std::stod(r.at("I1")), std::stod(r.at("swept.Pg")) / 230) << r.at("swept.Pg");
+    }
+    EXPECT_GT(best_gain, 5);
+    // A row is the single calculation of its texts with the same options.
+    const Outcome single = ok(
+        {"--set", "Pg=100000", "--search", "thorough", "--voltages", "230,12", "--format", "json"});
+    const nlohmann::json j = nlohmann::json::parse(single.out);
+    EXPECT_EQ(std::stod(rows[6].at("ves_value")), j["results"][6]["value"].get<double>());
+    EXPECT_EQ(std::stoll(rows[6].at("N1")), j["windings"]["first"]["turns"].get<long long>());
+
+    // Without the options, the columns are as they were.
+    const std::string plain = lines(ok({"--sweep", "F=400,1000"}).out)[0];
+    EXPECT_EQ(plain.find("search"), std::string::npos);
+    EXPECT_EQ(plain.find("N1"), std::string::npos);
 }
 
 // The first --sweep varies slowest; the columns start with the swept ones as they were named.

@@ -84,7 +84,8 @@ TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"options", "inputs", "bounds", "results", "at_bound",
-                                              "temperature", "runs", "chosen_run", "evaluations"}));
+                                              "temperature", "runs", "chosen_run", "evaluations",
+                                              "search"}));
     EXPECT_EQ(j["options"]["core"], "shell");
     EXPECT_EQ(j["inputs"].size(), 18u);
     EXPECT_EQ(j["inputs"][14]["text"], "0.00117");
@@ -230,6 +231,58 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
     EXPECT_NE(v.out.find("trafo-calc"), std::string::npos);
 }
 
+// --search thorough goes on from the nine runs and says what it gained; --voltages adds the
+// windings to the table, the JSON and the drawing; the default output does without both.
+TEST_F(TrafoCalc, ThoroughSearchAndWindings) {
+    const Outcome exact = run({"--set", "Pg=100000", "--format", "json"}, dir);
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    const nlohmann::json e = nlohmann::json::parse(exact.out);
+    EXPECT_EQ(e["search"]["method"], "exact");
+    EXPECT_EQ(e["search"]["gain_percent"], 0.0);
+    EXPECT_FALSE(e.contains("windings"));
+
+    const Outcome thorough = run({"--set", "Pg=100000", "--search", "thorough", "--voltages",
+                                  "230,12", "--format", "json", "--drawing", "d.png"},
+                                 dir);
+    ASSERT_EQ(thorough.status, 0) << thorough.err;
+    EXPECT_TRUE(fs::exists(dir / "d.png"));
+    const nlohmann::json t = nlohmann::json::parse(thorough.out);
+    EXPECT_EQ(t["search"]["method"], "thorough");
+    EXPECT_EQ(t["search"]["exact_criterion"], e["results"][6]["value"]);
+    EXPECT_GT(t["search"]["gain_percent"].get<double>(), 10);
+    EXPECT_LT(t["results"][6]["value"].get<double>(), e["results"][6]["value"].get<double>());
+    EXPECT_EQ(t["windings"]["first"]["current"].get<double>(), 100000 / 230.0);
+    EXPECT_GE(t["windings"]["second"]["turns"].get<long long>(), 1);
+
+    const Outcome table = run({"--search", "thorough", "--voltages", "230,12"}, dir);
+    ASSERT_EQ(table.status, 0) << table.err;
+    for (const char* part :
+         {"\nПоиск: тщательный; критерий ", "\nОбмотки при U1 = 230 В, U2 = 12 В\n",
+          "\n  Обмотка 1: витков ", "\n  Обмотка 2: витков ", "\n  Заполнение окна медью "})
+        EXPECT_NE(table.out.find(part), std::string::npos) << part << table.out;
+    const Outcome plain = run({}, dir);
+    EXPECT_EQ(plain.out.find("Поиск"), std::string::npos);
+    EXPECT_EQ(plain.out.find("Обмотки"), std::string::npos);
+    // The results report keeps its form: the thorough optimum's texts, line for line.
+    const Outcome report = run({"--search", "thorough", "--format", "report"}, dir);
+    EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 18);
+
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--voltages"},
+                                               {"--voltages", ""},
+                                               {"--voltages", "230"},
+                                               {"--voltages", "230,0"},
+                                               {"--voltages", "-230,12"},
+                                               {"--voltages", "230,x"},
+                                               {"--voltages", "230,12,6"},
+                                               {"--search", "fast"}}) {
+        const Outcome o = run(args, dir);
+        EXPECT_EQ(o.status, 2) << args.back() << ": " << o.err;
+        EXPECT_NE(o.err.find(args[0]), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+}
+
 // An option given twice takes its last value.
 TEST_F(TrafoCalc, TheLastOfARepeatedOptionHolds) {
     const struct {
@@ -340,7 +393,7 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
             if (!more) break;
         }
     }
-    EXPECT_EQ(options.size(), 16u);
+    EXPECT_EQ(options.size(), 18u);
     for (const std::string& option : options)
         EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
 }

@@ -19,6 +19,14 @@ const OptionHelp kOptions[] = {
     {Group::calculation, "--set", "NAME=TEXT",
      tr_mark("type TEXT into the field NAME (as for --sweep) over the file's or the default text; "
              "repeat for more fields")},
+    {Group::calculation, "--search", "exact|thorough",
+     tr_mark("exact: the nine pattern searches of the interactive program (the default); "
+             "thorough: from them on to the best design within the allowed temperature rise, "
+             "with the gain on the exact search")},
+    {Group::calculation, "--voltages", "U1,U2",
+     tr_mark("rms voltages of the first and the second winding in volts: the optimum's windings "
+             "(turns, currents, wires, copper fill) in the table, the JSON, a sweep's columns and "
+             "the drawing")},
     {Group::calculation, "--max-evaluations", "N",
      tr_mark(
          "refuse a calculation (each point of a sweep) that needs more than N evaluations of the "

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <utility>
 
+#include "base/i18n.h"
+#include "run/MyProc2.h"
 #include "run/records.h"
 #include "run/texts.h"
 #include "text/utf8.h"
@@ -25,7 +28,78 @@ json position_json(CalcReport::Position p) {
     return name ? json(name) : json(nullptr);
 }
 
+// A number as the results show it.
+std::string shown(double v) { return MyProc2::PStr(Unit1::Real::nearest(v)); }
+
+std::string fixed(double v, int decimals) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+}
+
+std::string search_lines(const CalcReport& r) {
+    if (r.search.method != Search::thorough) return "";
+    const std::string line =
+        r.search.exact_found
+            ? base::format(base::tr("Search: thorough; criterion {1}, the exact search's {2}, "
+                                    "gain {3} %"),
+                           {shown(r.search.criterion), shown(r.search.exact_criterion),
+                            fixed(r.search.gain_percent, 2)})
+            : base::format(base::tr("Search: thorough; criterion {1}, the exact search found "
+                                    "no admissible design"),
+                           {shown(r.search.criterion)});
+    return "\n" + line + "\n";
+}
+
+std::string wire_text(const Wire& w) {
+    return (w.parallel > 1 ? std::to_string(w.parallel) + "×" : std::string()) +
+           base::format(base::tr("{1} mm"), {fixed(w.diameter_mm, w.diameter_mm < 1 ? 3 : 2)});
+}
+
+std::string windings_lines(const Windings& w) {
+    std::string out = "\n" +
+                      base::format(base::tr("Windings at U1 = {1} V, U2 = {2} V"),
+                                   {shown(w.first.voltage), shown(w.second.voltage)}) +
+                      "\n";
+    const Winding* const windings[] = {&w.first, &w.second};
+    for (int k = 0; k < 2; ++k) {
+        const Winding& d = *windings[k];
+        out += "  " +
+               base::format(base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
+                                     "wire {5}, current density {6} A/mm^2"),
+                            {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
+                             shown(d.section_mm2), wire_text(d.wire), shown(d.current_density)}) +
+               "\n";
+    }
+    out += "  " + base::format(base::tr("Copper fill of the window {1} at Ko = {2}"),
+                               {fixed(w.fill, 3), fixed(w.fill_allowed, 3)});
+    if (w.overfilled) out += base::tr(": above Ko, the wires may not fit in the window");
+    return out + "\n";
+}
+
+json wire_json(const Winding& d) {
+    return {{"voltage", d.voltage},
+            {"turns", d.turns},
+            {"current", d.current},
+            {"section_mm2", d.section_mm2},
+            {"wire_mm", d.wire.diameter_mm},
+            {"parallel", d.wire.parallel},
+            {"current_density", d.current_density}};
+}
+
 }  // namespace
+
+json windings_json(const Windings& w) {
+    return {{"first", wire_json(w.first)},
+            {"second", wire_json(w.second)},
+            {"first_turns_exact", w.first_turns_exact},
+            {"window_mm2", w.window_mm2},
+            {"fill", w.fill},
+            {"fill_allowed", w.fill_allowed},
+            {"overfilled", w.overfilled}};
+}
+
+const char* search_name(Search s) { return s == Search::thorough ? "thorough" : "exact"; }
 
 const char* position_name(CalcReport::Position p) {
     switch (p) {
@@ -62,6 +136,8 @@ std::string report_table(const CalcReport& report) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out += line + '\n';
     }
+    out += search_lines(report);
+    if (report.windings) out += windings_lines(*report.windings);
     return out;
 }
 
@@ -117,6 +193,14 @@ json report_json(const CalcReport& report) {
     j["runs"] = std::move(runs);
     j["chosen_run"] = report.chosen_run;
     j["evaluations"] = report.evaluations;
+    j["search"] = {
+        {"method", search_name(report.search.method)},
+        {"criterion", report.search.criterion},
+        {"exact_criterion",
+         report.search.exact_found ? json(report.search.exact_criterion) : json(nullptr)},
+        {"gain_percent",
+         report.search.exact_found ? json(report.search.gain_percent) : json(nullptr)}};
+    if (report.windings) j["windings"] = windings_json(*report.windings);
     return j;
 }
 

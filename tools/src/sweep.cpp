@@ -316,7 +316,7 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
     return point;
 }
 
-std::string csv_header(const Grid& grid) {
+std::string csv_header(const Grid& grid, const CalcControl& control) {
     std::string h;
     auto add = [&](const std::string& f) { h += (h.empty() ? "" : ",") + csv_field(f); };
     for (const Axis& a : grid.axes()) add("swept." + a.name);
@@ -325,11 +325,17 @@ std::string csv_header(const Grid& grid) {
     for (const BoundText& b : kBounds) add(std::string(b.symbol) + "_at_bound");
     add("t_limit_active");
     add("t_exceeded");
+    if (control.search == Search::thorough)
+        for (const char* c : {"search", "exact_criterion", "gain_percent"}) add(c);
+    if (control.voltages)
+        for (const char* c : {"N1", "wire1_mm", "parallel1", "I1", "J1", "N2", "wire2_mm",
+                              "parallel2", "I2", "J2", "fill", "fill_above_Ko"})
+            add(c);
     add("status");
     return h + "\n";
 }
 
-std::string csv_row(const Point& point) {
+std::string csv_row(const Point& point, const CalcControl& control) {
     std::string row;
     bool first = true;
     auto add = [&](const std::string& f) {
@@ -345,6 +351,25 @@ std::string csv_row(const Point& point) {
     for (CalcReport::Position p : r.at_bound) add(ok && position_name(p) ? position_name(p) : "");
     add(ok ? (r.temperature.limit_active ? "true" : "false") : "");
     add(ok ? (r.temperature.exceeded ? "true" : "false") : "");
+    if (control.search == Search::thorough) {
+        const bool exact = ok && r.search.exact_found;
+        add(search_name(control.search));
+        add(exact ? full_precision(r.search.exact_criterion) : "");
+        add(exact ? full_precision(r.search.gain_percent) : "");
+    }
+    if (control.voltages) {
+        const bool known = ok && r.windings;
+        for (const Winding* w :
+             {known ? &r.windings->first : nullptr, known ? &r.windings->second : nullptr}) {
+            add(w ? std::to_string(w->turns) : "");
+            add(w ? full_precision(w->wire.diameter_mm) : "");
+            add(w ? std::to_string(w->wire.parallel) : "");
+            add(w ? full_precision(w->current) : "");
+            add(w ? full_precision(w->current_density) : "");
+        }
+        add(known ? full_precision(r.windings->fill) : "");
+        add(known ? (r.windings->overfilled ? "true" : "false") : "");
+    }
     add(ok ? "ok" : point.status.message());
     return row + "\n";
 }

@@ -66,6 +66,10 @@ Real fc(a1 x);
 // its value in fop.
 void opth(a1& x, a1 xl, a1 xp, Real& fop);
 
+// opth ending at another smallest step: the same search, objective and trial points up to the
+// step at which it ends. A larger step gives a coarser optimum for less work.
+void opth_to_step(a1& x, const a1& xl, const a1& xp, Real& fop, ext min_step);
+
 // opth with a question before every evaluation of the objective: when go_on() says no, the
 // search ends there, x and fop are left as they stand, and the answer is false. For callers that
 // watch a long search or limit it; the search itself is the same, evaluation for evaluation.

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "base/i18n.h"
 #include "run/geometry.h"
 #include "run/records.h"
 #include "run/status.h"
+#include "run/windings.h"
 
 namespace trafo {
 
@@ -26,6 +28,11 @@ struct CalcOptions {
 };
 CalcOptions current_options();
 void set_options(const CalcOptions& options);
+
+// Which search a calculation runs: the nine pattern searches from the diagonal of the search box,
+// or those and then the thorough search (Unit1::thorough_search), which keeps the best design
+// whose temperature rise keeps within the allowed one.
+enum class Search : std::uint8_t { exact, thorough };
 
 // True when the upper induction bound typed in MyBound exceeds the limit of the material chosen
 // by F3, so that the calculation must not run. A bound that is not a number passes here; the
@@ -77,6 +84,19 @@ struct CalcReport {
 
     // The sizes of the core and windings at the optimum, for a drawing.
     DesignGeometry geometry;
+
+    // The search that ran, and what the nine runs alone found beside what is reported. For the
+    // exact search both criteria are the same and the gain is 0.
+    struct SearchSummary {
+        Search method = Search::exact;
+        bool exact_found = false;    // the nine runs found a design (criterion below 100000)
+        double exact_criterion = 0;  // Ves or Vf of their best, by F2
+        double criterion = 0;        // of the reported optimum
+        double gain_percent = 0;     // (exact_criterion - criterion) / exact_criterion · 100
+    } search;
+
+    // The windings of the optimum, when the calculation was given voltages.
+    std::optional<Windings> windings;
 };
 
 // Where a calculation has got to: the run (1..9) and the objective evaluations made so far.
@@ -95,20 +115,28 @@ struct CalcControl {
     // is then refused with kCalculationStopped.
     std::function<bool(const CalcProgress&)> progress;
     long progress_interval = 4096;
+    // The search to run. The progress hook hears of the nine runs; the thorough search after them
+    // takes a few milliseconds and counts against max_evaluations like they do.
+    Search search = Search::exact;
+    // With voltages, the report also holds the optimum's windings.
+    std::optional<Voltages> voltages;
 };
 
 // The message of a calculation stopped by its progress hook.
 inline constexpr const char* kCalculationStopped = base::tr_mark("The calculation was stopped.");
 
 // Converts Par and MyBound into the module's numbers, runs the optimiser from nine starting
-// points on the diagonal of the search box, keeps the best run by the plain criterion and writes
+// points on the diagonal of the search box, keeps the best run by the plain criterion (or, with
+// control.search thorough, goes on to the thorough search and keeps its optimum) and writes
 // the results into Res (and the whole calculation into *report, when given). Refuses, naming the
 // field, a text that is not a number, a value the models cannot take and a lower bound above its
 // upper one (equal bounds fix the variable); refuses a calculation whose numbers overflow, one
-// that finds no admissible design, and one that goes past control.max_evaluations or is stopped
-// by its progress hook (*report then holds only the evaluations made). On any refusal Res and the
-// module's numbers keep what they held, and so does *report but for that count; *refused, when
-// given, tells the field the refusal named (none when it names none).
+// that finds no admissible design (for the thorough search: none within the allowed
+// temperature rise), windings the voltages cannot give, and one that goes past
+// control.max_evaluations or is stopped by its progress hook (*report then holds only the
+// evaluations made). On any refusal Res and the module's numbers keep what they held, and so does
+// *report but for that count; *refused, when given, tells the field the refusal named (none when it
+// names none).
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
               const CalcControl& control = {}, FieldRef* refused = nullptr);
 

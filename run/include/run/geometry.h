@@ -18,8 +18,11 @@ struct NamedLength {
     double mm = 0;
 };
 
-// Shell-type core (two C-cores side by side): am, bm, cok, c1, c2 of the model; hok = Z·am the
-// window height; A = 2·(cok + am) and H = hok + am the core's outer width and height.
+// Shell-type core (two C-cores side by side): am, bm, cok, c1, c2 of the model (c1 and c2 are the
+// parts of the window width the mean turn lengths are taken from); b1 = cok/k2 and b2 = cok - b1
+// the builds of the two windings across the window, as their volumes (or, for windings of given
+// voltages, their copper areas) share it; hok = Z·am the window height; A = 2·(cok + am) and
+// H = hok + am the core's outer width and height.
 // Toroidal core: am, bm, cok, r1, rr1, r2, rt, rr2, rr3, c1b, c2b, c1h, c2h of the model;
 // D = 2·rr1 the ring's outer diameter, d = 2·rt the hole left by the windings, Dw = 2·rr3 the
 // outer diameter over the windings.
@@ -28,6 +31,8 @@ struct DesignGeometry {
     std::vector<NamedLength> lengths;
 
     std::optional<double> mm(std::string_view name) const;
+    // Sets the length of that name, if there is one.
+    void set_mm(std::string_view name, double mm);
 };
 
 }  // namespace trafo

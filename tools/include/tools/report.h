@@ -19,15 +19,28 @@ inline constexpr std::array<const char*, 3> kMaterialNames = {"ferrite", "permal
 // "upper", or nullptr inside.
 const char* position_name(CalcReport::Position p);
 
+// The name of a search on the command line and in the outputs: "exact" or "thorough".
+const char* search_name(Search s);
+
 // The results under the title and criterion, one aligned row each with its label and unit, and
-// notes where an optimum sits on a bound of its range or the temperature rise limits the design.
+// notes where an optimum sits on a bound of its range or the temperature rise limits the design;
+// after a thorough search its criterion beside the exact search's and the gain; with windings,
+// each winding's turns, current, section, wire and current density, and the copper fill against
+// Ko with a warning above it.
 std::string report_table(const CalcReport& report);
 
 // The eighteen result texts, one a line, as the results report holds them.
 std::string report_lines(const CalcReport& report);
 
 // One calculation as a JSON object whose keys keep the report's order: options, inputs, bounds,
-// results, at_bound, temperature, runs, chosen_run, evaluations.
+// results, at_bound, temperature, runs (the nine of the exact search), chosen_run, evaluations,
+// search (method, criterion, exact_criterion and gain_percent, null where the nine runs found
+// nothing), and windings when the calculation has them.
 nlohmann::ordered_json report_json(const CalcReport& report);
+
+// The windings as the JSON object "windings": first and second (voltage, turns, current,
+// section_mm2, wire_mm, parallel, current_density), first_turns_exact, window_mm2, fill,
+// fill_allowed, overfilled.
+nlohmann::ordered_json windings_json(const Windings& windings);
 
 }  // namespace trafo

@@ -87,9 +87,13 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
 // j, X, ...); the same eighteen at full precision (B_value, ...); where B, j, X, Y, Z stand in
 // their ranges (B_at_bound: lower, upper or empty); whether the temperature limit is active
 // (t_limit_active) and whether the rise is above the allowed one (t_exceeded); and "ok" or the
-// refusal's message.
-std::string csv_header(const Grid& grid);
-std::string csv_row(const Point& point);
+// refusal's message. The calculation's control adds columns before the status: after the
+// thorough search, search, exact_criterion and gain_percent (the nine runs' criterion and the
+// gain on it, empty where they found nothing); with voltages, each winding's turns, wire, parallel
+// wires, current and current density (N1, wire1_mm, parallel1, I1, J1, then N2 ...), the copper
+// fill and whether it is above Ko (fill, fill_above_Ko).
+std::string csv_header(const Grid& grid, const CalcControl& control = {});
+std::string csv_row(const Point& point, const CalcControl& control = {});
 
 // A point as JSON: its swept texts, its status, then the calculation's own JSON object when it
 // was not refused.

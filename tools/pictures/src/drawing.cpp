@@ -307,7 +307,9 @@ std::array<ViewSpec, 2> shell_views(const Sizes& m) {
 }
 
 void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
-    const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), c1 = m("c1"),
+    // The windings' builds across the window are b1 and b2, as they share its copper; b1 and c2,
+    // the parts the mean turn lengths are taken from, are only listed.
+    const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), b1 = m("b1"),
                  A = m("A"), H = m("H");
     const double a = am / 2, w0 = a, w1 = a + cok;  // window of the right C-core, along x
 
@@ -317,8 +319,8 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
         grown_path(c, w0, -hok / 2, w1, hok / 2, a, a);
         rect_path(c, w0, -hok / 2, w1, hok / 2);
     };
-    const PathFn winding1 = [&](cairo_t* c) { rect_path(c, w0, -hok / 2, w0 + c1, hok / 2); };
-    const PathFn winding2 = [&](cairo_t* c) { rect_path(c, w0 + c1, -hok / 2, w1, hok / 2); };
+    const PathFn winding1 = [&](cairo_t* c) { rect_path(c, w0, -hok / 2, w0 + b1, hok / 2); };
+    const PathFn winding2 = [&](cairo_t* c) { rect_path(c, w0 + b1, -hok / 2, w1, hok / 2); };
     for (bool mirror : {false, true}) {
         fill(cr, f, core, kCoreFill, mirror);
         fill(cr, f, winding1, kWinding1, mirror);
@@ -329,8 +331,8 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     }
     centre_line(cr, f.X(0), f.Y(H / 2) - 3, f.X(0), f.Y(-H / 2) + 3);
     cutting_plane(cr, f.X(-A / 2), f.X(A / 2), f.Y(0), "А");
-    leader(cr, f.X(-(w0 + c1 / 2)), f.Y(hok / 4), f.X(-A / 2) - 2, f.Y(H / 2) - 4, "1");
-    leader(cr, f.X(-(w0 + c1 + (cok - c1) / 2)), f.Y(hok / 4) + 3, f.X(-A / 2) - 6, f.Y(H / 2) + 1,
+    leader(cr, f.X(-(w0 + b1 / 2)), f.Y(hok / 4), f.X(-A / 2) - 2, f.Y(H / 2) - 4, "1");
+    leader(cr, f.X(-(w0 + b1 + (cok - b1) / 2)), f.Y(hok / 4) + 3, f.X(-A / 2) - 6, f.Y(H / 2) + 1,
            "2");
 
     const double below = f.Y(-H / 2) + kFirstLevel, above = f.Y(H / 2) - kFirstLevel,
@@ -338,8 +340,8 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     dimension_h(cr, f.X(-a), f.X(a), f.Y(-hok / 2), f.Y(-hok / 2), below, m.text("am"));
     dimension_h(cr, f.X(-A / 2), f.X(A / 2), f.Y(-hok / 2), f.Y(-hok / 2), below + kLevel,
                 m.text("A"));
-    dimension_h(cr, f.X(w0), f.X(w0 + c1), f.Y(hok / 2), f.Y(hok / 2), above, m.text("c1"), -1);
-    dimension_h(cr, f.X(w0 + c1), f.X(w1), f.Y(hok / 2), f.Y(hok / 2), above, m.text("c2"));
+    dimension_h(cr, f.X(w0), f.X(w0 + b1), f.Y(hok / 2), f.Y(hok / 2), above, m.text("b1"), -1);
+    dimension_h(cr, f.X(w0 + b1), f.X(w1), f.Y(hok / 2), f.Y(hok / 2), above, m.text("b2"));
     dimension_h(cr, f.X(w0), f.X(w1), f.Y(hok / 2), f.Y(hok / 2), above - kLevel, m.text("cok"));
     dimension_v(cr, f.Y(hok / 2), f.Y(-hok / 2), f.X(w1), f.X(w1), right, m.text("hok"));
     dimension_v(cr, f.Y(H / 2), f.Y(-H / 2), f.X(w1), f.X(w1), right + kLevel, m.text("H"));
@@ -347,7 +349,7 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     // Section А–А through the middle of the windows, seen from above: the limbs cut across, the
     // coil around the centre limb, the first winding inside.
     const PathFn coil2 = [&](cairo_t* c) { grown_path(c, -a, -bm / 2, a, bm / 2, cok, cok); };
-    const PathFn coil1 = [&](cairo_t* c) { grown_path(c, -a, -bm / 2, a, bm / 2, c1, c1); };
+    const PathFn coil1 = [&](cairo_t* c) { grown_path(c, -a, -bm / 2, a, bm / 2, b1, b1); };
     fill(cr, s, coil2, kWinding2);
     outline(cr, s, coil2, kThick);
     fill(cr, s, coil1, kWinding1);
@@ -434,7 +436,7 @@ void draw_toroidal(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
 
 // ---- Sheet ----------------------------------------------------------------------------------
 
-const char* const kShellNames[] = {"am", "bm", "cok", "hok", "c1", "c2", "A", "H"};
+const char* const kShellNames[] = {"am", "bm", "cok", "hok", "b1", "b2", "c1", "c2", "A", "H"};
 const char* const kToroidalNames[] = {"am",  "bm",  "cok", "D",   "r1",  "rr1", "r2", "rt",
                                       "rr2", "rr3", "c1b", "c2b", "c1h", "c2h", "d",  "Dw"};
 
@@ -503,22 +505,36 @@ void swatch(cairo_t* cr, double x, double y, Rgb c, bool hatch) {
     cairo_stroke(cr);
 }
 
-void draw_size_table(cairo_t* cr, const DrawingDimensions& d, Box b) {
+// A winding's entry in the legend: with windings of given voltages, its turns and wire.
+std::string winding_name(int k, const trafo::Winding* w) {
+    std::string name = "обмотка " + std::to_string(k);
+    if (!w) return name;
+    name += ": " + std::to_string(w->turns) + " вит., провод ";
+    if (w->wire.parallel > 1) name += std::to_string(w->wire.parallel) + "×";
+    return name + number(w->wire.diameter_mm, w->wire.diameter_mm < 1 ? 3 : 2) + " мм";
+}
+
+void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
+    const DrawingDimensions& d = drawing.dimensions;
     colour(cr, kInk);
     font(cr, kSmallText);
-    double x = b.x0;
-    const std::pair<Rgb, const char*> legend[] = {{kCoreFill, "магнитопровод (в разрезе)"},
-                                                  {kWinding1, "обмотка 1"},
-                                                  {kWinding2, "обмотка 2"}};
-    for (const auto& [c, name] : legend) {
-        swatch(cr, x, b.y0, c, c.r == kCoreFill.r);
+    double x = b.x0, y0 = b.y0;
+    const std::vector<std::string> names = legend(drawing);
+    const Rgb colours[] = {kCoreFill, kWinding1, kWinding2};
+    for (int i = 0; i < 3; ++i) {
+        const double width = 7.5 + text_width(cr, names[i]);
+        if (x > b.x0 && x + width > b.x1) {  // on to the next line
+            x = b.x0;
+            y0 += 4.5;
+        }
+        swatch(cr, x, y0, colours[i], i == 0);
         colour(cr, kInk);
         font(cr, kSmallText);
-        text(cr, x + 7.5, b.y0 + 3, name);
-        x += 7.5 + text_width(cr, name) + 6;
+        text(cr, x + 7.5, y0 + 3, names[i]);
+        x += width + 6;
     }
     const std::size_t n = d.lengths.size(), per_column = (n + 1) / 2;
-    const double column = (b.x1 - b.x0) / 2, top = b.y0 + 9;
+    const double column = (b.x1 - b.x0) / 2, top = y0 + 9;
     font(cr, kSmallText, true);
     text(cr, b.x0, top - 1, "Размеры, мм");
     for (std::size_t i = 0; i < n; ++i) {
@@ -535,6 +551,12 @@ void draw_size_table(cairo_t* cr, const DrawingDimensions& d, Box b) {
 }
 
 }  // namespace
+
+std::vector<std::string> legend(const Drawing& drawing) {
+    const auto& w = drawing.windings;
+    return {"магнитопровод (в разрезе)", winding_name(1, w ? &w->first : nullptr),
+            winding_name(2, w ? &w->second : nullptr)};
+}
 
 Status write_drawing(const std::filesystem::path& file, const Drawing& drawing) {
     const DrawingDimensions& d = drawing.dimensions;
@@ -593,7 +615,7 @@ Status write_drawing(const std::filesystem::path& file, const Drawing& drawing) 
                 draw_shell(cr, sizes, placed[0], placed[1]);
             else
                 draw_toroidal(cr, sizes, placed[0], placed[1]);
-            draw_size_table(cr, d, table);
+            draw_size_table(cr, drawing, table);
             draw_title_block(cr, drawing.title, title, scales[0]->text);
             return Status::Ok();
         });

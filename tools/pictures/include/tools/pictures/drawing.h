@@ -37,7 +37,12 @@ TitleBlock title_block(const CalcReport& report);
 struct Drawing {
     DrawingDimensions dimensions;
     TitleBlock title;
+    // With windings of given voltages, the legend gives each winding's turns and wire.
+    std::optional<trafo::Windings> windings = std::nullopt;
 };
+
+// The legend's entries: the core, and each winding (with its turns and wire, when known).
+std::vector<std::string> legend(const Drawing& drawing);
 
 // Writes the drawing, A4 landscape, to FILE.svg, FILE.png or FILE.pdf by the extension, at the
 // largest standard scale at which both views fit. Refuses an unknown extension, a folder that is

@@ -1,0 +1,26 @@
+// A more thorough search than the nine runs of a calculation: many more starts of the module's
+// pattern search spread over the box, the best of them polished by a constrained derivative-free
+// method (COBYLA, from NLopt) that holds the temperature rise as a constraint instead of a penalty.
+// The same models, inputs, bounds and 6-byte reals as opth; the same points and the same result on
+// every run, since every start and every step is fixed.
+#pragma once
+
+#include "model/Unit1.h"
+
+namespace Unit1 {
+
+struct ThoroughSearch {
+    bool found = false;  // a design whose temperature rise keeps within pr[17] was found
+    a1 x;                // the best such design
+    Real criterion;      // its plain criterion, Ves or Vf by F2
+    long evaluations = 0;
+};
+
+// The design of least plain criterion whose temperature rise keeps within pr[17], inside
+// [state.xl, state.xp], for the inputs, gm and options the module holds. The seeds (the nine runs'
+// optima, say) are candidates like any other, so the result is never worse than the best seed
+// that keeps within the rise. Leaves the module's outputs as they were; counts its evaluations in
+// state.fc_count like the objective does.
+ThoroughSearch thorough_search(const a1* seeds, int seed_count);
+
+}  // namespace Unit1

@@ -1,0 +1,236 @@
+// The thorough search: starts on a Halton set over the box, each run by the module's pattern
+// search to a coarse step; the best few distinct ends polished by COBYLA with the temperature rise
+// as a constraint; the best of them polished once more, longer.
+//
+// Measured on 300 problems (both cores and criteria, Pg 1 .. 1e5, F 50 .. 1e5, narrow to wide
+// boxes) against pattern searches from 500 further starts: a polish of the ends is what closes
+// the gap (the pattern search stalls where the rise limit cuts across its axes, often 1 % and up
+// to 30 % short of the optimum), and four distinct ends polished briefly, the best of them longer,
+// reach the reference everywhere; 64 starts find the basins, fewer missed some.
+#include "model/thorough_search.h"
+
+#include <nlopt.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "model/models.h"
+
+namespace Unit1 {
+
+namespace {
+
+constexpr int kStarts = 64;             // Halton points over the box
+constexpr ext kStartStep = 0.01_x;      // the smallest step of the runs from them
+constexpr int kPolished = 4;            // distinct ends polished briefly
+constexpr double kDistinct = 0.1;       // ... at least this far apart, as a share of the box
+constexpr int kBriefEvaluations = 150;  // per brief polish
+constexpr int kFinalEvaluations = 1500;
+constexpr double kFinalTolerance = 1e-9;  // relative change of the criterion that ends it
+// The constraint asks for a rise this much (relative) below the limit, so that COBYLA, which may
+// end a hair outside its constraint, ends within the limit.
+constexpr double kMargin = 1e-9;
+
+// The radical inverse of i in base b: the i-th Halton coordinate.
+double halton(int i, int b) {
+    double f = 1, r = 0;
+    while (i > 0) {
+        f /= b;
+        r += f * (i % b);
+        i /= b;
+    }
+    return r;
+}
+
+struct Candidate {
+    a1 x;
+    Real criterion = 1e20_x;
+    bool within = false;  // the rise keeps within the limit
+};
+
+// The models at a point with the terms of the inputs computed once.
+class Evaluator {
+public:
+    explicit Evaluator(const State& m)
+        : shell_(shell_terms(m.pr, m.gm)),
+          toroidal_(toroidal_terms(m.pr, m.gm)),
+          toroidal_core_(m.F1 == 1),
+          volume_(m.F2 != 0),
+          limit_(m.pr[17]) {}
+
+    struct Value {
+        Real criterion, t;
+    };
+
+    Value at(const a1& x) {
+        ++state.fc_count;
+        const ModelOutputs o =
+            toroidal_core_ ? ett_at(x, toroidal_, NoTrace{}) : etb_at(x, shell_, NoTrace{});
+        return {volume_ ? o.Vf : o.Ves, o.t};
+    }
+
+    Candidate candidate(const a1& x) {
+        const Value v = at(x);
+        return {x, v.criterion, v.t <= limit_};
+    }
+
+    Real limit() const { return limit_; }
+
+private:
+    ShellTerms shell_;
+    ToroidalTerms toroidal_;
+    bool toroidal_core_, volume_;
+    Real limit_;
+};
+
+// COBYLA over the variables whose bounds differ, in coordinates scaled to [0, 1].
+class Polish {
+public:
+    Polish(Evaluator& evaluator, const a1& lo, const a1& hi)
+        : evaluator_(evaluator), lo_(lo), hi_(hi) {
+        for (int k = 1; k <= n; ++k)
+            if (hi[k] > lo[k]) free_.push_back(k);
+    }
+
+    Candidate from(const Candidate& start, int evaluations, double tolerance) {
+        if (free_.empty()) return start;
+        const unsigned dims = static_cast<unsigned>(free_.size());
+        base_ = start.x;
+        std::vector<double> u(dims), lower(dims, 0.0), upper(dims, 1.0), step(dims, 0.05);
+        for (unsigned i = 0; i < dims; ++i) {
+            const int k = free_[i];
+            u[i] = std::clamp(static_cast<double>((start.x[k] - lo_[k]) / (hi_[k] - lo_[k])), 0.0,
+                              1.0);
+        }
+        nlopt_opt opt = nlopt_create(NLOPT_LN_COBYLA, dims);
+        if (!opt) return start;
+        nlopt_set_lower_bounds(opt, lower.data());
+        nlopt_set_upper_bounds(opt, upper.data());
+        nlopt_set_min_objective(opt, &Polish::objective, this);
+        nlopt_add_inequality_constraint(opt, &Polish::constraint, this, 0);
+        nlopt_set_xtol_rel(opt, 1e-7);
+        if (tolerance > 0) nlopt_set_ftol_rel(opt, tolerance);
+        nlopt_set_maxeval(opt, evaluations);
+        nlopt_set_initial_step(opt, step.data());
+        double f = 0;
+        nlopt_optimize(opt, u.data(), &f);
+        nlopt_destroy(opt);
+        return evaluator_.candidate(point(u.data()));
+    }
+
+private:
+    a1 point(const double* u) const {
+        a1 x = base_;
+        for (std::size_t i = 0; i < free_.size(); ++i) {
+            const int k = free_[i];
+            // Held between the bounds as 6-byte reals too: lo + 1·(hi - lo) may round past hi.
+            const Real v = lo_[k] + std::clamp(u[i], 0.0, 1.0) * (hi_[k] - lo_[k]);
+            x[k] = v > hi_[k] ? hi_[k] : v < lo_[k] ? lo_[k] : v;
+        }
+        return x;
+    }
+
+    // The objective and the constraint ask about the same point one after the other.
+    const Evaluator::Value& value(const double* u) {
+        const a1 x = point(u);
+        if (!known_ || !(x == last_)) {
+            last_ = x;
+            value_ = evaluator_.at(x);
+            known_ = true;
+        }
+        return value_;
+    }
+
+    static double objective(unsigned, const double* u, double*, void* self) {
+        return static_cast<Polish*>(self)->value(u).criterion;
+    }
+
+    static double constraint(unsigned, const double* u, double*, void* self) {
+        auto& p = *static_cast<Polish*>(self);
+        const ext limit = p.evaluator_.limit();
+        return static_cast<double>((p.value(u).t - limit) / limit) + kMargin;
+    }
+
+    Evaluator& evaluator_;
+    a1 lo_, hi_, base_, last_;
+    std::vector<int> free_;
+    bool known_ = false;
+    Evaluator::Value value_;
+};
+
+// The largest difference of two points in any coordinate, as a share of its range.
+double distance(const a1& a, const a1& b, const a1& lo, const a1& hi) {
+    double d = 0;
+    for (int k = 1; k <= n; ++k)
+        if (hi[k] > lo[k])
+            d = std::max(d, static_cast<double>(std::fabs(a[k] - b[k]) / (hi[k] - lo[k])));
+    return d;
+}
+
+// The better of two: one within the rise before one outside it, then the lower criterion.
+bool better(const Candidate& a, const Candidate& b) {
+    if (a.within != b.within) return a.within;
+    return a.criterion < b.criterion;
+}
+
+}  // namespace
+
+ThoroughSearch thorough_search(const a1* seeds, int seed_count) {
+    const State before = state;
+    const long count_before = state.fc_count;
+    const a1 lo = state.xl, hi = state.xp;
+    Evaluator evaluator(state);
+
+    std::vector<Candidate> ends;
+    for (int i = 0; i < seed_count; ++i) ends.push_back(evaluator.candidate(seeds[i]));
+    static constexpr int kBases[n] = {2, 3, 5, 7, 11};
+    for (int i = 1; i <= kStarts; ++i) {
+        a1 x;
+        for (int k = 1; k <= n; ++k) x[k] = lo[k] + halton(i, kBases[k - 1]) * (hi[k] - lo[k]);
+        Real f;
+        opth_to_step(x, lo, hi, f, kStartStep);
+        ends.push_back(evaluator.candidate(x));
+    }
+    // By criterion alone: an end a hair above the limit is often the nearest to the optimum, and
+    // the polish brings it within.
+    std::stable_sort(ends.begin(), ends.end(), [](const Candidate& a, const Candidate& b) {
+        return a.criterion < b.criterion;
+    });
+
+    Candidate best;
+    for (const Candidate& c : ends)
+        if (better(c, best)) best = c;
+    std::vector<const Candidate*> chosen;
+    for (const Candidate& c : ends) {
+        if (static_cast<int>(chosen.size()) == kPolished) break;
+        bool far = true;
+        for (const Candidate* d : chosen)
+            if (distance(c.x, d->x, lo, hi) < kDistinct) far = false;
+        if (far) chosen.push_back(&c);
+    }
+    Polish polish(evaluator, lo, hi);
+    Candidate polished;
+    for (const Candidate* c : chosen) {
+        const Candidate p = polish.from(*c, kBriefEvaluations, 0);
+        if (better(p, polished)) polished = p;
+        if (better(p, best)) best = p;
+    }
+    if (!chosen.empty()) {
+        const Candidate p =
+            polish.from(best.within ? best : polished, kFinalEvaluations, kFinalTolerance);
+        if (better(p, best)) best = p;
+    }
+
+    const long made = state.fc_count - count_before;
+    state = before;
+    state.fc_count = before.fc_count + made;
+    ThoroughSearch r;
+    r.found = best.within;
+    r.x = best.x;
+    r.criterion = best.criterion;
+    r.evaluations = made;
+    return r;
+}
+
+}  // namespace Unit1

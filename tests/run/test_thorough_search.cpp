@@ -1,0 +1,230 @@
+// The thorough search against the nine runs and against a dense reference built here from the
+// module's own pattern search: never worse than the nine runs where they keep within the allowed
+// temperature rise, within 0.1 % of the reference, the same result every time and on any thread,
+// refused where nothing keeps within the rise, and no spike on a frequency sweep where the nine
+// runs have one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/Unit1.h"
+#include "run/calculation.h"
+#include "run/defaults.h"
+#include "run/records.h"
+
+namespace {
+
+using trafo::CalcReport;
+using trafo::Search;
+
+struct Problem {
+    std::uint8_t core, criterion;
+    const char* pg;
+    const char* f;
+    int box;  // 0 the dialog's defaults, 1 narrow, 2 wide
+};
+
+// Lower and upper bound texts of B, j, X, Y, Z.
+const char* const kBoxes[3][10] = {
+    {"0.10", "0.50", "0.10", "7", "1", "3", "1", "4", "1", "3"},
+    {"0.2", "0.35", "2", "4", "1.5", "2.5", "1.5", "2.5", "1.5", "2.5"},
+    {"0.05", "0.5", "0.1", "20", "0.3", "10", "0.3", "10", "0.3", "10"}};
+
+struct Texts {
+    trafo::TPar par;
+    trafo::TMyBound bound;
+    trafo::TRes res;
+};
+
+Texts texts_of(const Problem& p) {
+    Texts t;
+    trafo::fill_default_params(t.par);
+    t.par[5] = p.pg;
+    t.par[18] = p.f;
+    for (int k = 1; k <= 10; ++k) t.bound[k] = kBoxes[p.box][k - 1];
+    return t;
+}
+
+trafo::Status calculate(const Problem& p, Search search, CalcReport& report) {
+    Unit1::reset_state();
+    Unit1::state.F1 = p.core;
+    Unit1::state.F2 = p.criterion;
+    Texts t = texts_of(p);
+    trafo::CalcControl control;
+    control.search = search;
+    return trafo::Equals(t.par, t.bound, t.res, &report, control);
+}
+
+double criterion_of(const CalcReport& r) { return r.results[r.options.F2 == 0 ? 6 : 7].value; }
+
+// The reference: pattern searches from a fixed Kronecker sequence over the box (the fractional
+// parts of i times the powers of the plastic-like root of x^6 = x + 1), the best end whose
+// temperature rise keeps within the allowed one. Runs on the module state a calculation left.
+double reference_criterion(int starts) {
+    Unit1::State& m = Unit1::state;
+    double phi = 2;
+    for (int i = 0; i < 50; ++i) phi = std::pow(1 + phi, 1.0 / 6);
+    double step[5];
+    for (int k = 0; k < 5; ++k) step[k] = std::fmod(std::pow(1 / phi, k + 1), 1.0);
+    double best = INFINITY;
+    for (int i = 1; i <= starts; ++i) {
+        Unit1::a1 x;
+        for (int k = 1; k <= 5; ++k)
+            x[k] = m.xl[k] + std::fmod(0.5 + step[k - 1] * i, 1.0) * (m.xp[k] - m.xl[k]);
+        Unit1::Real f;
+        Unit1::opth(x, m.xl, m.xp, f);
+        Unit1::evaluate_model(x);
+        const double c = (m.F2 == 0 ? m.Ves : m.Vf).value();
+        if (m.t <= m.pr[17] && c < best) best = c;
+    }
+    return best;
+}
+
+std::vector<Problem> problem_table() {
+    // Both cores and criteria; Pg from 1 to 1e5 and F from 50 to 1e5 on the three boxes. Many
+    // optima sit on a bound (B at its upper one, X or Y at an end of the wide box).
+    const char* const pg[] = {"1", "100", "1270", "10000", "100000"};
+    const char* const f[] = {"50", "400", "12000", "45000", "100000"};
+    std::vector<Problem> table;
+    for (std::uint8_t core = 0; core < 2; ++core)
+        for (std::uint8_t criterion = 0; criterion < 2; ++criterion)
+            for (int i = 0; i < 5; ++i) {
+                table.push_back({core, criterion, pg[i], "12000", i % 3});
+                table.push_back({core, criterion, pg[(i + 3) % 5], f[i], (i + 1) % 3});
+            }
+    return table;
+}
+
+TEST(ThoroughSearch, NeverWorseThanTheNineRunsAndWithinATenthOfAPercentOfTheReference) {
+    int compared = 0, on_bound = 0, better = 0;
+    for (const Problem& p : problem_table()) {
+        const std::string name = std::string("core ") + char('0' + p.core) + " criterion " +
+                                 char('0' + p.criterion) + " Pg " + p.pg + " F " + p.f + " box " +
+                                 char('0' + p.box);
+        CalcReport exact, thorough;
+        const trafo::Status exact_status = calculate(p, Search::exact, exact);
+        const trafo::Status st = calculate(p, Search::thorough, thorough);
+        const bool exact_within = exact_status.ok() && !exact.temperature.exceeded;
+        if (!st.ok()) {
+            // Refused only where the nine runs found nothing within the rise either.
+            EXPECT_FALSE(exact_within) << name << ": " << st.message();
+            continue;
+        }
+        const double reference = reference_criterion(500);
+        const double found = criterion_of(thorough);
+        EXPECT_EQ(thorough.search.method, Search::thorough);
+        EXPECT_EQ(thorough.search.criterion, found) << name;
+        EXPECT_LE(thorough.temperature.at_optimum, thorough.temperature.allowed) << name;
+        EXPECT_LE(found, reference * 1.001) << name << " reference " << reference;
+        if (exact_within) {
+            EXPECT_LE(found, criterion_of(exact)) << name;
+            EXPECT_EQ(thorough.search.exact_criterion, criterion_of(exact)) << name;
+            EXPECT_NEAR(thorough.search.gain_percent,
+                        (criterion_of(exact) - found) / criterion_of(exact) * 100, 1e-9)
+                << name;
+            if (found < criterion_of(exact) * 0.999) ++better;
+        }
+        for (auto pos : thorough.at_bound)
+            if (pos != CalcReport::Position::inside) {
+                ++on_bound;
+                break;
+            }
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
+    EXPECT_GE(on_bound, 10);
+    EXPECT_GE(better, 10);  // the table is one where the nine runs miss
+}
+
+TEST(ThoroughSearch, FindsTheLighterShellTypeDesignAtHighPower) {
+    CalcReport r;
+    ASSERT_TRUE(calculate({0, 0, "100000", "12000", 0}, Search::thorough, r).ok());
+    EXPECT_NEAR(r.search.exact_criterion, 3.04e-5, 0.01e-5);
+    EXPECT_LT(r.search.criterion, 2.73e-5);
+    EXPECT_GT(r.search.gain_percent, 10);
+    // The nine runs are reported as they ran; the results are the thorough optimum's.
+    EXPECT_EQ(r.runs[r.chosen_run - 1].criterion, r.search.exact_criterion);
+    EXPECT_EQ(r.results[6].value, r.search.criterion);
+
+    CalcReport exact;
+    ASSERT_TRUE(calculate({0, 0, "100000", "12000", 0}, Search::exact, exact).ok());
+    EXPECT_EQ(exact.search.method, Search::exact);
+    EXPECT_EQ(exact.search.criterion, exact.search.exact_criterion);
+    EXPECT_EQ(exact.search.gain_percent, 0);
+    EXPECT_LT(exact.evaluations, r.evaluations);
+}
+
+TEST(ThoroughSearch, TheSameBitsEveryTimeAndOnAnyThread) {
+    const Problem p{1, 1, "10000", "45000", 2};
+    CalcReport first, again, elsewhere;
+    ASSERT_TRUE(calculate(p, Search::thorough, first).ok());
+    ASSERT_TRUE(calculate(p, Search::thorough, again).ok());
+    std::thread([&] { ASSERT_TRUE(calculate(p, Search::thorough, elsewhere).ok()); }).join();
+    for (int k = 0; k < 18; ++k) {
+        EXPECT_EQ(first.results[k].value, again.results[k].value) << k;
+        EXPECT_EQ(first.results[k].value, elsewhere.results[k].value) << k;
+    }
+    EXPECT_EQ(first.evaluations, again.evaluations);
+    EXPECT_EQ(first.evaluations, elsewhere.evaluations);
+}
+
+TEST(ThoroughSearch, RefusedWhereNothingKeepsWithinTheRise) {
+    // The nine runs end above the allowed rise here, and report it; the thorough search refuses.
+    const Problem p{0, 0, "10000", "50", 1};
+    CalcReport exact, thorough;
+    ASSERT_TRUE(calculate(p, Search::exact, exact).ok());
+    EXPECT_TRUE(exact.temperature.exceeded);
+    const trafo::Status st = calculate(p, Search::thorough, thorough);
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.message().find("перегрев"), std::string::npos) << st.message();
+}
+
+TEST(ThoroughSearch, CountsAgainstTheEvaluationLimit) {
+    const Problem p{0, 0, "1270", "12000", 0};
+    CalcReport r;
+    ASSERT_TRUE(calculate(p, Search::exact, r).ok());
+    Unit1::reset_state();
+    Texts t = texts_of(p);
+    trafo::CalcControl control;
+    control.search = Search::thorough;
+    control.max_evaluations = r.evaluations + 10;  // enough for the nine runs alone
+    const trafo::Status st = trafo::Equals(t.par, t.bound, t.res, &r, control);
+    EXPECT_FALSE(st.ok());
+    EXPECT_GT(r.evaluations, control.max_evaluations);
+}
+
+// The results the sweep's plot shows against frequency on the dialog's defaults, 30 points from
+// 50 Hz to 100 kHz on a logarithmic scale, and the points where one of them spikes: above (or
+// below) both neighbours by more than a tenth on each side, where a search ended on another
+// branch. A smooth hump is not one.
+int spikes(Search search) {
+    const int kResults[] = {0, 1, 6, 13, 14};  // B, j, Ves, Pc, Pk
+    std::vector<std::vector<double>> curves(std::size(kResults));
+    for (int i = 0; i < 30; ++i) {
+        char f[32];
+        std::snprintf(f, sizeof f, "%.7g", 50 * std::pow(2000.0, i / 29.0));
+        CalcReport r;
+        EXPECT_TRUE(calculate({0, 0, "1270", f, 0}, search, r).ok()) << f;
+        for (std::size_t c = 0; c < curves.size(); ++c)
+            curves[c].push_back(r.results[kResults[c]].value);
+    }
+    int count = 0;
+    for (const auto& v : curves)
+        for (std::size_t i = 1; i + 1 < v.size(); ++i) {
+            const double before = (v[i] - v[i - 1]) / v[i], after = (v[i] - v[i + 1]) / v[i];
+            if ((before > 0.1 && after > 0.1) || (before < -0.1 && after < -0.1)) ++count;
+        }
+    return count;
+}
+
+TEST(ThoroughSearch, NoSpikeOnTheFrequencySweepWhereTheNineRunsHaveOne) {
+    EXPECT_GT(spikes(Search::exact), 0);
+    EXPECT_EQ(spikes(Search::thorough), 0);
+}
+
+}  // namespace
