@@ -47,8 +47,8 @@ const Plugin& plugin() {
         const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPicturesPluginEntry));
         p.functions = entry ? entry(pictures::kPluginInterface) : nullptr;
         if (!p.functions)
-            p.error = "Рисунки не построить: модуль рисунков " + where +
-                      " от другой сборки программы.";
+            p.error =
+                "Рисунки не построить: модуль рисунков " + where + " от другой сборки программы.";
         return p;  // the module stays open until the program ends
     }();
     return loaded;
@@ -69,3 +69,12 @@ Status draw_optimum(const fs::path& file, const CalcReport& report) {
 }
 
 }  // namespace trafo::sweep
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, through which the plug-in's Cairo and Pango find their fonts, keeps its
+// configuration and caches until the process ends; the leak checker of a sanitizer build (which
+// reads this from the program, not from the plug-in) is told not to report them, nor to print
+// that it did not.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
