@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "run/file_writer.h"
 #include "tools/pictures/plugin.h"
 
 #ifndef TRAFO_PICTURES_DIR
@@ -26,6 +27,11 @@ fs::path pictures_plugin_path() {
 
 namespace {
 
+// The program's own writer, whose temporary files its signal guard knows.
+Status write_with_program(const std::string& path, const FileContents& contents) {
+    return replace_file(path, contents);
+}
+
 struct Plugin {
     const pictures::PluginFunctions* functions = nullptr;
     std::string error;
@@ -43,9 +49,9 @@ const Plugin& plugin() {
                       (why ? why : "") + ".";
             return p;
         }
-        using Entry = const pictures::PluginFunctions* (*)(int);
+        using Entry = const pictures::PluginFunctions* (*)(int, pictures::PictureWriter);
         const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPicturesPluginEntry));
-        p.functions = entry ? entry(pictures::kPluginInterface) : nullptr;
+        p.functions = entry ? entry(pictures::kPluginInterface, write_with_program) : nullptr;
         if (!p.functions)
             p.error =
                 "Рисунки не построить: модуль рисунков " + where + " от другой сборки программы.";

@@ -16,6 +16,8 @@ constexpr trafo::pictures::PluginFunctions kFunctions{trafo::pictures::write_swe
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const trafo::pictures::PluginFunctions*
-trafo_pictures_plugin(int interface) {
-    return interface == trafo::pictures::kPluginInterface ? &kFunctions : nullptr;
+trafo_pictures_plugin(int interface, trafo::pictures::PictureWriter writer) {
+    if (interface != trafo::pictures::kPluginInterface) return nullptr;
+    trafo::pictures::set_picture_writer(writer);
+    return &kFunctions;
 }

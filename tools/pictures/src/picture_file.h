@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "run/status.h"
 
@@ -27,5 +28,13 @@ constexpr double kPngPixelsPerPoint = 2;
 using DrawPage = std::function<Status(cairo_t*)>;
 Status write_picture(const std::filesystem::path& file, double width, double height,
                      const DrawPage& draw);
+
+// Writes the bytes of a whole picture made otherwise (an SVG written as text) as write_picture
+// writes its pages, with the same refusals.
+Status write_picture_bytes(const std::filesystem::path& file, std::string_view bytes);
+
+// Writes the bytes of a whole picture made otherwise (an SVG written as text) as write_picture
+// writes its pages, with the same refusals.
+Status write_picture_bytes(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace trafo::pictures
