@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "run/texts.h"
 #include "tools/pictures/plot_texts.h"
@@ -100,7 +101,7 @@ pictures::SweepPoint plot_point(const Grid& grid, const Base& base, const Point&
 }
 
 pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t first,
-                              const std::vector<pictures::SweepPoint>& points) {
+                              std::vector<pictures::SweepPoint> points) {
     pictures::SweepPlot plot;
     bool core_swept = false, criterion_swept = false;
     for (const Axis& a : grid.axes()) {
@@ -117,11 +118,13 @@ pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t fi
         plot.legend_title = second.label + (second.unit.empty() ? "" : " [" + second.unit + "]");
     }
     plot.curves.resize(curves);
-    for (std::size_t c = 0; c < curves; ++c)
+    for (std::size_t c = 0; c < curves; ++c) {
         if (grid.axes().size() > 1) plot.curves[c].name = value_text(grid.axes()[1], c);
+        plot.curves[c].points.reserve(points.size() / curves + 1);
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::vector<std::size_t> at = grid.coordinates(first + i);
-        plot.curves[at.size() > 1 ? at[1] : 0].points.push_back(points[i]);
+        plot.curves[at.size() > 1 ? at[1] : 0].points.push_back(std::move(points[i]));
     }
     return plot;
 }

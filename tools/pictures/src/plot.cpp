@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "picture_file.h"
@@ -535,7 +536,7 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     plslabelfunc(nullptr, nullptr);
     plwidth(1);
 
-    fitted_mtex("t", 0.7, panel.text.heading, kHeadingHeight, 1.1);
+    fitted_mtex("t", 0.7, panel.text.heading, kHeadingHeight, 1.0);
     fitted_mtex("b", 3.0, axis_text(without_equals(plot.axis.label), plot.axis.unit, plot.axis.log),
                 kTextHeight, 1.1);
     fitted_mtex("l", 5.2, axis_text(panel.text.symbol, panel.text.unit, log_y), kTextHeight, 1.0);
@@ -571,6 +572,9 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     pllsty(1);
 
     int pieces = 0;
+    double mm_x, mm_y;
+    mm_per_unit(mm_x, mm_y);
+    std::set<std::pair<long, long>> bound_marks, rise_marks;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const int n = static_cast<int>(i);
         std::size_t points = 0;
@@ -590,14 +594,17 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
                     marker(curve_marker(n), sx[k], sy[k], kMarkerSize);
             ps.drawn += s.size();
             ++pieces;
-            // The marks of points on a bound of their range and above the allowed rise.
+            // The marks of points on a bound of their range and above the allowed rise, one in
+            // each place of the page a mark's size apart.
             for (const Dot& d : s) {
-                if (d.on_bound) {
+                const std::pair<long, long> at{std::lround(d.x * mm_x / kMarkSize),
+                                               std::lround(ly(d.y) * mm_y / kMarkSize)};
+                if (d.on_bound && bound_marks.insert(at).second) {
                     plcol0(kInk);
                     marker(kSquare, d.x, ly(d.y), kMarkSize);
                     ++ps.on_bound;
                 }
-                if (d.exceeded) {
+                if (d.exceeded && rise_marks.insert(at).second) {
                     plcol0(kMark);
                     marker(kCircle, d.x, ly(d.y), kMarkSize);
                     ++ps.exceeded;
