@@ -117,9 +117,11 @@ Status write_picture(const fs::path& file, double width, double height, const Dr
     });
 }
 
-Status write_picture_bytes(const fs::path& file, std::string_view bytes) {
+Status write_made_picture(const fs::path& file, const MakePicture& make) {
     if (!format_of(file)) return unknown_format(file);
     return writer(file.string(), [&](FileSink& sink) {
+        std::string bytes;
+        if (Status st = make(bytes); !st) return st;
         sink.write(bytes);
         return Status::Ok();
     });

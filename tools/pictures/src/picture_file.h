@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "run/status.h"
 
@@ -29,12 +29,14 @@ using DrawPage = std::function<Status(cairo_t*)>;
 Status write_picture(const std::filesystem::path& file, double width, double height,
                      const DrawPage& draw);
 
-// Writes the bytes of a whole picture made otherwise (an SVG written as text) as write_picture
-// writes its pages, with the same refusals.
-Status write_picture_bytes(const std::filesystem::path& file, std::string_view bytes);
+// Writes a picture made otherwise (an SVG written as text) as write_picture writes its pages, with
+// the same refusals before `make` runs: `make` gives the whole file's bytes.
+using MakePicture = std::function<Status(std::string& bytes)>;
+Status write_made_picture(const std::filesystem::path& file, const MakePicture& make);
 
-// Writes the bytes of a whole picture made otherwise (an SVG written as text) as write_picture
-// writes its pages, with the same refusals.
-Status write_picture_bytes(const std::filesystem::path& file, std::string_view bytes);
+// Writes a picture made otherwise (an SVG written as text) as write_picture writes its pages, with
+// the same refusals before `make` runs: `make` gives the whole file's bytes.
+using MakePicture = std::function<Status(std::string& bytes)>;
+Status write_made_picture(const std::filesystem::path& file, const MakePicture& make);
 
 }  // namespace trafo::pictures

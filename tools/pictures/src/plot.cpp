@@ -878,22 +878,21 @@ Status write_sweep_plot(const std::filesystem::path& file, const SweepPlot& plot
     plsabort(on_plot_abort);
     Status st = Status::Ok();
     if (svg) {
-        // Drawn into memory first, written as a whole.
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        FILE* memory = open_memstream(&buffer, &size);
-        if (!memory) {
-            st = Status::Error(std::string(texts::kCannotPlot) + " «" + file.string() + "».");
-        } else {
+        // Drawn into memory, then written as a whole.
+        st = write_made_picture(file, [&](std::string& bytes) {
+            char* buffer = nullptr;
+            std::size_t size = 0;
+            FILE* memory = open_memstream(&buffer, &size);
+            if (!memory)
+                return Status::Error(std::string(texts::kCannotPlot) + " «" + file.string() + "».");
             {
                 const PlotStream stream(memory);
                 draw_page(plot, drawn);
             }
-            const std::string bytes(buffer ? buffer : "", size);
+            bytes = with_title(with_plain_characters(std::string_view(buffer, size)), title);
             std::free(buffer);
-            st = failed();
-            if (st) st = write_picture_bytes(file, with_title(with_plain_characters(bytes), title));
-        }
+            return failed();
+        });
     } else {
         st = write_picture(file, kPageWidth, kPageHeight, [&](cairo_t* cr) {
             cairo_surface_t* surface = cairo_get_target(cr);
