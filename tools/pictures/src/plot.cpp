@@ -298,6 +298,23 @@ void linear_label(PLINT, PLFLT value, char* out, PLINT length, PLPointer) {
     std::snprintf(out, static_cast<std::size_t>(length), "%.6g", value);
 }
 
+// The letters of the longest label a linear axis over r has, at about the plotting library's
+// spacing of labels, so that the axis's name stands clear of them.
+std::size_t widest_label(const Range& r) {
+    const double span = r.hi - r.lo;
+    if (!(span > 0)) return 4;
+    const double raw = span / 5, unit = std::pow(10.0, std::floor(std::log10(raw)));
+    const double step = raw / unit < 2 ? unit : raw / unit < 5 ? 2 * unit : 5 * unit;
+    std::size_t widest = 1;
+    label_span = span;
+    char text[32];
+    for (double v = std::ceil(r.lo / step) * step; v <= r.hi; v += step) {
+        linear_label(0, v, text, sizeof text, nullptr);
+        widest = std::max(widest, std::string_view(text).size());
+    }
+    return widest;
+}
+
 // Messages of operations the plotting library aborted; set while the lock is held.
 std::string* abort_messages = nullptr;
 void on_plot_abort(const char* message) {
@@ -536,10 +553,11 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     plslabelfunc(nullptr, nullptr);
     plwidth(1);
 
-    fitted_mtex("t", 0.7, panel.text.heading, kHeadingHeight, 1.0);
+    fitted_mtex("t", 1.2, panel.text.heading, kHeadingHeight, 1.0);
     fitted_mtex("b", 3.0, axis_text(without_equals(plot.axis.label), plot.axis.unit, plot.axis.log),
                 kTextHeight, 1.1);
-    fitted_mtex("l", 5.2, axis_text(panel.text.symbol, panel.text.unit, log_y), kTextHeight, 1.0);
+    fitted_mtex("l", log_y ? 5.2 : 1.6 + 0.65 * static_cast<double>(widest_label(y)),
+                axis_text(panel.text.symbol, panel.text.unit, log_y), kTextHeight, 1.0);
 
     // The allowed rise (one dashed line, or one of each curve's colour where it changes), the
     // search range.
