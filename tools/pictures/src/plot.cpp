@@ -407,18 +407,35 @@ void log_axis(bool horizontal, const Range& r, const Range& other, int most_labe
         plbox(ticks.c_str(), 0, 0, "", 0, 0);
     else
         plbox("", 0, 0, ticks.c_str(), 0, 0);
+    // The labelled places, as logarithms with their labels: decades; where fewer than two decades
+    // fall on the axis, 1, 2 and 5 times them, then every whole multiple, as plain numbers.
+    std::vector<std::pair<double, std::string>> places;
     const int first = static_cast<int>(std::ceil(r.lo / step)) * step;
-    for (int k = first; k <= r.hi; k += step) {
-        const double at = (k - r.lo) / (r.hi - r.lo);
+    for (int k = first; k <= r.hi; k += step)
+        places.push_back({k, "10#u" + std::to_string(k) + "#d"});
+    for (const std::vector<int>& mantissas :
+         {std::vector<int>{1, 2, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+        if (places.size() >= 2) break;
+        places.clear();
+        for (int k = static_cast<int>(std::floor(r.lo)); k <= static_cast<int>(std::ceil(r.hi));
+             ++k)
+            for (int m : mantissas) {
+                const double at = k + std::log10(m);
+                if (at < r.lo || at > r.hi) continue;
+                char text[32];
+                std::snprintf(text, sizeof text, "%g", m * std::pow(10.0, k));
+                places.push_back({at, text});
+            }
+    }
+    for (const auto& [at_log, label] : places) {
+        const double at = (at_log - r.lo) / (r.hi - r.lo);
         plcol0(kGrid);
-        const PLFLT gx[2] = {static_cast<PLFLT>(k), static_cast<PLFLT>(k)},
-                    gy[2] = {other.lo, other.hi};
+        const PLFLT gx[2] = {at_log, at_log}, gy[2] = {other.lo, other.hi};
         if (horizontal)
             plline(2, gx, gy);
         else
             plline(2, gy, gx);
         plcol0(kInk);
-        const std::string label = "10#u" + std::to_string(k) + "#d";
         if (horizontal)
             plmtex("b", 1.8, at, 0.5, label.c_str());
         else
@@ -556,7 +573,7 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     fitted_mtex("t", 1.2, panel.text.heading, kHeadingHeight, 1.0);
     fitted_mtex("b", 3.0, axis_text(without_equals(plot.axis.label), plot.axis.unit, plot.axis.log),
                 kTextHeight, 1.1);
-    fitted_mtex("l", log_y ? 5.2 : 1.6 + 0.65 * static_cast<double>(widest_label(y)),
+    fitted_mtex("l", log_y ? 5.2 : 1.5 + 0.85 * static_cast<double>(widest_label(y)),
                 axis_text(panel.text.symbol, panel.text.unit, log_y), kTextHeight, 1.0);
 
     // The allowed rise (one dashed line, or one of each curve's colour where it changes), the
