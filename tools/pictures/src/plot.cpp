@@ -223,8 +223,8 @@ std::vector<Segment> segments(const SweepCurve& c, const Panel& panel, bool log_
 }
 
 // A long run thinned to at most kMaxPointsPerCurve points: of each of kMaxPointsPerCurve / 2
-// equal stretches its lowest and its highest point, in their order, and every marked point, so
-// that the curve's shape and its extremes stay what the page can show.
+// equal stretches its lowest and its highest point, in their order, so that the curve's shape
+// and its extremes stay what the page can show.
 Segment thinned(const Segment& s) {
     if (s.size() <= kMaxPointsPerCurve) return s;
     const std::size_t stretches = kMaxPointsPerCurve / 2;
@@ -469,8 +469,8 @@ struct Page {
     Range xs;                        // of the horizontal axis, the logarithm on a log axis
     std::vector<std::size_t> shown;  // the curves drawn
     bool one_allowed = true;         // one allowed rise for every row
-    std::vector<double> refused_x;   // where rows were refused, thinned to what the axis shows
-    std::size_t curve_count = 0;     // curves with a computed point
+    std::vector<double> refused_x;   // where rows of any curve were refused, thinned to what the
+                                     // axis shows
 };
 
 void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page& page,
@@ -765,21 +765,29 @@ Status check(const SweepPlot& plot) {
     return Status::Ok();
 }
 
-// The curves drawn: all of them up to kMaxCurves, else kMaxCurves spread evenly, the first and
-// the last among them.
-std::vector<std::size_t> shown_curves(std::size_t count) {
-    std::vector<std::size_t> out;
-    if (count <= kMaxCurves) {
-        for (std::size_t i = 0; i < count; ++i) out.push_back(i);
-        return out;
+// The curves drawn: all of them up to kMaxCurves, else kMaxCurves spread evenly over those with
+// a computed point, the first and the last among them.
+std::vector<std::size_t> shown_curves(const SweepPlot& plot) {
+    std::vector<std::size_t> out, computed;
+    for (std::size_t i = 0; i < plot.curves.size(); ++i) {
+        out.push_back(i);
+        const auto& points = plot.curves[i].points;
+        if (std::any_of(points.begin(), points.end(),
+                        [](const SweepPoint& p) { return p.result.has_value(); }))
+            computed.push_back(i);
     }
-    for (std::size_t k = 0; k < kMaxCurves; ++k) out.push_back((count - 1) * k / (kMaxCurves - 1));
+    if (out.size() <= kMaxCurves) return out;
+    if (computed.size() <= kMaxCurves)
+        return computed.empty() ? std::vector<std::size_t>{0} : computed;
+    out.clear();
+    for (std::size_t k = 0; k < kMaxCurves; ++k)
+        out.push_back(computed[(computed.size() - 1) * k / (kMaxCurves - 1)]);
     return out;
 }
 
 Page page_of(const SweepPlot& plot) {
     Page page;
-    page.shown = shown_curves(plot.curves.size());
+    page.shown = shown_curves(plot);
     Range xs;
     const double first_allowed = [&] {
         for (const SweepCurve& c : plot.curves)
@@ -787,19 +795,13 @@ Page page_of(const SweepPlot& plot) {
         return 0.0;
     }();
     std::vector<double> refused;
-    for (const SweepCurve& c : plot.curves) {
-        bool computed = false;
+    for (const SweepCurve& c : plot.curves)
         for (const SweepPoint& p : c.points) {
             const double x = plot.axis.log ? std::log10(p.value) : p.value;
             xs.add(x);
             page.one_allowed &= p.allowed_t == first_allowed;
-            computed |= p.result.has_value();
+            if (!p.result) refused.push_back(x);
         }
-        page.curve_count += computed;
-    }
-    for (std::size_t c : page.shown)
-        for (const SweepPoint& p : plot.curves[c].points)
-            if (!p.result) refused.push_back(plot.axis.log ? std::log10(p.value) : p.value);
     if (xs.lo == xs.hi) {
         const double d = plot.axis.log ? 0.1 : (xs.lo == 0 ? 1 : std::abs(xs.lo) * 0.05);
         xs.lo -= d;
