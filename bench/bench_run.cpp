@@ -3,6 +3,7 @@
 // searches without any text work (so the cost of texts, records and bookkeeping shows as the
 // difference), and trafo-calc as a whole process.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,21 +134,37 @@ void BM_TextWork(benchmark::State& state) {
 BENCHMARK(BM_TextWork)->Name("TextWorkOfOneCalculation")->Unit(benchmark::kMicrosecond);
 
 #ifdef TRAFO_CALC
-void BM_TrafoCalcProcess(benchmark::State& state) {
+// trafo-calc as a whole process, started and waited for: the wall time per run, and the CPU
+// time the child itself used (user and system, from wait4) as the counter child_cpu_ms. What the
+// program loads at its start shows here: a calculation loads no picture library.
+void run_trafo_calc(benchmark::State& state, const char* argument) {
+    double child_cpu = 0;
     for (auto _ : state) {
         const pid_t pid = fork();
         if (pid == 0) {
             std::freopen("/dev/null", "w", stdout);
-            execl(TRAFO_CALC, TRAFO_CALC, static_cast<char*>(nullptr));
+            execl(TRAFO_CALC, TRAFO_CALC, argument, static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("trafo-calc failed");
+        child_cpu += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
     }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(child_cpu, benchmark::Counter::kAvgIterations);
 }
+
+// One calculation on the defaults.
+void BM_TrafoCalcProcess(benchmark::State& state) { run_trafo_calc(state, nullptr); }
 BENCHMARK(BM_TrafoCalcProcess)->Name("trafo-calc_process")->Unit(benchmark::kMillisecond);
+
+// Start and end alone.
+void BM_TrafoCalcVersion(benchmark::State& state) { run_trafo_calc(state, "--version"); }
+BENCHMARK(BM_TrafoCalcVersion)->Name("trafo-calc_version")->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -35,7 +35,7 @@
 #include "tools/messages.h"
 #include "tools/output.h"
 #include "tools/picture_name.h"
-#include "tools/pictures/drawing.h"
+#include "tools/pictures.h"
 #include "tools/report.h"
 #include "tools/runner.h"
 #include "tools/settings.h"
@@ -134,8 +134,8 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
         return kRefused;
     }
     if (!plot_file.empty())
-        if (trafo::Status st = trafo::pictures::write_sweep_plot(
-                plot_file, sw::make_plot(grid, base, first, plotted));
+        if (trafo::Status st = sw::draw_sweep_plot(
+                plot_file, sw::make_plot(grid, base, first, std::move(plotted)));
             !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
@@ -372,10 +372,7 @@ int run_calc(int argc, char** argv) {
         return kRefused;
     }
     if (!c.drawing_file.empty())
-        if (trafo::Status st = trafo::pictures::write_drawing(
-                c.drawing_file,
-                {report.geometry, trafo::pictures::title_block(report), report.windings});
-            !st) {
+        if (trafo::Status st = trafo::sweep::draw_optimum(c.drawing_file, report); !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }

@@ -115,10 +115,10 @@ inline trafo::CalcReport calculate_defaults(trafo::CalcOptions options) {
 // A sweep of `curves` curves over a logarithmic axis, rows refused where `refused` says so.
 inline trafo::pictures::SweepPlot sample_plot(int curves, const std::vector<bool>& refused = {}) {
     trafo::pictures::SweepPlot p;
-    p.title = "Результаты оптимизации бороневого тарнсформатора";
+    p.title = "Результаты оптимизации броневого трансформатора";
     p.criterion = 0;
-    p.axis = {"Рабочая частота F=", "[Гц]", true};
-    p.legend_title = "Отношение плотностей тока обмоток R=";
+    p.axis = {"Рабочая частота F", "Гц", true};
+    p.legend_title = "Отношение плотностей тока обмоток R";
     const int rows = refused.empty() ? 6 : static_cast<int>(refused.size());
     for (int c = 0; c < curves; ++c) {
         trafo::pictures::SweepCurve curve;

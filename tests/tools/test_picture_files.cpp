@@ -49,14 +49,9 @@ TEST(PictureFiles, EachExtensionGivesAWholeFileOfItsFormat) {
         EXPECT_TRUE(is_png(dir / "a.png", &w, &h));
         EXPECT_TRUE(is_png(dir / "b.PNG"));
         EXPECT_TRUE(is_pdf(dir / "a.pdf"));
-        // A4 at 144 pixels per inch: the plot upright, the drawing across.
-        if (std::string(pic.name) == "plot") {
-            EXPECT_EQ(w, 1190u);
-            EXPECT_EQ(h, 1684u);
-        } else {
-            EXPECT_EQ(w, 1684u);
-            EXPECT_EQ(h, 1191u);
-        }
+        // A4 across at 144 pixels per inch, the plot and the drawing alike.
+        EXPECT_EQ(w, 1684u);
+        EXPECT_NEAR(h, 1190u, 1u);
         // Nothing but the pictures: no temporary file stays.
         EXPECT_EQ(dir.names(), (std::set<std::string>{"a.pdf", "a.png", "a.svg", "b.PNG"}));
     }

@@ -1,93 +1,267 @@
-// The sweep plot: one curve per value of the second parameter, counted in the SVG itself; refused
-// rows break the curves; plots that cannot be drawn are refused before a file is made.
-#include <map>
-#include <regex>
+// The sweep plot: what each panel shows and how (its scale, its range, its marks), the legend,
+// the curves told apart, thinning of long sweeps, text kept as text in an SVG and the title of a
+// PDF; plots that cannot be drawn are refused before a file is made.
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <set>
 
 #include "picture_checks.h"
+#include "text/utf8.h"
+#include "tools/pictures/plot_texts.h"
 
 namespace {
 
 using namespace picture_checks;
 using trafo::Status;
 namespace pictures = trafo::pictures;
+namespace texts = pictures::plot_texts;
 
-constexpr int kPanels = 5;
+constexpr int kPanels = 10;
+enum PanelIndex { kCriterion, kRise, kEfficiency, kCoreLoss, kWindingLoss, kB, kJ, kX, kY, kZ };
 
-// How many stroked paths of the SVG have each colour other than black, white and greys: the
-// curves' lines (the markers are filled, the axes, grid and allowed line are not coloured).
-std::map<std::array<int, 3>, int> coloured_strokes(const fs::path& svg) {
-    const std::string text = bytes(svg);
-    static const std::regex stroke(R"(stroke:rgb\(([0-9.]+)%,([0-9.]+)%,([0-9.]+)%\))");
-    std::map<std::array<int, 3>, int> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), stroke);
-         it != std::sregex_iterator(); ++it) {
-        std::array<int, 3> c;
-        for (int i = 0; i < 3; ++i)
-            c[i] = static_cast<int>(std::lround(std::stod((*it)[i + 1].str()) * 2.55));
-        if (c[0] != c[1] || c[1] != c[2]) ++out[c];
+pictures::PlotSummary draw(const pictures::SweepPlot& plot, const char* name = "p.svg") {
+    ScratchFolder dir;
+    pictures::PlotSummary summary;
+    const Status st = pictures::write_sweep_plot(dir / name, plot, &summary);
+    EXPECT_TRUE(st.ok()) << st.message();
+    return summary;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// The texts of every <text> element of an SVG, each as one string.
+void collect_texts(const xmlNode* n, std::vector<std::string>& out) {
+    for (; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE &&
+            std::string(reinterpret_cast<const char*>(n->name)) == "text") {
+            xmlChar* content = xmlNodeGetContent(n);
+            out.emplace_back(reinterpret_cast<const char*>(content));
+            xmlFree(content);
+            continue;
+        }
+        collect_texts(n->children, out);
     }
+}
+
+std::vector<std::string> svg_texts(const fs::path& p, std::string* title = nullptr) {
+    std::vector<std::string> out;
+    xmlDocPtr doc = xmlReadFile(p.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (!doc) return out;
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    collect_texts(root ? root->children : nullptr, out);
+    if (title)
+        for (const xmlNode* n = root ? root->children : nullptr; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE &&
+                std::string(reinterpret_cast<const char*>(n->name)) == "title") {
+                xmlChar* content = xmlNodeGetContent(n);
+                *title = reinterpret_cast<const char*>(content);
+                xmlFree(content);
+            }
+    xmlFreeDoc(doc);
     return out;
 }
 
-std::array<int, 3> rgb(const std::array<std::uint8_t, 3>& c) { return {c[0], c[1], c[2]}; }
-
-TEST(SweepPlot, OneCurvePerValueOfTheSecondParameter) {
-    for (int curves : {1, 3, 10}) {
+TEST(SweepPlot, EveryCurveShownAndToldApartUpToALimit) {
+    for (int curves : {1, 3, 10, 30}) {
         SCOPED_TRACE(curves);
-        ScratchFolder dir;
-        pictures::PlotSummary summary;
-        const Status st = pictures::write_sweep_plot(dir / "p.svg", sample_plot(curves), &summary);
-        ASSERT_TRUE(st.ok()) << st.message();
+        const pictures::PlotSummary summary = draw(sample_plot(curves));
         EXPECT_EQ(summary.panels, kPanels);
-        EXPECT_EQ(summary.curves, curves);
-        ASSERT_EQ(summary.colours.size(), static_cast<std::size_t>(curves));
-
-        // Each curve in a colour of its own, one line in each panel and one in the legend.
-        const auto strokes = coloured_strokes(dir / "p.svg");
-        EXPECT_EQ(strokes.size(), static_cast<std::size_t>(curves));
-        for (const auto& c : summary.colours)
-            EXPECT_EQ(strokes.count(rgb(c)) ? strokes.at(rgb(c)) : 0, kPanels + 1);
+        const std::size_t shown = std::min<std::size_t>(curves, pictures::kMaxCurves);
+        EXPECT_EQ(summary.curves, static_cast<int>(shown));
+        ASSERT_EQ(summary.colours.size(), shown);
+        // The first ten differ in colour, in line style and in marker alike.
+        const std::size_t first = std::min<std::size_t>(shown, 10);
+        std::set<std::array<std::uint8_t, 3>> colours(summary.colours.begin(),
+                                                      summary.colours.begin() + first);
+        std::set<int> styles, markers;
+        for (std::size_t i = 0; i < first; ++i) {
+            styles.insert(summary.looks[i][0]);
+            markers.insert(summary.looks[i][1]);
+        }
+        EXPECT_EQ(colours.size(), first);
+        EXPECT_EQ(markers.size(), first);
+        EXPECT_EQ(styles.size(), std::min<std::size_t>(first, 8));
+        // The legend names the curves shown, the first and the last among them, and says when
+        // not all are.
+        EXPECT_EQ(has(summary.legend, "R = 1"), curves > 1);
+        EXPECT_EQ(has(summary.legend, "R = " + std::to_string(curves)), curves > 1);
+        EXPECT_EQ(has(summary.legend, "показаны 12 из 30 кривых"), curves == 30);
     }
 }
 
-TEST(SweepPlot, RefusedRowsLeaveGapsInTheCurve) {
+TEST(SweepPlot, RefusedRowsLeaveGapsAndMarksOnTheAxis) {
     struct Case {
         const char* name;
         const char* rows;  // '.' a result, 'x' refused
-        int segments;
-    } cases[] = {{"all_computed", "......", 1},
-                 {"gap_in_the_middle", "..xx..", 2},
-                 {"refused_ends", "x....x", 1},
-                 {"two_gaps", "..x..x..", 3},
-                 {"all_refused", "xxxx", 0}};
+        int segments, marks;
+    } cases[] = {{"all_computed", "......", 1, 0},
+                 {"gap_in_the_middle", "..xx..", 2, 2},
+                 {"refused_ends", "x....x", 1, 2},
+                 {"two_gaps", "..x..x..", 3, 2},
+                 {"all_refused", "xxxx", 0, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<bool> refused;
         for (const char* r = c.rows; *r; ++r) refused.push_back(*r == 'x');
-        ScratchFolder dir;
-        pictures::PlotSummary summary;
-        ASSERT_TRUE(
-            pictures::write_sweep_plot(dir / "p.svg", sample_plot(1, refused), &summary).ok());
+        const pictures::PlotSummary summary = draw(sample_plot(1, refused));
         EXPECT_EQ(summary.segments, c.segments);
         EXPECT_EQ(summary.curves, c.segments > 0 ? 1 : 0);
-        // Every piece is a line of its own in each panel; the legend keeps its one line.
-        const auto strokes = coloured_strokes(dir / "p.svg");
-        EXPECT_EQ(strokes.count(rgb(summary.colours[0])) ? strokes.at(rgb(summary.colours[0])) : 0,
-                  kPanels * c.segments + 1);
+        for (const auto& p : summary.panel) EXPECT_EQ(p.refused, c.marks) << p.heading;
+        EXPECT_EQ(has(summary.legend, texts::kRefused), c.marks > 0);
+        // A series without a computed point stays out of the legend.
+        EXPECT_EQ(has(summary.legend, texts::kOptimum), c.segments > 0);
     }
+}
+
+TEST(SweepPlot, ASeriesWithoutAComputedPointIsNotInTheLegend) {
+    pictures::SweepPlot plot = sample_plot(3);
+    for (auto& p : plot.curves[1].points) p.result.reset();
+    const pictures::PlotSummary summary = draw(plot);
+    EXPECT_TRUE(has(summary.legend, "R = 1"));
+    EXPECT_FALSE(has(summary.legend, "R = 2"));
+    EXPECT_TRUE(has(summary.legend, "R = 3"));
+}
+
+// Logarithmic where a positive series spans more than two decades, linear otherwise; the axis
+// says which.
+TEST(SweepPlot, LogarithmicWhereAPositiveSeriesSpansMoreThanTwoDecades) {
+    struct Case {
+        const char* name;
+        double low, high;  // of the core losses along the sweep
+        bool log;
+    } cases[] = {{"three_decades", 0.01, 10, true},
+                 {"just_over_two", 1, 101, true},
+                 {"two_decades", 1, 100, false},
+                 {"one_decade", 1, 10, false},
+                 {"through_zero", -1, 1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures::SweepPlot plot = sample_plot(1);
+        auto& points = plot.curves[0].points;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            points[i].result->pc =
+                c.low + (c.high - c.low) * static_cast<double>(i) / (points.size() - 1);
+        ScratchFolder dir;
+        pictures::PlotSummary summary;
+        ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot, &summary).ok());
+        EXPECT_EQ(summary.panel[kCoreLoss].log, c.log);
+        EXPECT_LE(summary.panel[kCoreLoss].lo, c.low);
+        EXPECT_GE(summary.panel[kCoreLoss].hi, c.high);
+        const std::vector<std::string> words = svg_texts(dir / "p.svg");
+        const bool said = std::any_of(words.begin(), words.end(), [](const std::string& w) {
+            return w.rfind("Pc [Вт]", 0) == 0 && w.find(texts::kLogScale) != std::string::npos;
+        });
+        EXPECT_EQ(said, c.log);
+    }
+}
+
+TEST(SweepPlot, TheTemperaturePanelKeepsASensibleSpan) {
+    pictures::SweepPlot plot = sample_plot(1);
+    for (auto& p : plot.curves[0].points) p.result->t = 54.39986;  // every point on the limit
+    const pictures::PlotSummary summary = draw(plot);
+    const auto& t = summary.panel[kRise];
+    EXPECT_FALSE(t.log);
+    EXPECT_GE(t.hi - t.lo, 5.4);
+    EXPECT_LT(t.lo, 54.39986);
+    EXPECT_GT(t.hi, 54.4);
+    // A constant of any other panel gets a span too.
+    for (auto& p : plot.curves[0].points) p.result->kpd = 99.3;
+    const auto kpd = draw(plot).panel[kEfficiency];
+    EXPECT_GT(kpd.hi - kpd.lo, 0.05);
+    EXPECT_LT(kpd.hi - kpd.lo, 1);
+}
+
+TEST(SweepPlot, MarksPointsOnABoundAndAboveTheAllowedRise) {
+    pictures::SweepPlot plot = sample_plot(2);
+    plot.curves[0].points[1].result->on_bound[0] = true;  // B
+    plot.curves[0].points[2].result->on_bound[0] = true;
+    plot.curves[1].points[4].result->on_bound[4] = true;  // Z
+    plot.curves[1].points[5].result->rise_exceeded = true;
+    const pictures::PlotSummary summary = draw(plot);
+    EXPECT_EQ(summary.panel[kB].on_bound, 2);
+    EXPECT_EQ(summary.panel[kZ].on_bound, 1);
+    EXPECT_EQ(summary.panel[kJ].on_bound, 0);
+    EXPECT_EQ(summary.panel[kRise].exceeded, 1);
+    EXPECT_EQ(summary.panel[kCriterion].exceeded, 0);
+    EXPECT_TRUE(has(summary.legend, texts::kOnBound));
+    EXPECT_TRUE(has(summary.legend, texts::kRiseExceeded));
+    EXPECT_FALSE(has(draw(sample_plot(2)).legend, texts::kOnBound));
+}
+
+TEST(SweepPlot, VolumeInLitresOrCubicCentimetres) {
+    pictures::SweepPlot plot = sample_plot(1);
+    plot.criterion = 1;
+    for (double m3 : {2e-3, 2e-5}) {
+        SCOPED_TRACE(m3);
+        for (auto& p : plot.curves[0].points) p.result->vf = m3;
+        const auto v = draw(plot).panel[kCriterion];
+        EXPECT_EQ(v.unit, m3 >= 1e-3 ? "дм³" : "см³");
+        EXPECT_LT(v.lo, 20);  // 2 dm³ or 20 cm³
+        EXPECT_GT(v.hi, 2);
+    }
+}
+
+// A sweep of 200 000 rows is drawn with what the page can show, its extremes kept.
+TEST(SweepPlot, LongSweepsAreThinnedKeepingTheirExtremes) {
+    pictures::SweepPlot plot = sample_plot(1);
+    plot.axis.log = false;
+    auto& points = plot.curves[0].points;
+    const pictures::SweepPoint model = points[0];
+    points.assign(200000, model);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        points[i].value = static_cast<double>(i);
+        points[i].result->pc = 1 + static_cast<double>(i % 7);
+    }
+    points[123457].result->pc = 50;  // one spike
+    ScratchFolder dir;
+    pictures::PlotSummary summary;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot, &summary).ok());
+    EXPECT_LE(summary.panel[kCoreLoss].drawn, pictures::kMaxPointsPerCurve);
+    EXPECT_GT(summary.panel[kCoreLoss].drawn, pictures::kMaxPointsPerCurve / 2);
+    EXPECT_GE(summary.panel[kCoreLoss].hi, 50);
+    EXPECT_LE(summary.panel[kCoreLoss].lo, 1);
+    EXPECT_LT(fs::file_size(dir / "p.svg"), 2'000'000u);
+}
+
+// The SVG keeps its texts as text, readable as they are; the PDF has the heading as its title.
+TEST(SweepPlot, TextsAreTextAndTheDocumentHasATitle) {
+    const pictures::SweepPlot plot = sample_plot(2);
+    ScratchFolder dir;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot).ok());
+    std::string title;
+    const std::vector<std::string> words = svg_texts(dir / "p.svg", &title);
+    EXPECT_TRUE(has(words, plot.title));
+    EXPECT_TRUE(has(words, texts::kMass.heading));
+    EXPECT_TRUE(has(words, "R = 2"));
+    EXPECT_EQ(title, plot.title);
+    EXPECT_NE(bytes(dir / "p.svg").find(texts::kInduction.heading), std::string::npos);
+
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.pdf", plot).ok());
+    // The title as PDF writes a text of any script: UTF-16 in hexadecimal, after a byte-order
+    // mark.
+    std::string hex = "FEFF";
+    for (char32_t c : text::DecodeUtf8(plot.title)) {
+        char four[5];
+        std::snprintf(four, sizeof four, "%04X", static_cast<unsigned>(c));
+        hex += four;
+    }
+    EXPECT_NE(bytes(dir / "p.pdf").find("/Title <" + hex + ">"), std::string::npos);
 }
 
 TEST(SweepPlot, APlotThatCannotBeDrawnIsRefusedWithoutAFile) {
     struct Case {
         const char* name;
         std::function<void(pictures::SweepPlot&)> spoil;
-        const char* message_part;
+        const char* message;
     } cases[] = {
-        {"no_rows", [](pictures::SweepPlot& p) { p.curves.clear(); }, "нет ни одной строки"},
+        {"no_rows", [](pictures::SweepPlot& p) { p.curves.clear(); }, texts::kNoRows},
         {"zero_on_a_log_axis", [](pictures::SweepPlot& p) { p.curves[1].points[2].value = 0; },
-         "больше нуля"},
+         texts::kNotPositiveOnLog},
         {"value_not_a_number", [](pictures::SweepPlot& p) { p.curves[0].points[0].value = NAN; },
-         "не является числом"},
+         texts::kValueNotANumber},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +270,7 @@ TEST(SweepPlot, APlotThatCannotBeDrawnIsRefusedWithoutAFile) {
         ScratchFolder dir;
         const Status st = pictures::write_sweep_plot(dir / "p.png", plot);
         ASSERT_FALSE(st.ok());
-        EXPECT_NE(st.message().find(c.message_part), std::string::npos) << st.message();
+        EXPECT_EQ(st.message(), c.message);
         EXPECT_TRUE(dir.names().empty());
     }
     // Zero is a fine value on a linear axis.

@@ -1,4 +1,5 @@
-// Sweep axes, the texts of their points, grid order, shards and CSV quoting.
+// Sweep axes, the texts of their points, grid order, shards, CSV quoting, and what the plot takes
+// of a point.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "base/i18n.h"
+#include "run/defaults.h"
 #include "tools/runner.h"
 #include "tools/settings.h"
 #include "tools/sweep.h"
+#include "tools/sweep_plot.h"
 
 namespace {
 
@@ -298,6 +301,41 @@ TEST(SweepRunner, TakesMoreWorkersThanCores) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GT(threads.size(), 1u);
     EXPECT_LE(threads.size(), jobs);
+}
+
+// What the plot takes of a point is its report's: the variables, where they stand in their
+// ranges, whether the rise exceeds the allowed one; a refused point keeps its place and its
+// allowed rise.
+TEST(SweepPlotPoint, TakesTheReportsMarks) {
+    Axis axis;
+    ASSERT_TRUE(trafo::sweep::parse_axis("F=1e-10,12000,1e15", axis).ok());
+    Grid grid;
+    ASSERT_TRUE(Grid::Make({axis}, grid).ok());
+    trafo::sweep::Base base;
+    trafo::fill_default_params(base.par);
+    trafo::fill_default_bounds(base.bound);
+    bool some_on_bound = false, some_exceeded = false;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        SCOPED_TRACE(i);
+        const trafo::sweep::Point point = trafo::sweep::compute_point(grid, base, i, {});
+        const trafo::pictures::SweepPoint p = trafo::sweep::plot_point(grid, base, point);
+        EXPECT_EQ(p.value, std::stod(point.texts[0]));
+        EXPECT_EQ(p.allowed_t, 54.4);
+        ASSERT_EQ(p.result.has_value(), point.status.ok());
+        if (!p.result) continue;
+        const trafo::CalcReport& r = point.report;
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(p.result->variables[k], r.results[k].value);
+            EXPECT_EQ(p.result->lower[k], r.bounds[k].lower.value);
+            EXPECT_EQ(p.result->upper[k], r.bounds[k].upper.value);
+            EXPECT_EQ(p.result->on_bound[k], r.at_bound[k] != trafo::CalcReport::Position::inside);
+            some_on_bound |= p.result->on_bound[k];
+        }
+        EXPECT_EQ(p.result->rise_exceeded, r.temperature.exceeded);
+        some_exceeded |= p.result->rise_exceeded;
+    }
+    EXPECT_TRUE(some_on_bound);  // B at 0.5 T at 12 kHz
+    EXPECT_TRUE(some_exceeded);  // no design keeps the rise at 1e15 Hz
 }
 
 }  // namespace

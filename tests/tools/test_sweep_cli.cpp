@@ -350,6 +350,32 @@ TEST_F(Sweep, PlotAndDrawingFiles) {
     EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
 }
 
+// The plot of a sweep over an option: its title, axis and legend as the plot's texts word them,
+// the options by their words, and a series refused at every point (steel's induction limit is
+// below the upper bound of B) left out of the legend.
+TEST_F(Sweep, APlotSpeaksInItsOwnWords) {
+    const Outcome o = run({"--sweep", "Pg=100:10000:3:log", "--sweep",
+                           "material=ferrite,permalloy,steel", "--plot", "p.svg"},
+                          dir);
+    EXPECT_EQ(o.status, 1);  // steel refused
+    const std::string svg = trafo_test::slurp(dir / "p.svg");
+    for (const char* text :
+         {"Результаты оптимизации броневого трансформатора",
+          "Габаритная мощность на фазу Pг [В·А] (лог. шкала)", "Материал сердечника", "феррит",
+          "пермаллой", "Оптимальная рабочая индукция", "на оси: расчет отклонен"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    EXPECT_EQ(svg.find("сталь"), std::string::npos);
+    EXPECT_EQ(svg.find("ferrite"), std::string::npos);
+    EXPECT_EQ(svg.find("<title>Результаты оптимизации броневого трансформатора</title>"),
+              svg.find("<title>"));
+
+    // A second numeric parameter: its symbol and the values as their fields hold them.
+    ok({"--sweep", "F=1000,2000", "--sweep", "Pg=1000:5000:4", "--plot", "q.svg"});
+    const std::string q = trafo_test::slurp(dir / "q.svg");
+    for (const char* text : {"Pг = 1000", "Pг = 2333.333", "Pг = 5000"})
+        EXPECT_NE(q.find(text), std::string::npos) << text;
+}
+
 TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
     const Outcome single = run({"--max-evaluations", "100"}, dir);
     EXPECT_EQ(single.status, 1);

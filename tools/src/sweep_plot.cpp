@@ -3,8 +3,11 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "run/texts.h"
+#include "tools/pictures/plot_texts.h"
+#include "tools/report.h"
 
 namespace trafo::sweep {
 
@@ -19,23 +22,47 @@ double number_of(const std::string& text) {
 
 bool numeric(const Axis& a) { return a.target == Target::par || a.target == Target::bound; }
 
-// The label and unit of an axis as the dialogs show them.
+const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
+    for (const auto& t : pictures::plot_texts::kParameters)
+        if (a.name == t.name) return &t;
+    return nullptr;
+}
+
+// The description and unit of an axis, by its name.
 pictures::SweepAxis axis_of(const Axis& a) {
     pictures::SweepAxis s;
-    if (a.target == Target::par) {
-        s.label = kParams[a.index - 1].label;
-        s.unit = kParams[a.index - 1].unit;
-    } else if (a.target == Target::bound) {
-        const BoundText& b = kBounds[(a.index - 1) / 2];
-        std::string heading = b.heading;
-        if (!heading.empty() && heading.back() == ':') heading.pop_back();
-        s.label = heading + (a.index % 2 ? ": от" : ": до");
-        s.unit = b.unit;
+    if (const auto* t = text_of(a)) {
+        s.label = std::string(t->description) + (numeric(a) ? std::string(" ") + t->symbol : "");
+        s.unit = t->unit;
     } else {
         s.label = a.name;
     }
     s.log = a.log;
     return s;
+}
+
+// A value of the second axis as the legend shows it: "Pг = 2848.036" for a number, as its field
+// holds it; the option's word for an option ("тороидальный").
+std::string value_text(const Axis& a, std::size_t i) {
+    namespace pt = pictures::plot_texts;
+    const std::string& text = a.texts[i];
+    const auto word = [&](const auto& names, const auto& words) -> std::string {
+        for (std::size_t k = 0; k < names.size() && k < words.size(); ++k)
+            if (text == names[k]) return words[k];
+        return text;
+    };
+    switch (a.target) {
+        case Target::core:
+            return word(kCoreNames, pt::kCoreWords);
+        case Target::criterion:
+            return word(kCriterionNames, pt::kCriterionWords);
+        case Target::material:
+            return word(kMaterialNames, pt::kMaterialWords);
+        default:
+            break;
+    }
+    const auto* t = text_of(a);
+    return std::string(t ? t->symbol : a.name.c_str()) + " = " + text;
 }
 
 }  // namespace
@@ -61,34 +88,43 @@ pictures::SweepPoint plot_point(const Grid& grid, const Base& base, const Point&
     if (!point.status.ok()) return p;
     const CalcReport& r = point.report;
     const auto v = [&](int k) { return r.results[k - 1].value; };
-    p.result = pictures::SweepResult{v(17), v(18), v(8), v(6), v(12), v(14), v(15)};
+    pictures::SweepResult res{v(17), v(18), v(8), v(6), v(12), v(14), v(15)};
+    for (int k = 0; k < 5; ++k) {
+        res.variables[k] = v(k + 1);
+        res.lower[k] = r.bounds[k].lower.value;
+        res.upper[k] = r.bounds[k].upper.value;
+        res.on_bound[k] = r.at_bound[k] != CalcReport::Position::inside;
+    }
+    res.rise_exceeded = r.temperature.exceeded;
+    p.result = res;
     return p;
 }
 
 pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t first,
-                              const std::vector<pictures::SweepPoint>& points) {
+                              std::vector<pictures::SweepPoint> points) {
     pictures::SweepPlot plot;
     bool core_swept = false, criterion_swept = false;
     for (const Axis& a : grid.axes()) {
         core_swept = core_swept || a.target == Target::core;
         criterion_swept = criterion_swept || a.target == Target::criterion;
     }
-    plot.title =
-        core_swept ? "Результаты оптимизации трансформатора" : kResultTitle[base.options.F1];
+    plot.title = core_swept ? pictures::plot_texts::kTitleAnyCore
+                            : pictures::plot_texts::kTitle[base.options.F1 % 2];
     plot.criterion = criterion_swept ? 0 : base.options.F2;
     plot.axis = axis_of(grid.axes().front());
     const std::size_t curves = grid.axes().size() > 1 ? grid.axes()[1].texts.size() : 1;
     if (grid.axes().size() > 1) {
         const pictures::SweepAxis second = axis_of(grid.axes()[1]);
-        plot.legend_title = second.label + (second.unit.empty() ? "" : " " + second.unit);
+        plot.legend_title = second.label + (second.unit.empty() ? "" : " [" + second.unit + "]");
     }
     plot.curves.resize(curves);
-    for (std::size_t c = 0; c < curves; ++c)
-        if (grid.axes().size() > 1)
-            plot.curves[c].name = grid.axes()[1].name + " = " + grid.axes()[1].texts[c];
+    for (std::size_t c = 0; c < curves; ++c) {
+        if (grid.axes().size() > 1) plot.curves[c].name = value_text(grid.axes()[1], c);
+        plot.curves[c].points.reserve(points.size() / curves + 1);
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         const std::vector<std::size_t> at = grid.coordinates(first + i);
-        plot.curves[at.size() > 1 ? at[1] : 0].points.push_back(points[i]);
+        plot.curves[at.size() > 1 ? at[1] : 0].points.push_back(std::move(points[i]));
     }
     return plot;
 }

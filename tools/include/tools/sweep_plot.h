@@ -17,8 +17,9 @@ Status check_plottable(const Grid& grid);
 // and the results unless the point was refused.
 pictures::SweepPoint plot_point(const Grid& grid, const Base& base, const Point& point);
 
-// The plot of the points of grid positions [first, first + points.size()), in grid order.
+// The plot of the points of grid positions [first, first + points.size()), in grid order (the
+// points are moved into it).
 pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t first,
-                              const std::vector<pictures::SweepPoint>& points);
+                              std::vector<pictures::SweepPoint> points);
 
 }  // namespace trafo::sweep

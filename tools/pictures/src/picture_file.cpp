@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run/file_writer.h"
+#include "tools/pictures/plugin.h"
 
 namespace trafo::pictures {
 
@@ -91,18 +92,38 @@ Status draw_page(const fs::path& file, PictureFormat format, double width, doubl
     return Status::Ok();
 }
 
+Status unknown_format(const fs::path& file) {
+    return Status::Error("Рисунок " + quoted(file) +
+                         ": тип файла определяется расширением, допустимы .svg, .png и .pdf" +
+                         (file.extension().empty()
+                              ? std::string(", а у имени его нет.")
+                              : ", а не «" + file.extension().string() + "»."));
+}
+
+Status own_writer(const std::string& path, const FileContents& contents) {
+    return replace_file(path, contents);
+}
+PictureWriter writer = own_writer;
+
 }  // namespace
+
+void set_picture_writer(PictureWriter w) { writer = w ? w : own_writer; }
 
 Status write_picture(const fs::path& file, double width, double height, const DrawPage& draw) {
     const std::optional<PictureFormat> format = format_of(file);
-    if (!format)
-        return Status::Error("Рисунок " + quoted(file) +
-                             ": тип файла определяется расширением, допустимы .svg, .png и .pdf" +
-                             (file.extension().empty()
-                                  ? std::string(", а у имени его нет.")
-                                  : ", а не «" + file.extension().string() + "»."));
-    return replace_file(file.string(), [&](FileSink& sink) {
+    if (!format) return unknown_format(file);
+    return writer(file.string(), [&](FileSink& sink) {
         return draw_page(file, *format, width, height, draw, sink);
+    });
+}
+
+Status write_made_picture(const fs::path& file, const MakePicture& make) {
+    if (!format_of(file)) return unknown_format(file);
+    return writer(file.string(), [&](FileSink& sink) {
+        std::string bytes;
+        if (Status st = make(bytes); !st) return st;
+        sink.write(bytes);
+        return Status::Ok();
     });
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "run/status.h"
 
@@ -27,5 +28,15 @@ constexpr double kPngPixelsPerPoint = 2;
 using DrawPage = std::function<Status(cairo_t*)>;
 Status write_picture(const std::filesystem::path& file, double width, double height,
                      const DrawPage& draw);
+
+// Writes a picture made otherwise (an SVG written as text) as write_picture writes its pages, with
+// the same refusals before `make` runs: `make` gives the whole file's bytes.
+using MakePicture = std::function<Status(std::string& bytes)>;
+Status write_made_picture(const std::filesystem::path& file, const MakePicture& make);
+
+// Writes a picture made otherwise (an SVG written as text) as write_picture writes its pages, with
+// the same refusals before `make` runs: `make` gives the whole file's bytes.
+using MakePicture = std::function<Status(std::string& bytes)>;
+Status write_made_picture(const std::filesystem::path& file, const MakePicture& make);
 
 }  // namespace trafo::pictures

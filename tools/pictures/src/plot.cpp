@@ -1,44 +1,132 @@
-// The sweep plot, drawn by PLplot into the page's Cairo context (its external-context Cairo
-// driver), so that the plot and the drawing share one way of writing files.
+// The sweep plot, drawn by PLplot: into the page's Cairo context (its external-context Cairo
+// driver) for PNG and PDF, so that the plot and the drawing share one way of writing files, and
+// by its SVG driver for SVG, which keeps the texts as text.
 #include "tools/pictures/plot.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <plplot/plplot.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "picture_file.h"
-#include "run/records.h"
-#include "run/texts.h"
 #include "text/utf8.h"
+#include "tools/pictures/plot_texts.h"
 
 namespace trafo::pictures {
 
 namespace {
 
-// A4 portrait, in points.
-constexpr double kPageWidth = 595, kPageHeight = 842;
-// Heights of the letters, mm: of the page's heading, of the panels' headings, of the rest.
-constexpr double kTitleHeight = 3.6, kHeadingHeight = 2.7, kTextHeight = 2.4;
+namespace texts = plot_texts;
 
-// Colour map 0 of the plotting library: background, ink, grid, then the curves' colours, none of
-// them a grey, so that no curve is taken for the grid or the axes.
-constexpr int kInk = 1, kGrid = 2, kFirstCurveColour = 3;
+// A4 landscape, in points.
+constexpr double kPageWidth = 842, kPageHeight = 595;
+// Heights of the letters, mm: of the page's heading, of the panels' headings, of the rest.
+constexpr double kTitleHeight = 3.6, kHeadingHeight = 2.3, kTextHeight = 2.0;
+
+// Colour map 0 of the plotting library: background, ink, grid, marks, then the curves' colours,
+// none of them a grey, so that no curve is taken for the grid or the axes.
+constexpr int kInk = 1, kGrid = 2, kMark = 3, kFirstCurveColour = 4;
+constexpr std::array<std::uint8_t, 3> kMarkColour = {200, 0, 0};
 constexpr std::array<std::uint8_t, 3> kCurveColours[] = {
-    {31, 119, 180}, {255, 127, 14},  {44, 160, 44}, {214, 39, 40},  {148, 103, 189},
-    {140, 86, 75},  {227, 119, 194}, {60, 60, 180}, {188, 189, 34}, {23, 190, 207}};
+    {31, 119, 180},  {255, 127, 14}, {44, 160, 44},  {148, 103, 189}, {140, 86, 75},
+    {227, 119, 194}, {60, 60, 180},  {188, 189, 34}, {23, 190, 207},  {214, 39, 40}};
 constexpr int kColourCount = static_cast<int>(std::size(kCurveColours));
 
-const char* const kMarker = "•";
+// Each curve has a colour, a line style and a marker of its own (for the first ten curves all
+// three differ), so that curves that lie on one another still all show.
+enum Shape {
+    kDisc,
+    kCircle,
+    kBlock,
+    kSquare,
+    kTriangle,
+    kOpenTriangle,
+    kDiamond,
+    kOpenDiamond,
+    kPlus,
+    kCross
+};
+constexpr int kMarkerCount = 10;
+constexpr int kLineStyles = 8;  // the plotting library's styles 1..8; 1 is a full line
+constexpr int kDashed = 2, kRangeStyle = 4;
+constexpr int kRangeColour = 15;
+// Markers of the points themselves are drawn only while a curve has no more points than this.
+constexpr std::size_t kMarkedPoints = 60;
+constexpr double kMarkerSize = 1.0, kMarkSize = 2.2;  // mm across
 
 std::array<std::uint8_t, 3> curve_colour(int i) { return kCurveColours[i % kColourCount]; }
 int curve_colour_index(int i) { return kFirstCurveColour + i % kColourCount; }
-// Past the colours, curves are told apart by their line style as well (1 is a full line).
-int curve_line_style(int i) { return 1 + (i / kColourCount) % 8; }
-constexpr int kDashed = 2;
+int curve_line_style(int i) { return 1 + i % kLineStyles; }
+Shape curve_marker(int i) { return static_cast<Shape>(i % kMarkerCount); }
+
+// Millimetres of the page per unit of the window, across and up.
+void mm_per_unit(double& across, double& up) {
+    PLFLT wx0, wx1, wy0, wy1, vx0, vx1, vy0, vy1, px0, px1, py0, py1;
+    plgvpw(&wx0, &wx1, &wy0, &wy1);
+    plgvpd(&vx0, &vx1, &vy0, &vy1);
+    plgspa(&px0, &px1, &py0, &py1);
+    across = (vx1 - vx0) * (px1 - px0) / (wx1 - wx0);
+    up = (vy1 - vy0) * (py1 - py0) / (wy1 - wy0);
+}
+
+// A marker of `size` mm across, centred on (x, y) of the window, in the current colour.
+void marker(Shape shape, PLFLT x, PLFLT y, double size) {
+    double ax, ay;
+    mm_per_unit(ax, ay);
+    const double rx = size / 2 / ax, ry = size / 2 / ay;
+    std::vector<PLFLT> px, py;
+    const auto corner = [&](double u, double v) {
+        px.push_back(x + u * rx);
+        py.push_back(y + v * ry);
+    };
+    const auto stroke = [&] { plline(static_cast<PLINT>(px.size()), px.data(), py.data()); };
+    switch (shape) {
+        case kDisc:
+        case kCircle:
+            for (int k = 0; k <= 16; ++k)
+                corner(std::cos(k * 3.14159265358979 / 8), std::sin(k * 3.14159265358979 / 8));
+            break;
+        case kBlock:
+        case kSquare:
+            for (auto [u, v] : {std::pair{-0.85, -0.85},
+                                {0.85, -0.85},
+                                {0.85, 0.85},
+                                {-0.85, 0.85},
+                                {-0.85, -0.85}})
+                corner(u, v);
+            break;
+        case kTriangle:
+        case kOpenTriangle:
+            for (auto [u, v] : {std::pair{-1.0, -0.8}, {1.0, -0.8}, {0.0, 1.0}, {-1.0, -0.8}})
+                corner(u, v);
+            break;
+        case kDiamond:
+        case kOpenDiamond:
+            for (auto [u, v] :
+                 {std::pair{0.0, -1.1}, {1.1, 0.0}, {0.0, 1.1}, {-1.1, 0.0}, {0.0, -1.1}})
+                corner(u, v);
+            break;
+        case kPlus:
+            corner(-1, 0), corner(1, 0), stroke(), px.clear(), py.clear();
+            corner(0, -1), corner(0, 1);
+            break;
+        case kCross:
+            corner(-0.8, -0.8), corner(0.8, 0.8), stroke(), px.clear(), py.clear();
+            corner(-0.8, 0.8), corner(0.8, -0.8);
+            break;
+    }
+    if (shape == kDisc || shape == kBlock || shape == kTriangle || shape == kDiamond)
+        plfill(static_cast<PLINT>(px.size()), px.data(), py.data());
+    stroke();
+}
 
 // The plotting library reads '#' as the start of an escape sequence.
 std::string plain(std::string_view s) {
@@ -55,51 +143,103 @@ std::string without_equals(std::string s) {
     return s;
 }
 
-// One panel: what it shows of a result, its heading, the quantity's symbol and unit.
-struct Panel {
-    std::string heading, symbol, unit;
-    double (*value)(const SweepResult&);
-    bool allowed_line = false;
-};
-
-std::string last_word(const std::string& s) { return s.substr(s.rfind(' ') + 1); }
-
-Panel result_panel(int k, const std::string& prefix, const char* unit,
-                   double (*value)(const SweepResult&)) {
-    const std::string label = without_equals(kResults[k - 1].label);
-    return {prefix + label, last_word(label), unit ? unit : kResults[k - 1].unit, value};
+// "quantity [unit] (лог. шкала)": what an axis shows.
+std::string axis_text(const std::string& quantity, const std::string& unit, bool log) {
+    std::string s = quantity;
+    if (!unit.empty()) s += " [" + unit + "]";
+    if (log) s += std::string(" (") + texts::kLogScale + ")";
+    return s;
 }
 
-std::vector<Panel> panels(std::uint8_t criterion) {
-    // Captions above the loss rows: "Потери мощности".
-    const std::string losses = std::string(kResultCaptions[2].text) + " ";
+enum class Extra { none, allowed_rise, variable };
+
+// One panel: its texts, what it shows of a result, and what it adds (the allowed rise, or the
+// search range of the variable it shows).
+struct Panel {
+    texts::PanelText text;
+    double (*value)(const SweepResult&);
+    Extra extra = Extra::none;
+    int variable = 0;  // 0..4: B, j, X, Y, Z
+    double scale = 1;  // the unit shown per unit of the result
+};
+
+template <int K>
+double variable_of(const SweepResult& r) {
+    return r.variables[K];
+}
+
+std::vector<Panel> panels(const SweepPlot& plot) {
     std::vector<Panel> p;
-    if (criterion == 0)
-        p.push_back({"Масса трансформатора Gk + Gc", "Gk + Gc", kResults[16].unit,
-                     [](const SweepResult& r) { return r.gk + r.gc; }});
-    else
-        p.push_back(result_panel(8, "", nullptr, [](const SweepResult& r) { return r.vf; }));
-    p.push_back(result_panel(6, "", nullptr, [](const SweepResult& r) { return r.t; }));
-    p.back().allowed_line = true;
-    p.push_back(result_panel(12, "", nullptr, [](const SweepResult& r) { return r.kpd; }));
-    p.push_back(result_panel(14, losses, "[Вт]", [](const SweepResult& r) { return r.pc; }));
-    p.push_back(result_panel(15, losses, "[Вт]", [](const SweepResult& r) { return r.pk; }));
+    if (plot.criterion == 0) {
+        p.push_back({texts::kMass, [](const SweepResult& r) { return r.gk + r.gc; }});
+    } else {
+        // dm³ while the volume is a litre or more somewhere, cm³ below.
+        double most = 0;
+        for (const SweepCurve& c : plot.curves)
+            for (const SweepPoint& pt : c.points)
+                if (pt.result && std::isfinite(pt.result->vf))
+                    most = std::max(most, std::abs(pt.result->vf));
+        const bool litres = most >= 1e-3;
+        p.push_back({litres ? texts::kVolumeDm3 : texts::kVolumeCm3,
+                     [](const SweepResult& r) { return r.vf; }, Extra::none, 0,
+                     litres ? 1e3 : 1e6});
+    }
+    p.push_back(
+        {texts::kTemperature, [](const SweepResult& r) { return r.t; }, Extra::allowed_rise});
+    p.push_back({texts::kEfficiency, [](const SweepResult& r) { return r.kpd; }});
+    p.push_back({texts::kCoreLosses, [](const SweepResult& r) { return r.pc; }});
+    p.push_back({texts::kWindingLosses, [](const SweepResult& r) { return r.pk; }});
+    p.push_back({texts::kInduction, variable_of<0>, Extra::variable, 0});
+    p.push_back({texts::kCurrentDensity, variable_of<1>, Extra::variable, 1});
+    p.push_back({texts::kSizeX, variable_of<2>, Extra::variable, 2});
+    p.push_back({texts::kSizeY, variable_of<3>, Extra::variable, 3});
+    p.push_back({texts::kSizeZ, variable_of<4>, Extra::variable, 4});
     return p;
 }
 
-// Unbroken runs of finite values of one curve in one panel.
-using Segment = std::vector<std::pair<PLFLT, PLFLT>>;
-std::vector<Segment> segments(const SweepCurve& c, const Panel& panel, bool log) {
+// A point of a curve in a panel, with what it is marked for.
+struct Dot {
+    double x = 0, y = 0;
+    bool on_bound = false, exceeded = false;
+};
+using Segment = std::vector<Dot>;
+
+// Unbroken runs of finite values of one curve in one panel; x is the logarithm on a log axis.
+std::vector<Segment> segments(const SweepCurve& c, const Panel& panel, bool log_x) {
     std::vector<Segment> out(1);
     for (const SweepPoint& p : c.points) {
-        const double y = p.result ? panel.value(*p.result) : NAN;
+        const double y = p.result ? panel.value(*p.result) * panel.scale : NAN;
         if (std::isfinite(y)) {
-            out.back().push_back({log ? std::log10(p.value) : p.value, y});
+            Dot d{log_x ? std::log10(p.value) : p.value, y};
+            if (panel.extra == Extra::variable) d.on_bound = p.result->on_bound[panel.variable];
+            if (panel.extra == Extra::allowed_rise) d.exceeded = p.result->rise_exceeded;
+            out.back().push_back(d);
         } else if (!out.back().empty()) {
             out.emplace_back();
         }
     }
     if (out.back().empty()) out.pop_back();
+    return out;
+}
+
+// A long run thinned to at most kMaxPointsPerCurve points: of each of kMaxPointsPerCurve / 2
+// equal stretches its lowest and its highest point, in their order, so that the curve's shape
+// and its extremes stay what the page can show.
+Segment thinned(const Segment& s) {
+    if (s.size() <= kMaxPointsPerCurve) return s;
+    const std::size_t stretches = kMaxPointsPerCurve / 2;
+    Segment out;
+    for (std::size_t k = 0; k < stretches; ++k) {
+        const std::size_t a = s.size() * k / stretches, b = s.size() * (k + 1) / stretches;
+        if (a >= b) continue;
+        std::size_t lo = a, hi = a;
+        for (std::size_t i = a; i < b; ++i) {
+            if (s[i].y < s[lo].y) lo = i;
+            if (s[i].y > s[hi].y) hi = i;
+        }
+        out.push_back(s[std::min(lo, hi)]);
+        if (lo != hi) out.push_back(s[std::max(lo, hi)]);
+    }
     return out;
 }
 
@@ -111,17 +251,69 @@ struct Range {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
-    // With a margin, and a width even for a single value or none.
-    Range padded() const {
-        if (lo > hi) return {0, 1};
-        if (lo == hi) {
-            const double d = lo == 0 ? 1 : std::abs(lo) * 0.05;
-            return {lo - d, hi + d};
-        }
-        const double d = (hi - lo) * 0.05;
-        return {lo - d, hi + d};
-    }
+    bool empty() const { return lo > hi; }
 };
+
+// The range a linear axis shows: the values with a margin, and never narrower than `least` (nor
+// than a thousandth of the values' size), so that a constant value does not fill the axis with
+// one label repeated.
+Range linear_range(Range r, double least) {
+    if (r.empty()) return {0, 1};
+    const double mid = (r.lo + r.hi) / 2;
+    least = std::max({least, std::abs(mid) * 1e-3, 1e-300});
+    if (r.hi - r.lo < least) {
+        r.lo = mid - least / 2;
+        r.hi = mid + least / 2;
+    }
+    const double d = (r.hi - r.lo) * 0.05;
+    return {r.lo - d, r.hi + d};
+}
+
+// The range of a logarithmic axis, in decades: the values' with a margin, at least a decade.
+Range log_range(Range r) {
+    if (r.empty()) return {0, 1};
+    if (r.hi - r.lo < 1) {
+        const double mid = (r.lo + r.hi) / 2;
+        r = {mid - 0.5, mid + 0.5};
+    }
+    const double d = (r.hi - r.lo) * 0.04;
+    return {r.lo - d, r.hi + d};
+}
+
+// Labelled decades of a logarithmic axis: every one, or every 2nd, 5th, 10th ... so that at most
+// `most` labels stand on the axis.
+int decade_step(const Range& r, int most) {
+    const double decades = r.hi - r.lo;
+    for (int step : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000})
+        if (decades / step <= most) return step;
+    return 1000;
+}
+
+// The labels of a linear axis: the value in at most six significant digits ("54.4", "0.0012",
+// "-3e+10"), so that no separate power of ten stands at the axis's end; a value that is zero but
+// for rounding (below a millionth of the axis's span) is "0".
+double label_span = 1;
+void linear_label(PLINT, PLFLT value, char* out, PLINT length, PLPointer) {
+    if (std::abs(value) < label_span * 1e-6) value = 0;
+    std::snprintf(out, static_cast<std::size_t>(length), "%.6g", value);
+}
+
+// The letters of the longest label a linear axis over r has, at about the plotting library's
+// spacing of labels, so that the axis's name stands clear of them.
+std::size_t widest_label(const Range& r) {
+    const double span = r.hi - r.lo;
+    if (!(span > 0)) return 4;
+    const double raw = span / 5, unit = std::pow(10.0, std::floor(std::log10(raw)));
+    const double step = raw / unit < 2 ? unit : raw / unit < 5 ? 2 * unit : 5 * unit;
+    std::size_t widest = 1;
+    label_span = span;
+    char text[32];
+    for (double v = std::ceil(r.lo / step) * step; v <= r.hi; v += step) {
+        linear_label(0, v, text, sizeof text, nullptr);
+        widest = std::max(widest, std::string_view(text).size());
+    }
+    return widest;
+}
 
 // Messages of operations the plotting library aborted; set while the lock is held.
 std::string* abort_messages = nullptr;
@@ -129,40 +321,63 @@ void on_plot_abort(const char* message) {
     if (abort_messages && abort_messages->empty()) *abort_messages = message;
 }
 
-// One stream of the plotting library on the page's Cairo context, ended on every way out.
+void set_colours() {
+    plscmap0n(16);
+    plscol0(0, 255, 255, 255);
+    plscol0(kInk, 0, 0, 0);
+    plscol0(kGrid, 210, 210, 210);
+    plscol0(kMark, kMarkColour[0], kMarkColour[1], kMarkColour[2]);
+    plscol0(kRangeColour, 110, 110, 110);
+    for (int i = 0; i < kColourCount; ++i)
+        plscol0(kFirstCurveColour + i, kCurveColours[i][0], kCurveColours[i][1],
+                kCurveColours[i][2]);
+}
+
+// One stream of the plotting library, on the page's Cairo context or into an SVG file, ended on
+// every way out.
 struct PlotStream {
     explicit PlotStream(cairo_t* cr) {
         plmkstrm(&id);
         plsdev("extcairo");
         plspage(0, 0, static_cast<PLINT>(kPageWidth), static_cast<PLINT>(kPageHeight), 0, 0);
-        plscmap0n(16);
-        plscol0(0, 255, 255, 255);
-        plscol0(kInk, 0, 0, 0);
-        plscol0(kGrid, 205, 205, 205);
-        for (int i = 0; i < kColourCount; ++i)
-            plscol0(kFirstCurveColour + i, kCurveColours[i][0], kCurveColours[i][1],
-                    kCurveColours[i][2]);
+        set_colours();
         plinit();
         pl_cmd(PLESC_DEVINIT, cr);
-        pladv(0);
-        plschr(kTextHeight, 1);
+        start();
+    }
+    explicit PlotStream(FILE* svg) {
+        plmkstrm(&id);
+        plsdev("svg");
+        plsfile(svg);  // closed by the plotting library at the end of the stream
+        plspage(0, 0, static_cast<PLINT>(kPageWidth), static_cast<PLINT>(kPageHeight), 0, 0);
+        set_colours();
+        plinit();
+        start();
     }
     ~PlotStream() { plend1(); }
     PlotStream(const PlotStream&) = delete;
     PlotStream& operator=(const PlotStream&) = delete;
     PLINT id = 0;
+
+private:
+    static void start() {
+        pladv(0);
+        plschr(kTextHeight, 1);
+    }
 };
 
 struct Layout {
-    // Normalised page coordinates of the heading band and of the 2 × 3 grid of cells under it.
-    static constexpr double kTop = 0.945, kBottom = 0.02;
+    // Normalised page coordinates of the heading band and of the 4 × 3 grid of cells under it;
+    // the legend takes the last two cells.
+    static constexpr double kTop = 0.93, kBottom = 0.015;
+    static constexpr int kColumns = 4;
     static void cell(int i, double& x0, double& x1, double& y0, double& y1) {
-        const int col = i % 2, row = i / 2;
-        const double h = (kTop - kBottom) / 3;
-        x0 = col * 0.5 + 0.1;
-        x1 = col * 0.5 + 0.47;
-        y1 = kTop - row * h - 0.035;
-        y0 = kTop - (row + 1) * h + 0.055;
+        const int col = i % kColumns, row = i / kColumns;
+        const double h = (kTop - kBottom) / 3, w = 1.0 / kColumns;
+        x0 = col * w + 0.062;
+        x1 = col * w + w - 0.018;
+        y1 = kTop - row * h - 0.04;
+        y0 = kTop - (row + 1) * h + 0.075;
     }
 };
 
@@ -171,161 +386,370 @@ void draw_heading(const SweepPlot& plot) {
     plvpor(0.03, 0.97, Layout::kTop, 1);
     plwind(0, 1, 0, 1);
     plcol0(kInk);
-    const std::string title = plain(plot.title);
     plschr(kTitleHeight, 1);
     PLFLT x0, x1, y0, y1;
     plgspa(&x0, &x1, &y0, &y1);  // the page, mm
-    // A letter of the sans font is about 0.7 of the letter height wide, on average.
+    // A letter of the sans font is about 0.65 of the letter height wide, on average.
     const PLFLT room = (x1 - x0) * 0.94,
-                length = 0.7 * kTitleHeight * static_cast<double>(text::CharCount(plot.title));
+                length = 0.65 * kTitleHeight * static_cast<double>(text::CharCount(plot.title));
     if (length > room) plschr(kTitleHeight * room / length, 1);
-    plmtex("t", -2.0, 0.5, 0.5, title.c_str());
+    plmtex("t", -2.2, 0.5, 0.5, plain(plot.title).c_str());
     plschr(kTextHeight, 1);
 }
 
-struct Extents {
-    double x0, x1;
+// The decades of a logarithmic axis: ticks at every decade (and between them while there are
+// few), grid lines and labels "10^k" at the labelled ones.
+void log_axis(bool horizontal, const Range& r, const Range& other, int most_labels) {
+    const int step = decade_step(r, most_labels);
+    const bool minor = r.hi - r.lo <= 6;
+    const std::string ticks = std::string("bcl") + (step == 1 ? "t" : "") + (minor ? "s" : "");
+    if (horizontal)
+        plbox(ticks.c_str(), 0, 0, "", 0, 0);
+    else
+        plbox("", 0, 0, ticks.c_str(), 0, 0);
+    // The labelled places, as logarithms with their labels: decades; where fewer than two decades
+    // fall on the axis, 1, 2 and 5 times them, then every whole multiple, as plain numbers.
+    std::vector<std::pair<double, std::string>> places;
+    const int first = static_cast<int>(std::ceil(r.lo / step)) * step;
+    for (int k = first; k <= r.hi; k += step)
+        places.push_back({k, "10#u" + std::to_string(k) + "#d"});
+    for (const std::vector<int>& mantissas :
+         {std::vector<int>{1, 2, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+        if (places.size() >= 2) break;
+        places.clear();
+        for (int k = static_cast<int>(std::floor(r.lo)); k <= static_cast<int>(std::ceil(r.hi));
+             ++k)
+            for (int m : mantissas) {
+                const double at = k + std::log10(m);
+                if (at < r.lo || at > r.hi) continue;
+                char text[32];
+                std::snprintf(text, sizeof text, "%g", m * std::pow(10.0, k));
+                places.push_back({at, text});
+            }
+    }
+    for (const auto& [at_log, label] : places) {
+        const double at = (at_log - r.lo) / (r.hi - r.lo);
+        plcol0(kGrid);
+        const PLFLT gx[2] = {at_log, at_log}, gy[2] = {other.lo, other.hi};
+        if (horizontal)
+            plline(2, gx, gy);
+        else
+            plline(2, gy, gx);
+        plcol0(kInk);
+        if (horizontal)
+            plmtex("b", 1.8, at, 0.5, label.c_str());
+        else
+            plmtex("lv", 0.7, at, 1.0, label.c_str());
+    }
+    if (horizontal)
+        plbox("bc", 0, 0, "", 0, 0);
+    else
+        plbox("", 0, 0, "bc", 0, 0);
+}
+
+// A text centred along a side of the viewport, in smaller letters where it would be longer than
+// `room` times that side.
+void fitted_mtex(const char* side, double disp, const std::string& s, double height, double room) {
+    PLFLT vx0, vx1, vy0, vy1, px0, px1, py0, py1;
+    plgvpd(&vx0, &vx1, &vy0, &vy1);
+    plgspa(&px0, &px1, &py0, &py1);
+    const bool across = side[0] == 't' || side[0] == 'b';
+    const double side_mm = across ? (vx1 - vx0) * (px1 - px0) : (vy1 - vy0) * (py1 - py0);
+    // A letter of the sans font is about 0.65 of the letter height wide, on average.
+    const double length = 0.65 * height * static_cast<double>(text::CharCount(s));
+    const double fitted = length > room * side_mm ? height * room * side_mm / length : height;
+    plschr(fitted, 1);
+    // The distance from the side is counted in letter heights: kept as it was in millimetres.
+    plmtex(side, disp * height / fitted, 0.5, 0.5, plain(s).c_str());
+    plschr(kTextHeight, 1);
+}
+
+// What the plot shows, worked out once for all panels.
+struct Page {
+    Range xs;                        // of the horizontal axis, the logarithm on a log axis
+    std::vector<std::size_t> shown;  // the curves drawn
+    bool one_allowed = true;         // one allowed rise for every row
+    std::vector<double> refused_x;   // where rows of any curve were refused, thinned to what the
+                                     // axis shows
 };
 
-void draw_panel(int index, const Panel& panel, const SweepPlot& plot, Extents xs, bool one_allowed,
+void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page& page,
                 PlotSummary& summary) {
-    Range ys;
+    PlotSummary::PanelSummary ps;
+    ps.heading = panel.text.heading;
+    ps.unit = panel.text.unit;
     std::vector<std::vector<Segment>> curves;
-    for (const SweepCurve& c : plot.curves) {
-        curves.push_back(segments(c, panel, plot.axis.log));
-        for (const Segment& s : curves.back())
-            for (const auto& [x, y] : s) ys.add(y);
-        if (panel.allowed_line)
-            for (const SweepPoint& p : c.points) ys.add(p.allowed_t);
+    Range values;
+    bool positive = true;
+    for (std::size_t c : page.shown) {
+        curves.push_back(segments(plot.curves[c], panel, plot.axis.log));
+        for (Segment& s : curves.back()) {
+            s = thinned(s);
+            for (const Dot& d : s) {
+                values.add(d.y);
+                positive &= d.y > 0;
+            }
+        }
     }
-    const Range y = ys.padded();
+    // The lines the panel adds: the allowed rise, or the variable's search range when it is the
+    // same for every row.
+    Range extra;
+    bool range_lines = false;
+    std::array<double, 2> range{};
+    if (panel.extra == Extra::allowed_rise)
+        for (std::size_t c : page.shown)
+            for (const SweepPoint& p : plot.curves[c].points) extra.add(p.allowed_t);
+    if (panel.extra == Extra::variable) {
+        bool first = true, same = true;
+        for (std::size_t c : page.shown)
+            for (const SweepPoint& p : plot.curves[c].points) {
+                if (!p.result) continue;
+                const std::array<double, 2> r = {p.result->lower[panel.variable],
+                                                 p.result->upper[panel.variable]};
+                if (first) range = r;
+                same &= r == range;
+                first = false;
+            }
+        range_lines = !first && same && std::isfinite(range[0]) && std::isfinite(range[1]) &&
+                      range[0] < range[1];
+        if (range_lines) {
+            extra.add(range[0]);
+            extra.add(range[1]);
+        }
+    }
+    Range all = values;
+    if (!extra.empty()) {
+        all.add(extra.lo);
+        all.add(extra.hi);
+        positive &= extra.lo > 0;
+    }
+    // Logarithmic where the values are positive and span more than two decades.
+    const bool log_y = positive && !values.empty() && values.hi > 100 * values.lo;
+    Range y;
+    if (log_y) {
+        y = log_range({std::log10(all.lo), std::log10(all.hi)});
+    } else {
+        // The temperature panel shows at least a tenth of the allowed rise (and two degrees).
+        const double least =
+            panel.extra == Extra::allowed_rise && !extra.empty() ? std::max(2.0, extra.hi / 10) : 0;
+        y = linear_range(all, least);
+    }
+    const auto ly = [&](double v) { return log_y ? std::log10(v) : v; };
+    ps.log = log_y;
+    ps.lo = log_y ? std::pow(10.0, y.lo) : y.lo;
+    ps.hi = log_y ? std::pow(10.0, y.hi) : y.hi;
 
     double vx0, vx1, vy0, vy1;
     Layout::cell(index, vx0, vx1, vy0, vy1);
     plvpor(vx0, vx1, vy0, vy1);
-    plwind(xs.x0, xs.x1, y.lo, y.hi);
-    const std::string xopt = plot.axis.log ? "l" : "";
-    plcol0(kGrid);
+    plwind(page.xs.lo, page.xs.hi, y.lo, y.hi);
     pllsty(1);
-    plbox(("g" + xopt).c_str(), 0, 0, "g", 0, 0);
+    plwidth(0.5);
+    if (!plot.axis.log) {
+        plcol0(kGrid);
+        plbox("g", 0, 0, "", 0, 0);
+    }
+    if (!log_y) {
+        plcol0(kGrid);
+        plbox("", 0, 0, "g", 0, 0);
+    }
     plcol0(kInk);
-    plbox(("bcnst" + xopt).c_str(), 0, 0, "bcnstv", 0, 0);
+    plslabelfunc(linear_label, nullptr);
+    if (plot.axis.log) {
+        log_axis(true, page.xs, y, 4);
+    } else {
+        label_span = page.xs.hi - page.xs.lo;
+        plbox("bcnsto", 0, 0, "", 0, 0);
+    }
+    if (log_y) {
+        log_axis(false, y, page.xs, 6);
+    } else {
+        label_span = y.hi - y.lo;
+        plbox("", 0, 0, "bcnstvo", 0, 0);
+    }
+    plslabelfunc(nullptr, nullptr);
+    plwidth(1);
 
-    const std::string axis_label =
-        without_equals(plot.axis.label) + (plot.axis.unit.empty() ? "" : " " + plot.axis.unit);
-    plschr(kHeadingHeight, 1);
-    plmtex("t", 0.8, 0.5, 0.5, plain(panel.heading).c_str());
-    plschr(kTextHeight, 1);
-    plmtex("b", 3.0, 0.5, 0.5, plain(axis_label).c_str());
-    plmtex("l", 5.6, 0.5, 0.5, plain(panel.symbol + " " + panel.unit).c_str());
+    fitted_mtex("t", 1.2, panel.text.heading, kHeadingHeight, 1.0);
+    fitted_mtex("b", 3.0, axis_text(without_equals(plot.axis.label), plot.axis.unit, plot.axis.log),
+                kTextHeight, 1.1);
+    fitted_mtex("l", log_y ? 5.2 : 1.5 + 0.85 * static_cast<double>(widest_label(y)),
+                axis_text(panel.text.symbol, panel.text.unit, log_y), kTextHeight, 1.0);
 
-    if (panel.allowed_line) {
-        pllsty(kDashed);
-        if (one_allowed) {
-            const double t = plot.curves.front().points.front().allowed_t;
-            const PLFLT lx[2] = {xs.x0, xs.x1}, ly[2] = {t, t};
+    // The allowed rise (one dashed line, or one of each curve's colour where it changes), the
+    // search range.
+    pllsty(kDashed);
+    if (panel.extra == Extra::allowed_rise && !extra.empty()) {
+        if (page.one_allowed) {
+            const PLFLT lx[2] = {page.xs.lo, page.xs.hi}, lyv[2] = {ly(extra.hi), ly(extra.hi)};
             plcol0(kInk);
-            plline(2, lx, ly);
+            plline(2, lx, lyv);
         } else {
-            for (std::size_t i = 0; i < plot.curves.size(); ++i) {
-                std::vector<PLFLT> lx, ly;
-                for (const SweepPoint& p : plot.curves[i].points) {
+            for (std::size_t i = 0; i < page.shown.size(); ++i) {
+                std::vector<PLFLT> lx, lyv;
+                for (const SweepPoint& p : plot.curves[page.shown[i]].points) {
                     lx.push_back(plot.axis.log ? std::log10(p.value) : p.value);
-                    ly.push_back(p.allowed_t);
+                    lyv.push_back(ly(p.allowed_t));
                 }
                 plcol0(curve_colour_index(static_cast<int>(i)));
-                plline(static_cast<PLINT>(lx.size()), lx.data(), ly.data());
+                plline(static_cast<PLINT>(lx.size()), lx.data(), lyv.data());
             }
         }
-        pllsty(1);
     }
-
-    int pieces = 0;
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        plcol0(curve_colour_index(static_cast<int>(i)));
-        pllsty(curve_line_style(static_cast<int>(i)));
-        for (const Segment& s : curves[i]) {
-            std::vector<PLFLT> sx, sy;
-            for (const auto& [x, v] : s) {
-                sx.push_back(x);
-                sy.push_back(v);
-            }
-            plline(static_cast<PLINT>(s.size()), sx.data(), sy.data());
-            plstring(static_cast<PLINT>(s.size()), sx.data(), sy.data(), kMarker);
-            ++pieces;
+    if (range_lines) {
+        plcol0(kRangeColour);
+        pllsty(kRangeStyle);
+        for (double b : range) {
+            const PLFLT lx[2] = {page.xs.lo, page.xs.hi}, lyv[2] = {ly(b), ly(b)};
+            plline(2, lx, lyv);
         }
     }
     pllsty(1);
+
+    int pieces = 0;
+    double mm_x, mm_y;
+    mm_per_unit(mm_x, mm_y);
+    std::set<std::pair<long, long>> bound_marks, rise_marks;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const int n = static_cast<int>(i);
+        std::size_t points = 0;
+        for (const Segment& s : curves[i]) points += s.size();
+        for (const Segment& s : curves[i]) {
+            std::vector<PLFLT> sx, sy;
+            for (const Dot& d : s) {
+                sx.push_back(d.x);
+                sy.push_back(ly(d.y));
+            }
+            plcol0(curve_colour_index(n));
+            pllsty(curve_line_style(n));
+            plline(static_cast<PLINT>(s.size()), sx.data(), sy.data());
+            pllsty(1);
+            if (points <= kMarkedPoints)
+                for (std::size_t k = 0; k < s.size(); ++k)
+                    marker(curve_marker(n), sx[k], sy[k], kMarkerSize);
+            ps.drawn += s.size();
+            ++pieces;
+            // The marks of points on a bound of their range and above the allowed rise, one in
+            // each place of the page a mark's size apart.
+            for (const Dot& d : s) {
+                const std::pair<long, long> at{std::lround(d.x * mm_x / kMarkSize),
+                                               std::lround(ly(d.y) * mm_y / kMarkSize)};
+                if (d.on_bound && bound_marks.insert(at).second) {
+                    plcol0(kInk);
+                    marker(kSquare, d.x, ly(d.y), kMarkSize);
+                    ++ps.on_bound;
+                }
+                if (d.exceeded && rise_marks.insert(at).second) {
+                    plcol0(kMark);
+                    marker(kCircle, d.x, ly(d.y), kMarkSize);
+                    ++ps.exceeded;
+                }
+            }
+        }
+    }
+    // Refused rows, marked on the horizontal axis.
+    plcol0(kMark);
+    for (double x : page.refused_x) {
+        marker(kCross, x, y.lo, kMarkSize);
+        ++ps.refused;
+    }
+    plcol0(kInk);
     if (index == 0) {
         summary.segments = pieces;
         summary.curves = static_cast<int>(
             std::count_if(curves.begin(), curves.end(), [](const auto& c) { return !c.empty(); }));
     }
     ++summary.panels;
+    summary.panel.push_back(ps);
 }
 
-void draw_legend(int index, const SweepPlot& plot, bool one_allowed, bool any_refused) {
-    double vx0, vx1, vy0, vy1;
+struct LegendMarks {
+    bool range = false, on_bound = false, exceeded = false, refused = false;
+};
+
+// One line of the legend: a piece of line, a marker, or both, and its text.
+struct LegendEntry {
+    std::string text;
+    int colour = kInk;
+    int style = 0;   // a line of this style; 0 none
+    int shape = -1;  // a marker of this shape; -1 none
+    double size = kMarkerSize;
+};
+
+void draw_legend(int index, const SweepPlot& plot, const Page& page, const LegendMarks& marks,
+                 PlotSummary& summary) {
+    double vx0, vx1, vy0, vy1, ux0, ux1, uy0, uy1;
     Layout::cell(index, vx0, vx1, vy0, vy1);
-    plvpor(vx0, vx1, vy0, vy1);
+    Layout::cell(index + 1, ux0, ux1, uy0, uy1);
+    plvpor(vx0 - 0.02, ux1, vy0 - 0.04, vy1 + 0.02);
     plwind(0, 1, 0, 1);
     plcol0(kInk);
 
-    std::vector<std::string> texts;
-    std::vector<PLINT> opts, text_colours, line_colours, line_styles, symbol_colours,
-        symbol_numbers;
-    std::vector<PLFLT> line_widths, symbol_scales;
-    std::vector<const char*> symbols;
-    auto entry = [&](std::string text, PLINT opt, PLINT colour, PLINT style) {
-        texts.push_back(plain(text));
-        opts.push_back(opt);
-        text_colours.push_back(kInk);
-        line_colours.push_back(colour);
-        line_styles.push_back(style);
-        line_widths.push_back(1);
-        symbol_colours.push_back(colour);
-        symbol_scales.push_back(1);
-        symbol_numbers.push_back(1);
-        symbols.push_back(kMarker);
-    };
+    std::vector<LegendEntry> entries;
     const bool several = plot.curves.size() > 1;
-    for (std::size_t i = 0; i < plot.curves.size(); ++i) {
+    for (std::size_t i = 0; i < page.shown.size(); ++i) {
+        const SweepCurve& c = plot.curves[page.shown[i]];
+        // A series without a computed point has nothing to show.
+        if (std::none_of(c.points.begin(), c.points.end(),
+                         [](const SweepPoint& p) { return p.result.has_value(); }))
+            continue;
         const int n = static_cast<int>(i);
-        entry(several ? plot.curves[i].name : "оптимум", PL_LEGEND_LINE | PL_LEGEND_SYMBOL,
-              curve_colour_index(n), curve_line_style(n));
+        entries.push_back({several ? c.name : texts::kOptimum, curve_colour_index(n),
+                           curve_line_style(n), curve_marker(n)});
     }
-    entry(one_allowed ? "допустимый перегрев" : "допустимый перегрев (штрихи цвета кривой)",
-          PL_LEGEND_LINE, kInk, kDashed);
-    if (any_refused) entry("разрыв кривой: расчет отклонен", PL_LEGEND_NONE, kInk, 1);
+    entries.push_back(
+        {page.one_allowed ? texts::kAllowedRise : texts::kAllowedRiseOfCurve, kInk, kDashed});
+    if (marks.range) entries.push_back({texts::kSearchRange, kRangeColour, kRangeStyle});
+    if (marks.on_bound) entries.push_back({texts::kOnBound, kInk, 0, kSquare, kMarkSize});
+    if (marks.exceeded) entries.push_back({texts::kRiseExceeded, kMark, 0, kCircle, kMarkSize});
+    if (marks.refused) entries.push_back({texts::kRefused, kMark, 0, kCross, kMarkSize});
+    if (page.shown.size() < plot.curves.size())
+        entries.push_back({texts::kCurvesShownBefore + std::to_string(page.shown.size()) +
+                           texts::kCurvesShownMiddle + std::to_string(plot.curves.size()) +
+                           texts::kCurvesShownAfter});
 
-    std::vector<const char*> text_ptrs;
-    for (const std::string& t : texts) text_ptrs.push_back(t.c_str());
-    const PLINT n = static_cast<PLINT>(texts.size());
-    const PLINT columns = n > 14 ? 2 : 1;
+    double ax, ay;
+    mm_per_unit(ax, ay);
+    const double row = kTextHeight * 2.0 / ay, pad = 2.0 / ax;
+    double top = 1 - 1.0 / ay;
     if (several && !plot.legend_title.empty()) {
         plschr(kHeadingHeight, 1);
-        plmtex("t", 0.8, 0.0, 0.0, plain(without_equals(plot.legend_title)).c_str());
+        plptex(pad, top - kHeadingHeight / ay, 1, 0, 0, plain(plot.legend_title).c_str());
         plschr(kTextHeight, 1);
+        top -= kHeadingHeight * 2.2 / ay;
     }
-    PLFLT width, height;
-    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_TOP | PL_POSITION_LEFT | PL_POSITION_INSIDE, 0.02, 0.04, 0.12, 0, kInk, 1,
-             0, columns, n, opts.data(), 0.8, 1.0, 1.8, 0, text_colours.data(), text_ptrs.data(),
-             nullptr, nullptr, nullptr, nullptr, line_colours.data(), line_styles.data(),
-             line_widths.data(), symbol_colours.data(), symbol_scales.data(), symbol_numbers.data(),
-             symbols.data());
+    const int rows_fit = std::max(1, static_cast<int>((top - 0.02) / row));
+    const int columns = static_cast<int>(entries.size()) > rows_fit ? 2 : 1;
+    const int rows = static_cast<int>((entries.size() + columns - 1) / columns);
+    const double column_width = 1.0 / columns, sample = 9.0 / ax;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const LegendEntry& e = entries[k];
+        const int col = static_cast<int>(k) / rows, r = static_cast<int>(k) % rows;
+        const double x = col * column_width + pad, y = top - (r + 0.5) * row;
+        plcol0(e.colour);
+        if (e.style > 0) {
+            pllsty(e.style);
+            const PLFLT lx[2] = {x, x + sample}, lyv[2] = {y, y};
+            plline(2, lx, lyv);
+            pllsty(1);
+        }
+        if (e.shape >= 0) marker(static_cast<Shape>(e.shape), x + sample / 2, y, e.size);
+        plcol0(kInk);
+        plptex(x + sample + pad, y - kTextHeight * 0.35 / ay, 1, 0, 0, plain(e.text).c_str());
+        summary.legend.push_back(e.text);
+    }
 }
 
-// Whether the plotting library has its external-context Cairo driver (a package of its own),
-// without which it would end the whole program at its start.
-bool has_cairo_driver() {
+// Whether the plotting library has a driver (a package of its own for Cairo), without which it
+// would end the whole program at its start.
+bool has_driver(std::string_view name) {
     std::array<const char*, 128> menus{}, names{};
     const char** m = menus.data();
     const char** d = names.data();
     int n = static_cast<int>(names.size());
     plgDevs(&m, &d, &n);
     for (int i = 0; i < n; ++i)
-        if (d[i] && std::string_view(d[i]) == "extcairo") return true;
+        if (d[i] && name == d[i]) return true;
     return false;
 }
 
@@ -334,15 +758,136 @@ Status check(const SweepPlot& plot) {
     for (const SweepCurve& c : plot.curves)
         for (const SweepPoint& p : c.points) {
             any = true;
-            if (!std::isfinite(p.value))
-                return Status::Error("График: значение параметра по оси не является числом.");
-            if (plot.axis.log && p.value <= 0)
-                return Status::Error(
-                    "График: на логарифмической оси все значения параметра должны быть больше "
-                    "нуля.");
+            if (!std::isfinite(p.value)) return Status::Error(texts::kValueNotANumber);
+            if (plot.axis.log && p.value <= 0) return Status::Error(texts::kNotPositiveOnLog);
         }
-    if (!any) return Status::Error("График: нет ни одной строки расчета.");
+    if (!any) return Status::Error(texts::kNoRows);
     return Status::Ok();
+}
+
+// The curves drawn: all of them up to kMaxCurves, else kMaxCurves spread evenly over those with
+// a computed point, the first and the last among them.
+std::vector<std::size_t> shown_curves(const SweepPlot& plot) {
+    std::vector<std::size_t> out, computed;
+    for (std::size_t i = 0; i < plot.curves.size(); ++i) {
+        out.push_back(i);
+        const auto& points = plot.curves[i].points;
+        if (std::any_of(points.begin(), points.end(),
+                        [](const SweepPoint& p) { return p.result.has_value(); }))
+            computed.push_back(i);
+    }
+    if (out.size() <= kMaxCurves) return out;
+    if (computed.size() <= kMaxCurves)
+        return computed.empty() ? std::vector<std::size_t>{0} : computed;
+    out.clear();
+    for (std::size_t k = 0; k < kMaxCurves; ++k)
+        out.push_back(computed[(computed.size() - 1) * k / (kMaxCurves - 1)]);
+    return out;
+}
+
+Page page_of(const SweepPlot& plot) {
+    Page page;
+    page.shown = shown_curves(plot);
+    Range xs;
+    const double first_allowed = [&] {
+        for (const SweepCurve& c : plot.curves)
+            if (!c.points.empty()) return c.points.front().allowed_t;
+        return 0.0;
+    }();
+    std::vector<double> refused;
+    for (const SweepCurve& c : plot.curves)
+        for (const SweepPoint& p : c.points) {
+            const double x = plot.axis.log ? std::log10(p.value) : p.value;
+            xs.add(x);
+            page.one_allowed &= p.allowed_t == first_allowed;
+            if (!p.result) refused.push_back(x);
+        }
+    if (xs.lo == xs.hi) {
+        const double d = plot.axis.log ? 0.1 : (xs.lo == 0 ? 1 : std::abs(xs.lo) * 0.05);
+        xs.lo -= d;
+        xs.hi += d;
+    }
+    // A margin, so that the markers at the ends stay inside the panel.
+    const double margin = (xs.hi - xs.lo) * 0.02;
+    page.xs = {xs.lo - margin, xs.hi + margin};
+    // One mark for each place the axis can tell apart.
+    std::sort(refused.begin(), refused.end());
+    const double apart = (xs.hi - xs.lo) / kMaxPointsPerCurve;
+    for (double x : refused)
+        if (page.refused_x.empty() || x - page.refused_x.back() >= apart)
+            page.refused_x.push_back(x);
+    return page;
+}
+
+void draw_page(const SweepPlot& plot, PlotSummary& summary) {
+    const Page page = page_of(plot);
+    draw_heading(plot);
+    const std::vector<Panel> ps = panels(plot);
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        draw_panel(static_cast<int>(i), ps[i], plot, page, summary);
+    LegendMarks marks;
+    marks.refused = !page.refused_x.empty();
+    for (const PlotSummary::PanelSummary& p : summary.panel) {
+        marks.on_bound |= p.on_bound > 0;
+        marks.exceeded |= p.exceeded > 0;
+    }
+    for (std::size_t c : page.shown)
+        for (const SweepPoint& p : plot.curves[c].points)
+            if (p.result)
+                for (int v = 0; v < 5; ++v) marks.range |= p.result->lower[v] < p.result->upper[v];
+    draw_legend(static_cast<int>(ps.size()), plot, page, marks, summary);
+    for (std::size_t i = 0; i < page.shown.size(); ++i) {
+        const int n = static_cast<int>(i);
+        summary.colours.push_back(curve_colour(n));
+        summary.looks.push_back({curve_line_style(n), curve_marker(n)});
+    }
+}
+
+// The SVG driver writes every character as a reference (&#x41C;); as UTF-8 the texts can be
+// found and edited as they read. The five characters XML reserves stay references.
+std::string with_plain_characters(std::string_view svg) {
+    std::string out;
+    out.reserve(svg.size());
+    std::size_t i = 0;
+    while (i < svg.size()) {
+        if (svg.compare(i, 3, "&#x") == 0) {
+            const std::size_t end = svg.find(';', i);
+            if (end != std::string_view::npos && end - i <= 10) {
+                char* stop = nullptr;
+                const std::string hex(svg.substr(i + 3, end - i - 3));
+                const unsigned long cp = std::strtoul(hex.c_str(), &stop, 16);
+                if (stop && *stop == '\0' && cp >= 0x20 && cp <= 0x10FFFF &&
+                    !(cp >= 0xD800 && cp <= 0xDFFF) && cp != '<' && cp != '>' && cp != '&' &&
+                    cp != '"' && cp != '\'') {
+                    text::AppendUtf8(out, static_cast<char32_t>(cp));
+                    i = end + 1;
+                    continue;
+                }
+            }
+        }
+        out += svg[i++];
+    }
+    return out;
+}
+
+// A title element first in the SVG, as the PDF has its title.
+std::string with_title(std::string svg, const std::string& title) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t end = open == std::string::npos ? open : svg.find('>', open);
+    if (end == std::string::npos) return svg;
+    std::string escaped;
+    for (char c : title) {
+        if (c == '<')
+            escaped += "&lt;";
+        else if (c == '&')
+            escaped += "&amp;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    svg.insert(end + 1, "\n  <title>" + escaped + "</title>");
+    return svg;
 }
 
 std::mutex plot_lock;
@@ -352,58 +897,56 @@ std::mutex plot_lock;
 Status write_sweep_plot(const std::filesystem::path& file, const SweepPlot& plot,
                         PlotSummary* summary) {
     if (Status st = check(plot); !st) return st;
-
-    Extents xs{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    bool any_refused = false, one_allowed = true;
-    const double first_allowed = [&] {
-        for (const SweepCurve& c : plot.curves)
-            if (!c.points.empty()) return c.points.front().allowed_t;
-        return 0.0;
-    }();
-    for (const SweepCurve& c : plot.curves)
-        for (const SweepPoint& p : c.points) {
-            const double x = plot.axis.log ? std::log10(p.value) : p.value;
-            xs.x0 = std::min(xs.x0, x);
-            xs.x1 = std::max(xs.x1, x);
-            any_refused |= !p.result;
-            one_allowed &= p.allowed_t == first_allowed;
-        }
-    if (xs.x0 == xs.x1) {
-        const double d = plot.axis.log ? 0.1 : (xs.x0 == 0 ? 1 : std::abs(xs.x0) * 0.05);
-        xs.x0 -= d;
-        xs.x1 += d;
-    }
+    const std::optional<PictureFormat> format = format_of(file);
+    const bool svg = format == PictureFormat::svg;
+    const std::string title = plot.title.empty() ? texts::kDocumentTitle : plot.title;
 
     PlotSummary drawn;
     const std::lock_guard<std::mutex> lock(plot_lock);
-    if (!has_cairo_driver())
-        return Status::Error(
-            "Графики не построить: у библиотеки PLplot нет драйвера Cairo "
-            "(пакет plplot-driver-cairo).");
+    if (format && !has_driver(svg ? "svg" : "extcairo"))
+        return Status::Error(svg ? texts::kNoSvgDriver : texts::kNoCairoDriver);
     std::string aborted;
-    Status st = write_picture(file, kPageWidth, kPageHeight, [&](cairo_t* cr) {
-        abort_messages = &aborted;
-        plsabort(on_plot_abort);
-        {
-            const PlotStream stream(cr);
-            draw_heading(plot);
-            const std::vector<Panel> ps = panels(plot.criterion);
-            for (std::size_t i = 0; i < ps.size(); ++i)
-                draw_panel(static_cast<int>(i), ps[i], plot, xs, one_allowed, drawn);
-            draw_legend(static_cast<int>(ps.size()), plot, one_allowed, any_refused);
-        }
-        plsabort(nullptr);
-        abort_messages = nullptr;
-        if (!aborted.empty())
-            return Status::Error("Не удалось построить график " + ("«" + file.string() + "»") +
-                                 ": " + aborted + ".");
-        return Status::Ok();
-    });
-    if (st && summary) {
-        for (std::size_t i = 0; i < plot.curves.size(); ++i)
-            drawn.colours.push_back(curve_colour(static_cast<int>(i)));
-        *summary = drawn;
+    const auto failed = [&]() -> Status {
+        if (aborted.empty()) return Status::Ok();
+        return Status::Error(std::string(texts::kCannotPlot) + " «" + file.string() +
+                             "»: " + aborted + ".");
+    };
+    abort_messages = &aborted;
+    plsabort(on_plot_abort);
+    Status st = Status::Ok();
+    if (svg) {
+        // Drawn into memory, then written as a whole.
+        st = write_made_picture(file, [&](std::string& bytes) {
+            char* buffer = nullptr;
+            std::size_t size = 0;
+            FILE* memory = open_memstream(&buffer, &size);
+            if (!memory)
+                return Status::Error(std::string(texts::kCannotPlot) + " «" + file.string() + "».");
+            {
+                const PlotStream stream(memory);
+                draw_page(plot, drawn);
+            }
+            bytes = with_title(with_plain_characters(std::string_view(buffer, size)), title);
+            std::free(buffer);
+            return failed();
+        });
+    } else {
+        st = write_picture(file, kPageWidth, kPageHeight, [&](cairo_t* cr) {
+            cairo_surface_t* surface = cairo_get_target(cr);
+            if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF) {
+                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trafo-calc");
+            }
+            {
+                const PlotStream stream(cr);
+                draw_page(plot, drawn);
+            }
+            return failed();
+        });
     }
+    plsabort(nullptr);
+    abort_messages = nullptr;
+    if (st && summary) *summary = drawn;
     return st;
 }
 

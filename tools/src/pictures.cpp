@@ -1,0 +1,86 @@
+// Opening the pictures' plug-in on the first picture, once for the process.
+#include "tools/pictures.h"
+
+#include <dlfcn.h>
+
+#include <string>
+#include <system_error>
+
+#include "run/file_writer.h"
+#include "tools/pictures/plugin.h"
+
+#ifndef TRAFO_PICTURES_DIR
+#define TRAFO_PICTURES_DIR "../lib/trafo"
+#endif
+
+namespace trafo::sweep {
+
+namespace fs = std::filesystem;
+
+fs::path pictures_plugin_path() {
+    const fs::path dir = TRAFO_PICTURES_DIR;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path base = dir.is_absolute() || ec ? dir : program.parent_path() / dir;
+    return (base / "trafo-pictures.so").lexically_normal();
+}
+
+namespace {
+
+// The program's own writer, whose temporary files its signal guard knows.
+Status write_with_program(const std::string& path, const FileContents& contents) {
+    return replace_file(path, contents);
+}
+
+struct Plugin {
+    const pictures::PluginFunctions* functions = nullptr;
+    std::string error;
+};
+
+const Plugin& plugin() {
+    static const Plugin loaded = [] {
+        Plugin p;
+        const fs::path path = pictures_plugin_path();
+        const std::string where = "«" + path.string() + "»";
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = ::dlerror();
+            p.error = "Рисунки не построить: не открыть модуль рисунков " + where + ": " +
+                      (why ? why : "") + ".";
+            return p;
+        }
+        using Entry = const pictures::PluginFunctions* (*)(int, pictures::PictureWriter);
+        const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPicturesPluginEntry));
+        p.functions = entry ? entry(pictures::kPluginInterface, write_with_program) : nullptr;
+        if (!p.functions)
+            p.error =
+                "Рисунки не построить: модуль рисунков " + where + " от другой сборки программы.";
+        return p;  // the module stays open until the program ends
+    }();
+    return loaded;
+}
+
+}  // namespace
+
+Status draw_sweep_plot(const fs::path& file, const pictures::SweepPlot& plot) {
+    const Plugin& p = plugin();
+    if (!p.functions) return Status::Error(p.error);
+    return p.functions->write_sweep_plot(file, plot, nullptr);
+}
+
+Status draw_optimum(const fs::path& file, const CalcReport& report) {
+    const Plugin& p = plugin();
+    if (!p.functions) return Status::Error(p.error);
+    return p.functions->write_drawing(file, report);
+}
+
+}  // namespace trafo::sweep
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, through which the plug-in's Cairo and Pango find their fonts, keeps its
+// configuration and caches until the process ends; the leak checker of a sanitizer build (which
+// reads this from the program, not from the plug-in) is told not to report them, nor to print
+// that it did not.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
