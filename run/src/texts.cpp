@@ -108,6 +108,72 @@ const std::array<const char*, 10> kBoundFieldNames = {
     tr_mark("size Z: to"),
 };
 
+namespace {
+
+const std::array<const char*, 18> kResultLabelNames = {
+    tr_mark("Optimal working induction B="),
+    tr_mark("Optimal current density j="),
+    tr_mark("X="),
+    tr_mark("Y="),
+    tr_mark("Z="),
+    tr_mark("Temperature rise t="),
+    tr_mark("Specific economic index ves="),
+    tr_mark("Volume of the transformer V="),
+    tr_mark("am="),
+    tr_mark("bm="),
+    tr_mark("Window width cok="),
+    tr_mark("Efficiency kpd="),
+    tr_mark("Core cross-section S="),
+    tr_mark("in the core Pc="),
+    tr_mark("in the windings Pk="),
+    tr_mark("Mean turn length of the windings lw="),
+    tr_mark("Mass of the windings Gk="),
+    tr_mark("Mass of the core Gc="),
+};
+
+const std::array<const char*, 18> kResultUnitNames = {
+    tr_mark("[T]"),
+    tr_mark("[A/mm^2]"),
+    "",
+    "",
+    "",
+    tr_mark("[deg]"),
+    tr_mark("[kg/(V*A)]"),
+    tr_mark("[m^3]"),
+    tr_mark("[m]"),
+    tr_mark("[m]"),
+    tr_mark("[m]"),
+    tr_mark("[%]"),
+    tr_mark("[m^2]"),
+    "",
+    "",
+    tr_mark("[m]"),
+    tr_mark("[kg]"),
+    tr_mark("[kg]"),
+};
+
+const std::array<const char*, 3> kCaptionNames = {tr_mark("Optimal relative sizes"),
+                                                  tr_mark("Linear sizes"), tr_mark("Power losses")};
+const char* const kTitleNames[2] = {tr_mark("Optimisation results of the shell-type transformer"),
+                                    tr_mark("Optimisation results of the toroidal transformer")};
+const char* const kCriterionNames2[2] = {tr_mark("minimum mass"), tr_mark("minimum volume")};
+const char* const kCoreTypeNames[2] = {tr_mark("shell-type"), tr_mark("toroidal")};
+const char* const kMaterialNames2[3] = {tr_mark("Ferrite"), tr_mark("Permalloy"),
+                                        tr_mark("Electrical steel")};
+
+const char* translated(const char* english) { return *english ? base::tr(english) : ""; }
+
+}  // namespace
+
+const char* result_label(int k) { return translated(kResultLabelNames[k - 1]); }
+const char* result_unit(int k) { return translated(kResultUnitNames[k - 1]); }
+const char* result_caption(std::size_t i) { return translated(kCaptionNames[i]); }
+const char* result_title(int core) { return translated(kTitleNames[core]); }
+const char* criterion_prefix() { return base::tr("Optimisation criterion: "); }
+const char* criterion_text(int criterion) { return translated(kCriterionNames2[criterion]); }
+const char* core_type_text(int core) { return translated(kCoreTypeNames[core]); }
+const char* material_text(int material) { return translated(kMaterialNames2[material]); }
+
 std::string in_quotes(std::string_view text) { return base::format(base::tr("\"{1}\""), {text}); }
 
 std::string par_field_name(int i) { return in_quotes(base::tr(kParamFieldNames[i - 1])); }

@@ -217,3 +217,21 @@ TEST(FieldNames, TheRussianNamesAreTheDialogsLabelsAndHeadings) {
         EXPECT_EQ(trafo::bound_field_name(k), "«" + heading + (k % 2 ? ": от" : ": до") + "»") << k;
     }
 }
+
+// The texts of the results, titles and options that trafo-calc shows in the user's language are,
+// in Russian, the program's own texts as they stand.
+TEST(ResultNames, TheRussianTextsAreTheProgramsOwn) {
+    for (int k = 1; k <= 18; ++k) {
+        EXPECT_STREQ(trafo::result_label(k), trafo::kResults[k - 1].label) << k;
+        EXPECT_STREQ(trafo::result_unit(k), trafo::kResults[k - 1].unit) << k;
+    }
+    for (std::size_t i = 0; i < trafo::kResultCaptions.size(); ++i)
+        EXPECT_STREQ(trafo::result_caption(i), trafo::kResultCaptions[i].text) << i;
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_STREQ(trafo::result_title(c), trafo::kResultTitle[c]) << c;
+        EXPECT_STREQ(trafo::criterion_text(c), trafo::kCriterionText[c]) << c;
+        EXPECT_STREQ(trafo::core_type_text(c), trafo::kCoreTypeText[c]) << c;
+    }
+    for (int m = 0; m < 3; ++m) EXPECT_STREQ(trafo::material_text(m), trafo::kMaterialText[m]) << m;
+    EXPECT_STREQ(trafo::criterion_prefix(), trafo::kCriterionPrefix);
+}

@@ -103,6 +103,30 @@ TEST_F(Language, TheHelpFollowsTheLocale) {
     }
 }
 
+// The table speaks the locale's language through and through, windings and search included;
+// in Russian it keeps the program's own texts.
+TEST_F(Language, TheTableFollowsTheLocale) {
+    const std::vector<std::string> args = {"--search", "thorough", "--voltages", "230,12"};
+    std::string english;
+    {
+        InLocale in("C");
+        const Outcome o = run(args, dir);
+        ASSERT_EQ(o.status, 0) << o.err;
+        english = o.out;
+    }
+    const Outcome russian = run(args, dir);
+    ASSERT_EQ(russian.status, 0) << russian.err;
+    EXPECT_EQ(english.find("\xd0"), std::string::npos) << english;
+    EXPECT_EQ(english.find("\xd1"), std::string::npos) << english;
+    EXPECT_EQ(english.rfind("Optimisation results of the shell-type transformer\n", 0), 0u);
+    EXPECT_EQ(russian.out.rfind("Результаты оптимизации бороневого тарнсформатора\n"
+                                "Критерий оптимизации:минимум массы\n",
+                                0),
+              0u)
+        << russian.out;
+    EXPECT_NE(russian.out.find("на верхней границе диапазона поиска"), std::string::npos);
+}
+
 // Whatever the language, the report's lines are those of the results file, and the CSV's numbers
 // have a decimal point.
 TEST_F(Language, TheReportAndTheNumbersDoNotChange) {

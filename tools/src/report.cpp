@@ -114,25 +114,26 @@ const char* position_name(CalcReport::Position p) {
 }
 
 std::string report_table(const CalcReport& report) {
-    std::string out = std::string(kResultTitle[report.options.F1]) + '\n' + kCriterionPrefix +
-                      kCriterionText[report.options.F2] + "\n\n";
+    std::string out = std::string(result_title(report.options.F1)) + '\n' + criterion_prefix() +
+                      criterion_text(report.options.F2) + "\n\n";
     std::size_t width = 0;
-    for (const auto& r : kResults) width = std::max(width, text::CharCount(r.label));
+    for (int k = 1; k <= 18; ++k) width = std::max(width, text::CharCount(result_label(k)));
     std::size_t caption = 0;
     for (int k = 1; k <= 18; ++k) {
         if (caption < kResultCaptions.size() && kResultCaptions[caption].before_row == k)
-            out += std::string(kResultCaptions[caption++].text) + '\n';
-        std::string line = "  " + pad(kResults[k - 1].label, width) + " " +
-                           pad(report.results[k - 1].text, 15) + " " +
-                           pad(kResults[k - 1].unit, 10);
+            out += std::string(result_caption(caption++)) + '\n';
+        std::string line = "  " + pad(result_label(k), width) + " " +
+                           pad(report.results[k - 1].text, 15) + " " + pad(result_unit(k), 10);
         if (k <= 5) {
             const CalcReport::Position pos = report.at_bound[k - 1];
-            if (pos == CalcReport::Position::lower) line += "на нижней границе диапазона поиска";
-            if (pos == CalcReport::Position::upper) line += "на верхней границе диапазона поиска";
+            if (pos == CalcReport::Position::lower)
+                line += base::tr("on the lower bound of the search range");
+            if (pos == CalcReport::Position::upper)
+                line += base::tr("on the upper bound of the search range");
         }
         if (k == 6 && report.temperature.limit_active)
-            line += report.temperature.exceeded ? "выше допустимого перегрева"
-                                                : "ограничение по перегреву активно";
+            line += report.temperature.exceeded ? base::tr("above the allowed temperature rise")
+                                                : base::tr("the temperature limit is active");
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out += line + '\n';
     }

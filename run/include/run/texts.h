@@ -48,6 +48,17 @@ extern const char* const kCriterionPrefix;  // "Критерий оптимиз�
 // material's limit.
 extern const std::array<const char*, 3> kInductionErrorLines;
 
+// The texts above in the language of messages, for trafo-calc's table and pictures: English
+// texts through the translator, whose Russian catalogue gives back each text above as it stands.
+const char* result_label(int k);            // k = 1..18
+const char* result_unit(int k);             // "" when the row has none
+const char* result_caption(std::size_t i);  // i indexes kResultCaptions
+const char* result_title(int core);         // by core type F1
+const char* criterion_prefix();
+const char* criterion_text(int criterion);  // by criterion F2
+const char* core_type_text(int core);
+const char* material_text(int material);  // by material F3
+
 // A name or a text as a message quotes it: «text» in Russian, "text" in English.
 std::string in_quotes(std::string_view text);
 
