@@ -43,3 +43,15 @@ def test_the_dask_sweep_on_a_local_cluster_is_the_whole_sweep(tmp_path, data_fil
     assert rows == trafo_calc("--format", "json", data_file, "--sweep", axes[0], "--sweep",
                               axes[1])
     assert rows == trafo.sweep(axes, data_file)
+
+
+def test_the_thread_benchmark_runs():
+    # Only that it runs and says what it measured: its numbers are for make bench to show.
+    done = subprocess.run([sys.executable, os.environ["TRAFO_THREAD_BENCH"], "--threads", "2",
+                           "--seconds", "0.2", "--points", "8"],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    assert [line.split(",")[0].split(" 1")[0] for line in lines] == \
+        ["trafo.calculate", "trafo.calculate", "trafo.sweep"]
+    assert lines[1].endswith("x one thread)") and lines[2].endswith("x)")
