@@ -92,7 +92,7 @@ def _voltages(voltages):
     except TypeError:
         raise ValueError(f"voltages must be a pair (U1, U2) of volts, not {voltages!r}") from None
     if len(pair) != 2:
-        raise ValueError(f"voltages must be a pair (U1, U2) of volts, not {len(pair)} values")
+        raise ValueError(f"voltages must be a pair (U1, U2) of volts; {len(pair)} given")
     volts = []
     for u in pair:
         try:
