@@ -2,7 +2,8 @@
 
 The extension trafo._core is the CMake target trafo_python (a Release build in
 build/python-wheel, without the tests and benchmarks, for the interpreter running this script);
-the package's Python files come from python/trafo.
+the package's Python files come from python/trafo. With TRAFO_CMAKE_BUILD set to a CMake build
+folder already configured for this interpreter (build/release), the module is built there instead.
 """
 
 import os
@@ -25,11 +26,15 @@ def version():
 
 class CMakeBuild(build_ext):
     def build_extension(self, ext):
-        build = ROOT / "build" / "python-wheel"
         jobs = os.environ.get("JOBS", str(os.cpu_count() or 2))
-        subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=Release", "-DTRAFO_TESTS=OFF", "-DTRAFO_BENCH=OFF",
-                        f"-DPython_EXECUTABLE={sys.executable}"], check=True)
+        if os.environ.get("TRAFO_CMAKE_BUILD"):
+            build = Path(os.environ["TRAFO_CMAKE_BUILD"]).resolve()
+        else:
+            build = ROOT / "build" / "python-wheel"
+            subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja",
+                            "-DCMAKE_BUILD_TYPE=Release", "-DTRAFO_TESTS=OFF",
+                            "-DTRAFO_BENCH=OFF", f"-DPython_EXECUTABLE={sys.executable}"],
+                           check=True)
         subprocess.run(["cmake", "--build", str(build), "--target", "trafo_python", "-j", jobs],
                        check=True)
         built = next((build / "python" / "trafo").glob("_core*.so"))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Throughput of trafo.calculate from one Python thread and from several at once.
 
-    bench_python_threads.py [--threads 8] [--seconds 3]
+    bench_python_threads.py [--threads 8] [--seconds 3] [--points 2000]
 
 Each thread calculates the default design over and over for the given time; prints the
 calculations per second of one thread, of all of them together, and the ratio. The calculation
@@ -45,6 +45,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--threads", type=int, default=8)
     parser.add_argument("--seconds", type=float, default=3)
+    parser.add_argument("--points", type=int, default=2000, help="of the sweep")
     args = parser.parse_args()
     trafo.calculate()  # warm up
     one = throughput(1, args.seconds)
@@ -53,12 +54,12 @@ def main():
     print(f"trafo.calculate, {args.threads} threads: {many:8.0f} calculations/s "
           f"({many / one:.2f} x one thread)")
     # The sweep as CSV text, so that no Python objects are made between or after the points.
-    points = 2000
+    points = args.points
     rates = []
     for jobs in (1, args.threads):
         begin = time.perf_counter()
-        trafo._core.sweep([f"F=1000:20000:{points}"], None, "shell", "mass", "ferrite", [], 0,
-                          jobs, "", True)
+        trafo._sweep_text([f"F=1000:20000:{points}"], None, jobs, "shell", "mass", "ferrite",
+                          None, "exact", None, None, None, True)
         rates.append(points / (time.perf_counter() - begin))
     print(f"trafo.sweep, 1 and {args.threads} workers: {rates[0]:8.0f} and {rates[1]:8.0f} "
           f"points/s ({rates[1] / rates[0]:.2f} x)")

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """A sweep's grid cut into shards and mapped over a Dask cluster, the rows put back in grid order.
 
-    dask_sweep.py [--sweep NAME=...]... [--shards N] [--workers N] [--scheduler ADDRESS]
-                  [--output FILE.json] [data.inp]
+    dask_sweep.py [--sweep NAME=...]... [--search exact|thorough] [--voltages U1,U2]
+                  [--shards N] [--workers N] [--scheduler ADDRESS] [--output FILE.json]
+                  [data.inp]
 
 Without --scheduler it starts a local cluster of --workers processes; with one it uses the
 cluster already running there (every worker needs the module trafo). Each task computes one
 shard with trafo.sweep(..., shard=(k, n), jobs=1), so the cluster's workers share the cores;
 the joined rows are the whole sweep's, point for point. Writes them as trafo-calc's sweep JSON.
+--search and --voltages as trafo-calc's.
 """
 
 import argparse
@@ -29,9 +31,20 @@ def sweep_on(client, axes, shards, data=None, **options):
     return [row for part in client.gather(futures) for row in part]
 
 
+def voltages(text):
+    """U1,U2 as trafo-calc's --voltages takes them; trafo.sweep checks the numbers."""
+    try:
+        u1, u2 = (float(u) for u in text.split(","))
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"{text!r}: expected U1,U2, two voltages") from None
+    return u1, u2
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sweep", action="append", default=[], metavar="NAME=...")
+    parser.add_argument("--search", choices=["exact", "thorough"], default="exact")
+    parser.add_argument("--voltages", type=voltages, metavar="U1,U2")
     parser.add_argument("--shards", type=int, default=12)
     parser.add_argument("--workers", type=int, default=4)
     parser.add_argument("--scheduler", help="the address of a running Dask scheduler")
@@ -49,7 +62,8 @@ def main():
                                dashboard_address=None)
         client = Client(cluster)
     try:
-        rows = sweep_on(client, args.sweep or ["F=50:100000:30:log"], args.shards, args.data)
+        rows = sweep_on(client, args.sweep or ["F=50:100000:30:log"], args.shards, args.data,
+                        search=args.search, voltages=args.voltages)
     finally:
         client.close()
         if cluster is not None:

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """A frequency sweep into a pandas DataFrame, and a plot of the optimum's masses against it.
 
-    frequency_sweep.py [--points N] [--csv FILE] [--plot FILE.png]
+    frequency_sweep.py [--points N] [--search exact|thorough] [--csv FILE] [--plot FILE.png]
 
 Prints the frequency, induction, current density and both masses of each point; writes the
-frame as CSV and the plot (matplotlib, Agg: no display needed) when asked.
+frame as CSV and the plot (matplotlib, Agg: no display needed) when asked. With --search
+thorough, each point's optimum is the thorough search's, and the gain over the exact search is
+printed too.
 """
 
 import argparse
@@ -17,9 +19,9 @@ import matplotlib.pyplot as plt  # noqa: E402
 import trafo  # noqa: E402
 
 
-def frequency_frame(points):
+def frequency_frame(points, search="exact"):
     """The default design from 50 Hz to 100 kHz, logarithmically spaced."""
-    return trafo.sweep_frame([f"F=50:100000:{points}:log"])
+    return trafo.sweep_frame([f"F=50:100000:{points}:log"], search=search)
 
 
 def plot_masses(frame, path):
@@ -40,11 +42,14 @@ def plot_masses(frame, path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--points", type=int, default=30)
+    parser.add_argument("--search", choices=["exact", "thorough"], default="exact")
     parser.add_argument("--csv")
     parser.add_argument("--plot")
     args = parser.parse_args()
-    frame = frequency_frame(args.points)
-    print(frame[["swept.F", "B", "j", "Gk", "Gc", "status"]].to_string(index=False))
+    frame = frequency_frame(args.points, args.search)
+    columns = ["swept.F", "B", "j", "Gk", "Gc"] + (["gain_percent"] if args.search == "thorough"
+                                                   else []) + ["status"]
+    print(frame[columns].to_string(index=False))
     if args.csv:
         frame.to_csv(args.csv, index=False)
     if args.plot:

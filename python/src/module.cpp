@@ -11,6 +11,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/records.h"
+#include "run/windings.h"
 #include "tools/calc_texts.h"
 #include "tools/language.h"
 #include "tools/report.h"
@@ -52,8 +54,13 @@ struct Request {
     std::optional<std::string> data;  // the data file's path (bytes as the system has them)
     std::string core, criterion, material;
     std::vector<std::pair<std::string, std::string>> set;  // field texts by their sweep names
+    std::string search;                                    // --search: exact or thorough
+    std::optional<std::pair<double, double>> voltages;     // --voltages U1,U2
     long max_evaluations = 0;                              // 0: no limit
 };
+
+// The words of --search, in the order of trafo::Search.
+constexpr std::array<const char*, 2> kSearchNames = {"exact", "thorough"};
 
 template <std::size_t N>
 bool flag_of(const std::array<const char*, N>& names, const std::string& word, std::uint8_t& flag) {
@@ -83,6 +90,12 @@ Answer prepare(const Request& r, sw::Base& design, std::vector<sw::Setting>& set
         return unknown_word("criterion", r.criterion, trafo::kCriterionNames);
     if (!flag_of(trafo::kMaterialNames, r.material, design.options.F3))
         return unknown_word("material", r.material, trafo::kMaterialNames);
+    if (std::uint8_t search = 0; !flag_of(kSearchNames, r.search, search))
+        return unknown_word("search", r.search, kSearchNames);
+    if (r.voltages)
+        for (const double u : {r.voltages->first, r.voltages->second})
+            if (!(std::isfinite(u) && u > 0))
+                return usage("voltages: U1 and U2 must be numbers of volts above zero");
     for (const auto& [name, text] : r.set) {
         if (name.find('=') != std::string::npos)
             return usage("set: \"" + name + "\" is not the name of a field");
@@ -103,6 +116,8 @@ Answer prepare(const Request& r, sw::Base& design, std::vector<sw::Setting>& set
 trafo::CalcControl control_of(const Request& r) {
     trafo::CalcControl control;
     control.max_evaluations = r.max_evaluations;
+    control.search = r.search == "thorough" ? trafo::Search::thorough : trafo::Search::exact;
+    if (r.voltages) control.voltages = trafo::Voltages{r.voltages->first, r.voltages->second};
     return control;
 }
 
@@ -155,13 +170,13 @@ Answer sweep(const SweepRequest& r) {
     // A CSV row travels to the output as its text, in grid order; a JSON row as its object, put
     // in its place by the worker that made it.
     Answer a;
-    if (r.csv) a.text = sw::csv_header(grid);
+    if (r.csv) a.text = sw::csv_header(grid, control);
     nlohmann::ordered_json::array_t objects(r.csv ? 0 : last - first);
     sw::run_points(
         {first, last, jobs, {}},
         [&](std::size_t i) {
             const sw::Point point = sw::compute_point(grid, base, i, control);
-            if (r.csv) return sw::Row{sw::csv_row(point), ""};
+            if (r.csv) return sw::Row{sw::csv_row(point, control), ""};
             objects[i - first] = sw::point_json(grid, point);
             return sw::Row{};
         },
@@ -275,6 +290,7 @@ py::tuple answer_tuple(const Answer& a) {
 
 Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,
                    std::string material, std::vector<std::pair<std::string, std::string>> set,
+                   std::string search, std::optional<std::pair<double, double>> voltages,
                    long max_evaluations) {
     Request r;
     if (data) r.data = std::string(*data);
@@ -282,6 +298,8 @@ Request request_of(const std::optional<py::bytes>& data, std::string core, std::
     r.criterion = std::move(criterion);
     r.material = std::move(material);
     r.set = std::move(set);
+    r.search = std::move(search);
+    r.voltages = voltages;
     r.max_evaluations = max_evaluations;
     return r;
 }
@@ -294,9 +312,11 @@ PYBIND11_MODULE(_core, m) {
         "calculate",
         [](const std::optional<py::bytes>& data, std::string core, std::string criterion,
            std::string material, std::vector<std::pair<std::string, std::string>> set,
+           std::string search, std::optional<std::pair<double, double>> voltages,
            long max_evaluations) {
-            const Request r = request_of(data, std::move(core), std::move(criterion),
-                                         std::move(material), std::move(set), max_evaluations);
+            const Request r =
+                request_of(data, std::move(core), std::move(criterion), std::move(material),
+                           std::move(set), std::move(search), voltages, max_evaluations);
             Answer a;
             {
                 py::gil_scoped_release unlocked;
@@ -305,18 +325,20 @@ PYBIND11_MODULE(_core, m) {
             return answer_tuple(a);
         },
         py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"), py::arg("set"),
-        py::arg("max_evaluations"),
+        py::arg("search"), py::arg("voltages"), py::arg("max_evaluations"),
         "(outcome, value, field): the object of one calculation as trafo-calc prints it in "
         "JSON, or the failure's message and the field it names.");
     m.def(
         "sweep",
         [](std::vector<std::string> axes, const std::optional<py::bytes>& data, std::string core,
            std::string criterion, std::string material,
-           std::vector<std::pair<std::string, std::string>> set, long max_evaluations,
-           unsigned jobs, std::string shard, bool csv) {
-            SweepRequest r{request_of(data, std::move(core), std::move(criterion),
-                                      std::move(material), std::move(set), max_evaluations),
-                           std::move(axes), jobs, std::move(shard), csv};
+           std::vector<std::pair<std::string, std::string>> set, std::string search,
+           std::optional<std::pair<double, double>> voltages, long max_evaluations, unsigned jobs,
+           std::string shard, bool csv) {
+            SweepRequest r{
+                request_of(data, std::move(core), std::move(criterion), std::move(material),
+                           std::move(set), std::move(search), voltages, max_evaluations),
+                std::move(axes), jobs, std::move(shard), csv};
             Answer a;
             {
                 py::gil_scoped_release unlocked;
@@ -325,8 +347,8 @@ PYBIND11_MODULE(_core, m) {
             return answer_tuple(a);
         },
         py::arg("axes"), py::arg("data"), py::arg("core"), py::arg("criterion"),
-        py::arg("material"), py::arg("set"), py::arg("max_evaluations"), py::arg("jobs"),
-        py::arg("shard"), py::arg("csv"),
+        py::arg("material"), py::arg("set"), py::arg("search"), py::arg("voltages"),
+        py::arg("max_evaluations"), py::arg("jobs"), py::arg("shard"), py::arg("csv"),
         "(outcome, value, field): the list of a sweep's objects or its CSV text, or the "
         "failure's message.");
     m.def(

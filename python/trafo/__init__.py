@@ -6,7 +6,9 @@ json``; ``sweep_frame`` returns a sweep as a pandas DataFrame with the columns o
 
 Every calculation starts from the texts of an input data file (``data``) or the dialogs'
 defaults; ``set`` types texts over fields by name, as trafo-calc's ``--set`` (``{"Pg": "5000",
-"B.hi": "0.4"}``). A calculation the program refuses raises ``Refused``; one whose upper
+"B.hi": "0.4"}``); ``search="thorough"`` runs the thorough search after the exact one, and
+``voltages=(U1, U2)`` adds the windings of the optimum, as trafo-calc's ``--search`` and
+``--voltages``. A calculation the program refuses raises ``Refused``; one whose upper
 induction bound the material does not allow raises ``InductionRangeError``; a wrong argument
 raises ``ValueError`` or ``TypeError``.
 
@@ -21,6 +23,8 @@ from __future__ import annotations
 
 import csv as _csv
 import io as _io
+import math as _math
+import numbers as _numbers
 import os as _os
 
 from . import _core
@@ -77,13 +81,33 @@ def _texts(set):
     return pairs
 
 
+def _voltages(voltages):
+    """(U1, U2) as floats, or None; checked as trafo-calc checks ``--voltages U1,U2``."""
+    if voltages is None:
+        return None
+    if isinstance(voltages, (str, bytes)):
+        raise ValueError(f"voltages must be a pair (U1, U2) of volts, not {voltages!r}")
+    try:
+        pair = tuple(voltages)
+    except TypeError:
+        raise ValueError(f"voltages must be a pair (U1, U2) of volts, not {voltages!r}") from None
+    if len(pair) != 2:
+        raise ValueError(f"voltages must be a pair (U1, U2) of volts; {len(pair)} given")
+    volts = []
+    for u in pair:
+        try:
+            v = None if isinstance(u, bool) or not isinstance(u, _numbers.Real) else float(u)
+        except OverflowError:
+            v = None
+        if v is None or not (_math.isfinite(v) and v > 0):
+            raise ValueError(f"voltages: {u!r} is not a voltage in volts above zero")
+        volts.append(v)
+    return tuple(volts)
+
+
 def _common(data, core, criterion, material, set, search, voltages, max_evaluations):
     """The arguments every calculation takes, in the extension's order; the extension checks the
     option words."""
-    if search != "exact":
-        raise ValueError(f"search {search!r}: this build has only 'exact'")
-    if voltages is not None:
-        raise ValueError("voltages: this build calculates for the power alone")
     if max_evaluations is None:
         limit = 0
     elif isinstance(max_evaluations, bool) or not isinstance(max_evaluations, int):
@@ -93,7 +117,7 @@ def _common(data, core, criterion, material, set, search, voltages, max_evaluati
     else:
         limit = max_evaluations
     path = None if data is None else _os.fsencode(data)
-    return path, core, criterion, material, _texts(set), limit
+    return path, core, criterion, material, _texts(set), search, _voltages(voltages), limit
 
 
 def _result(answer):
@@ -114,11 +138,20 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
     ``core``, ``criterion``, ``material``: as trafo-calc's options. ``set``: what trafo-calc's
     ``--set NAME=TEXT`` takes, by name: texts typed over the file's or the default texts of the
     fields (inputs ``Ko`` .. ``F``, bounds ``B.lo`` .. ``Z.hi``), or an option's word (``core``,
-    ``criterion``, ``material``); a number becomes the text a sweep would type. ``search``: only
-    ``"exact"``; ``voltages``: only None. ``max_evaluations``: refuse a calculation that needs more
-    evaluations of the objective.
+    ``criterion``, ``material``); a number becomes the text a sweep would type.
 
-    Raises ``Refused`` (with the field it names), ``InductionRangeError``, ``ValueError``.
+    ``search``: ``"exact"`` (the nine pattern searches of the interactive program) or
+    ``"thorough"`` (those, then the thorough search, which keeps the design of least criterion
+    whose temperature rise keeps within the allowed one), as ``--search``; the object's
+    ``search`` says which ran, with the exact search's criterion and the gain in percent.
+    ``voltages``: None, or ``(U1, U2)``, the rms volts of the first and the second winding, as
+    ``--voltages U1,U2``: the object then has ``windings`` (turns, current, wire, current density
+    of each, and the copper fill of the window). ``max_evaluations``: refuse a calculation that
+    needs more evaluations of the objective.
+
+    Raises ``Refused`` (with the field it names; also a thorough search that finds no design within
+    the allowed rise), ``InductionRangeError``, ``ValueError`` (naming the argument: an unknown
+    word, voltages that are not two numbers above zero).
     """
     args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
     return _result(_core.calculate(*args))
@@ -158,15 +191,14 @@ def _jobs(jobs):
     return jobs
 
 
-def _sweep_text(axes, data, jobs, core, criterion, material, set, max_evaluations, shard, csv):
-    path, core, criterion, material, texts, limit = _common(data, core, criterion, material, set,
-                                                            "exact", None, max_evaluations)
-    return _result(_core.sweep(_axes(axes), path, core, criterion, material, texts, limit,
-                               _jobs(jobs), _shard(shard), csv))
+def _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltages,
+                max_evaluations, shard, csv):
+    args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
+    return _result(_core.sweep(_axes(axes), *args, _jobs(jobs), _shard(shard), csv))
 
 
 def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", material="ferrite",
-          set=None, max_evaluations=None, shard=None):
+          set=None, search="exact", voltages=None, max_evaluations=None, shard=None):
     """A grid of calculations; one object per point in grid order, as ``trafo-calc --sweep ...
     --format json`` prints them: its ``swept`` texts, its ``status`` (``"ok"`` or the refusal's
     message: a refused point keeps its place) and, when calculated, the calculation's object.
@@ -174,37 +206,49 @@ def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", materia
     ``axes``: the texts of trafo-calc's ``--sweep`` (``["F=50:1000:5:log", "t=40,60"]``), the
     first varying slowest. ``jobs``: worker threads (None: every core); the results do not depend
     on it. ``shard``: ``"K/N"`` or ``(K, N)``, the K-th of N contiguous slices of the grid. The
-    other arguments as for ``calculate``; they give every point its start.
+    other arguments as for ``calculate``; they give every point its start (``search`` and
+    ``voltages`` hold for every point).
 
-    Raises ``ValueError`` for a wrong axis or shard, ``Refused`` for a data file that cannot be
-    read.
+    Raises ``ValueError`` for a wrong axis, shard or argument, ``Refused`` for a data file that
+    cannot be read.
     """
-    return _sweep_text(axes, data, jobs, core, criterion, material, set, max_evaluations, shard,
-                       False)
+    return _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltages,
+                       max_evaluations, shard, False)
 
 
-# What the CSV's columns after the swept ones hold: numbers at full precision, flags, or texts
-# (the results as shown, where each stands in its range, the status).
+# What the CSV's columns after the swept ones hold: numbers at full precision, whole numbers,
+# flags, or texts (the results as shown, where each stands in its range, the search, the status).
 _OPTION_AXES = ("core", "criterion", "material")
-_FLAGS = ("t_limit_active", "t_exceeded")
+_KINDS = {
+    "t_limit_active": "flag", "t_exceeded": "flag", "fill_above_Ko": "flag",
+    "exact_criterion": "value", "gain_percent": "value", "fill": "value",
+    "wire1_mm": "value", "I1": "value", "J1": "value",
+    "wire2_mm": "value", "I2": "value", "J2": "value",
+    "N1": "whole", "parallel1": "whole", "N2": "whole", "parallel2": "whole",
+}
 
 
 def _column_kind(name):
     if name.endswith("_value"):
         return "value"
-    return "flag" if name in _FLAGS else "text"
+    return _KINDS.get(name, "text")
 
 
 def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
-                material="ferrite", set=None, max_evaluations=None, shard=None):
+                material="ferrite", set=None, search="exact", voltages=None,
+                max_evaluations=None, shard=None):
     """A sweep as a pandas DataFrame with the columns of ``trafo-calc --sweep``'s CSV, one row per
     point in grid order; the arguments as for ``sweep``.
 
     The swept columns hold the numbers of their texts (the words for core, criterion and
     material); the result texts (``B``, ``j``, ...) and ``status`` are str; ``B_value`` ... are
-    floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` (and
-    ``t_exceeded``, where the CSV has it) are nullable booleans. A refused point's results are empty texts, NaN and NA. The columns are
-    headed as the CSV heads them, the swept ones first.
+    floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` and
+    ``t_exceeded`` are nullable booleans. With ``search="thorough"`` the columns ``search`` (str),
+    ``exact_criterion`` and ``gain_percent`` (floats, NaN where the exact search found nothing)
+    come before ``status``; with ``voltages``, ``N1``, ``parallel1``, ``N2``, ``parallel2``
+    (nullable integers), ``wire1_mm``, ``I1``, ``J1``, ``wire2_mm``, ``I2``, ``J2``, ``fill``
+    (floats) and ``fill_above_Ko`` (a nullable boolean). A refused point's results are empty
+    texts, NaN and NA. The columns are headed as the CSV heads them, the swept ones first.
 
     Needs pandas (Debian: python3-pandas).
     """
@@ -212,8 +256,8 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
         import pandas
     except ImportError as e:
         raise ImportError("trafo.sweep_frame needs pandas (Debian package python3-pandas)") from e
-    text = _sweep_text(axes, data, jobs, core, criterion, material, set, max_evaluations, shard,
-                       True)
+    text = _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltages,
+                       max_evaluations, shard, True)
     rows = list(_csv.reader(_io.StringIO(text, newline="")))
     header, body = rows[0], rows[1:]
     # The swept columns come first, one per axis: an option's words, or the numbers of a field.
@@ -226,6 +270,8 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
             s = pandas.Series(values, dtype=object)
         elif kind == "value":
             s = pandas.Series([float(v) if v else float("nan") for v in values], dtype=float)
+        elif kind == "whole":
+            s = pandas.Series([int(v) if v else None for v in values], dtype="Int64")
         else:
             s = pandas.Series([{"true": True, "false": False}.get(v) for v in values],
                               dtype="boolean")

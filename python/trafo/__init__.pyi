@@ -8,7 +8,8 @@ import pandas
 Core = Literal["shell", "toroidal"]
 Criterion = Literal["mass", "volume"]
 Material = Literal["ferrite", "permalloy", "steel"]
-Search = Literal["exact"]
+Search = Literal["exact", "thorough"]
+Voltages = tuple[float, float]
 DataFile = str | bytes | os.PathLike[str] | os.PathLike[bytes]
 FieldTexts = Mapping[str, str | int | float]
 Shard = str | tuple[int, int]
@@ -28,7 +29,7 @@ def calculate(
     material: Material = ...,
     set: FieldTexts | None = ...,
     search: Search = ...,
-    voltages: None = ...,
+    voltages: Voltages | None = ...,
     max_evaluations: int | None = ...,
 ) -> dict[str, Any]: ...
 def sweep(
@@ -40,6 +41,8 @@ def sweep(
     criterion: Criterion = ...,
     material: Material = ...,
     set: FieldTexts | None = ...,
+    search: Search = ...,
+    voltages: Voltages | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
 ) -> list[dict[str, Any]]: ...
@@ -52,6 +55,8 @@ def sweep_frame(
     criterion: Criterion = ...,
     material: Material = ...,
     set: FieldTexts | None = ...,
+    search: Search = ...,
+    voltages: Voltages | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
 ) -> pandas.DataFrame: ...

@@ -13,6 +13,14 @@ CASES = {
                                   dict(core="toroidal", criterion="volume", material="permalloy")),
     "shell volume": (["--criterion", "volume"], dict(criterion="volume")),
     "within an evaluation limit": (["--max-evaluations", "100000"], dict(max_evaluations=100000)),
+    "thorough with windings": (["--search", "thorough", "--voltages", "230,12"],
+                               dict(search="thorough", voltages=(230, 12))),
+    "toroidal thorough volume, windings of fractional volts": (
+        ["--core", "toroidal", "--criterion", "volume", "--search", "thorough", "--voltages",
+         "115.5,9.6"],
+        dict(core="toroidal", criterion="volume", search="thorough", voltages=[115.5, 9.6])),
+    "exact with windings": (["--search", "exact", "--voltages", "24,400"],
+                            dict(search="exact", voltages=(24.0, 400))),
 }
 
 
@@ -93,8 +101,6 @@ def test_an_induction_range_the_material_does_not_allow():
     (dict(core="ring"), ValueError),
     (dict(criterion="cost"), ValueError),
     (dict(material="iron"), ValueError),
-    (dict(search="thorough"), ValueError),
-    (dict(voltages=(230, 12)), ValueError),
     (dict(max_evaluations=0), ValueError),
     (dict(max_evaluations=1.5), TypeError),
     (dict(set={"Q": "1"}), ValueError),
@@ -107,3 +113,42 @@ def test_an_induction_range_the_material_does_not_allow():
 def test_usage_errors(kwargs, error):
     with pytest.raises(error):
         trafo.calculate(**kwargs)
+
+
+# What trafo-calc refuses with exit status 2, and the like in Python's terms.
+@pytest.mark.parametrize("kwargs", [
+    dict(search="Thorough"),
+    dict(search=""),
+    dict(voltages=(230,)),
+    dict(voltages=(230, 12, 5)),
+    dict(voltages=()),
+    dict(voltages=(230, 0)),
+    dict(voltages=(-230, 12)),
+    dict(voltages=(230, -0.0)),
+    dict(voltages=(230, float("nan"))),
+    dict(voltages=(float("inf"), 12)),
+    dict(voltages=(10 ** 400, 12)),
+    dict(voltages=(230, "12")),
+    dict(voltages=(True, 12)),
+    dict(voltages="230,12"),
+    dict(voltages=230),
+], ids=repr)
+def test_bad_search_and_voltages_name_the_argument(kwargs):
+    (name, _), = kwargs.items()
+    with pytest.raises(ValueError, match=f"^{name}"):
+        trafo.calculate(**kwargs)
+    with pytest.raises(ValueError, match=f"^{name}"):
+        trafo.sweep(["t=40"], **kwargs)
+
+
+def test_a_thorough_search_that_finds_no_design_within_the_rise_is_refused():
+    # At an allowed rise of 0.1 K the exact search ends above it (and says so); the thorough one
+    # keeps only designs within it, and finds none.
+    args = ["--search", "thorough", "--set", "t=0.1", "--voltages", "230,12"]
+    done = run_trafo_calc(*args)
+    with pytest.raises(trafo.Refused) as e:
+        trafo.calculate(search="thorough", set={"t": "0.1"}, voltages=(230, 12))
+    assert type(e.value) is trafo.Refused and e.value.field is None
+    assert done.returncode == 1
+    assert done.stderr.decode() == f"trafo-calc: {e.value.message}\n"
+    assert trafo.calculate(set={"t": "0.1"})["temperature"]["exceeded"] is True

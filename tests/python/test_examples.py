@@ -6,6 +6,8 @@ import os
 import subprocess
 import sys
 
+import pytest
+
 import trafo
 from conftest import run_trafo_calc, trafo_calc
 
@@ -19,27 +21,43 @@ def run_example(name, *args):
     return done
 
 
-def test_the_frequency_sweep_into_a_frame_and_a_plot(tmp_path):
+@pytest.mark.parametrize("search", ["exact", "thorough"])
+def test_the_frequency_sweep_into_a_frame_and_a_plot(tmp_path, search):
     frame_csv, plot = tmp_path / "frame.csv", tmp_path / "masses.png"
-    done = run_example("frequency_sweep.py", "--points", 6, "--csv", frame_csv, "--plot", plot)
-    expected = list(csv.reader(run_trafo_calc("--sweep", "F=50:100000:6:log").stdout.decode()
-                               .splitlines()))
+    done = run_example("frequency_sweep.py", "--points", 6, "--csv", frame_csv, "--plot", plot,
+                       "--search", search)
+    expected = list(csv.reader(run_trafo_calc("--sweep", "F=50:100000:6:log", "--search", search)
+                               .stdout.decode().splitlines()))
     with open(frame_csv, newline="", encoding="utf-8") as f:
         written = list(csv.reader(f))
     assert written[0] == expected[0]
     # The frame's frequencies are the numbers of the swept texts, its masses the same texts.
     assert [float(r[0]) for r in written[1:]] == [float(r[0]) for r in expected[1:]]
     assert [r[17:19] for r in written[1:]] == [r[17:19] for r in expected[1:]]
-    assert len(done.stdout.decode().splitlines()) == 7
+    printed = done.stdout.decode().splitlines()
+    assert len(printed) == 7 and ("gain_percent" in printed[0]) == (search == "thorough")
     assert plot.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n" and plot.stat().st_size > 10000
 
 
 def test_the_dask_sweep_on_a_local_cluster_is_the_whole_sweep(tmp_path, data_file):
     axes = ["F=50:1000:7:log", "t=40,60"]
     out = tmp_path / "rows.json"
+    options = ["--search", "thorough", "--voltages", "230,12"]
     run_example("dask_sweep.py", "--sweep", axes[0], "--sweep", axes[1], "--shards", 5,
-                "--workers", 2, "--output", out, data_file)
+                "--workers", 2, "--output", out, *options, data_file)
     rows = json.loads(out.read_text(encoding="utf-8"))
     assert rows == trafo_calc("--format", "json", data_file, "--sweep", axes[0], "--sweep",
-                              axes[1])
-    assert rows == trafo.sweep(axes, data_file)
+                              axes[1], *options)
+    assert rows == trafo.sweep(axes, data_file, search="thorough", voltages=(230, 12))
+
+
+def test_the_thread_benchmark_runs():
+    # Only that it runs and says what it measured: its numbers are for make bench to show.
+    done = subprocess.run([sys.executable, os.environ["TRAFO_THREAD_BENCH"], "--threads", "2",
+                           "--seconds", "0.2", "--points", "8"],
+                          capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    assert [line.split(",")[0].split(" 1")[0] for line in lines] == \
+        ["trafo.calculate", "trafo.calculate", "trafo.sweep"]
+    assert lines[1].endswith("x one thread)") and lines[2].endswith("x)")

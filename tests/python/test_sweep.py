@@ -27,6 +27,10 @@ def sweep_args(axes):
     # keep their rows.
     (["B.hi=0.4,0.6", "j.lo=0.1,-1"], dict(max_evaluations=50000), ["--max-evaluations", "50000"],
      1),
+    # At t = 0.1 the thorough search finds nothing within the rise: refused, its row kept.
+    (["t=0.1,40", "core=shell,toroidal"], dict(search="thorough", voltages=(230, 12)),
+     ["--search", "thorough", "--voltages", "230,12"], 1),
+    (AXES, dict(voltages=(12.5, 230)), ["--voltages", "12.5,230"], 0),
 ])
 def test_equals_the_sweeps_json(axes, kwargs, args, status):
     expected = trafo_calc("--format", "json", *sweep_args(axes), *args, "--jobs", "3",
@@ -50,27 +54,54 @@ def test_a_file_with_fields_set_and_its_shards(tmp_path, data_file):
     assert trafo.sweep(AXES, changed, core="toroidal", shard="2/3") == parts[1]
 
 
-def test_the_frame_holds_the_csvs_columns_and_values():
-    axes = ["t=40,60", "B.hi=0.4,0.6"]  # t both swept and a result: headed as the CSV heads them
-    done = run_trafo_calc(*sweep_args(axes))
-    rows = list(csv.reader(io.StringIO(done.stdout.decode(), newline="")))
-    frame = trafo.sweep_frame(axes)
-    assert list(frame.columns) == rows[0]
-    assert len(frame) == len(rows) - 1 == 4
+def assert_frame_is_the_csv(frame, csv_text, swept):
+    """Every cell of the frame is the CSV's text as the column's kind reads it; the first
+    `swept` columns are swept numbers."""
+    rows = list(csv.reader(io.StringIO(csv_text, newline="")))
     header = rows[0]
+    assert list(frame.columns) == header
+    assert len(frame) == len(rows) - 1
+    numbers = {"exact_criterion", "gain_percent", "wire1_mm", "I1", "J1", "wire2_mm", "I2", "J2",
+               "fill"}
+    flags = {"t_limit_active", "t_exceeded", "fill_above_Ko"}
+    wholes = {"N1", "parallel1", "N2", "parallel2"}
     for r, row in enumerate(rows[1:]):
         for c, text in enumerate(row):
             cell = frame.iat[r, c]
             name = header[c]
-            if c < 2 or name.endswith("_value"):
+            if c < swept or name.endswith("_value") or name in numbers:
                 assert (math.isnan(cell) if text == "" else cell == float(text)), (r, name)
-            elif name in ("t_limit_active", "t_exceeded"):
+            elif name in flags:
                 flag = None if cell is pandas.NA else bool(cell)
                 assert flag == {"": None, "true": True, "false": False}[text], (r, name)
+            elif name in wholes:
+                assert (cell is pandas.NA if text == "" else cell == int(text)), (r, name)
             else:
                 assert cell == text, (r, name)
+    return frame
+
+
+def test_the_frame_holds_the_csvs_columns_and_values():
+    axes = ["t=40,60", "B.hi=0.4,0.6"]  # t both swept and a result: headed as the CSV heads them
+    frame = assert_frame_is_the_csv(trafo.sweep_frame(axes),
+                                    run_trafo_calc(*sweep_args(axes)).stdout.decode(), 2)
+    assert len(frame) == 4
     assert frame["status"].tolist()[1].startswith("Недопустимый")  # B.hi 0.6 refused
     assert frame["t_limit_active"].isna().tolist() == [False, True, False, True]
+
+
+def test_the_frame_of_a_thorough_sweep_with_windings():
+    axes = ["t=0.1,40", "Pg=100,1000"]
+    args = ["--search", "thorough", "--voltages", "230,12"]
+    frame = assert_frame_is_the_csv(
+        trafo.sweep_frame(axes, search="thorough", voltages=(230, 12), jobs=2),
+        run_trafo_calc(*sweep_args(axes), *args).stdout.decode(), 2)
+    assert list(frame.columns[-16:]) == [
+        "search", "exact_criterion", "gain_percent", "N1", "wire1_mm", "parallel1", "I1", "J1",
+        "N2", "wire2_mm", "parallel2", "I2", "J2", "fill", "fill_above_Ko", "status"]
+    assert frame["status"].eq("ok").tolist() == [False, False, True, True]
+    assert frame["N1"].dtype == "Int64" and frame["fill_above_Ko"].dtype == "boolean"
+    assert (frame["gain_percent"][2:] >= 0).all()
 
 
 def test_an_option_axis_stays_words():
