@@ -361,8 +361,8 @@ int run_calc(int argc, char** argv) {
 
     trafo::set_options(design.options);
     if (trafo::Test(design.bound)) {
-        for (const char* line : trafo::kInductionErrorLines)
-            trafo_calc::print_lines(std::cerr, std::string(line) + "\n");
+        trafo_calc::print_lines(std::cerr,
+                                trafo::calc_text::say(trafo::calc_text::kInductionRange) + "\n");
         return kInductionRange;
     }
     trafo::TRes res;

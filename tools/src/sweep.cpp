@@ -283,9 +283,8 @@ std::string csv_field(std::string_view text) {
 namespace {
 
 std::string induction_refusal() {
-    std::string m;
-    for (const char* line : kInductionErrorLines) m += (m.empty() ? "" : " ") + std::string(line);
-    while (!m.empty() && m.back() == ' ') m.pop_back();
+    std::string m = calc_text::say(calc_text::kInductionRange);
+    std::replace(m.begin(), m.end(), '\n', ' ');
     return m;
 }
 
