@@ -36,8 +36,8 @@ inline constexpr const char* kBadShard = tr_mark("--shard {1}: expected K/N with
 
 // An upper induction bound above the material's limit (the interactive program's message box
 // says it in Russian whatever the locale); a sweep's row gives it on one line.
-inline constexpr const char* kInductionRange = tr_mark(
-    "The induction range is not allowed\nfor the material:\nsee the reference literature.");
+inline constexpr const char* kInductionRange =
+    tr_mark("The induction range is not allowed\nfor the material:\nsee the reference literature.");
 
 // What the command line's parser finds wrong.
 inline constexpr const char* kNotOneOf = tr_mark("\"{1}\" is not one of {2}");
@@ -67,6 +67,8 @@ inline constexpr const char* kNotANumber = tr_mark("\"{1}\" is not a number");
 inline constexpr const char* kTooLarge = tr_mark("\"{1}\" is too large for a field");
 inline constexpr const char* kEndNotANumber = tr_mark("{1} \"{2}\" is not a number");  // FROM, TO
 inline constexpr const char* kEndTooLarge = tr_mark("{1} \"{2}\" is too large for a field");
+inline constexpr const char* kTooSmall = tr_mark("\"{1}\" is too near zero for a field");
+inline constexpr const char* kEndTooSmall = tr_mark("{1} \"{2}\" is too near zero for a field");
 inline constexpr const char* kCountNotWhole = tr_mark("COUNT \"{1}\" is not a whole number");
 inline constexpr const char* kCountZero = tr_mark("COUNT must be at least 1");
 inline constexpr const char* kTooManyPoints = tr_mark("more than {1} points");
