@@ -112,9 +112,9 @@ Status read_definition(std::string_view definition, Definition& out) {
 
     if (values.find(':') == std::string_view::npos) {
         for (std::string_view item : split(values, ',')) {
-            long double v;
-            if (std::string f = number_fault("", item, v); !f.empty()) return fault(definition, f);
-            axis.texts.push_back(field_text(v));
+            std::string text;
+            if (Status st = number_text(item, text); !st) return fault(definition, st.message());
+            axis.texts.push_back(std::move(text));
         }
         out = std::move(d);
         return Status::Ok();
@@ -398,5 +398,12 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
 namespace trafo::sweep {
 
 std::string induction_message() { return induction_refusal(); }
+
+Status number_text(std::string_view shown, std::string& out) {
+    long double v = 0;
+    if (std::string f = number_fault("", shown, v); !f.empty()) return Status::Error(f);
+    out = field_text(v);
+    return Status::Ok();
+}
 
 }  // namespace trafo::sweep
