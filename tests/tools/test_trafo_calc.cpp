@@ -396,6 +396,18 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
     EXPECT_EQ(options.size(), 18u);
     for (const std::string& option : options)
         EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
+    // Every format one calculation prints is named for it, before what a sweep takes.
+    std::string format_help, w;
+    for (auto line =
+             std::find_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("  --format", 0) == 0; });
+         line != lines.end() && (format_help.empty() || line->rfind("  -", 0) != 0); ++line)
+        for (std::istringstream words(*line); words >> w;) format_help += w + " ";
+    format_help = format_help.substr(0, format_help.find("for a sweep"));
+    for (const char* format : {"table", "report", "json", "csv"}) {
+        EXPECT_EQ(run({"--format", format}, dir).status, 0) << format;
+        EXPECT_NE(format_help.find(format), std::string::npos) << format << ": " << format_help;
+    }
 }
 
 // Nothing a terminal could take as a command: no control character but the line break, no DEL,
