@@ -142,6 +142,32 @@ TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// One calculation's CSV row goes with the report's file, the drawing and the exit statuses of
+// every other format; the report and another format cannot both take standard output.
+TEST_F(TrafoCalc, OneCsvRowIsOneCalculation) {
+    const Outcome table = run({"-o", "table.out"}, dir);
+    const Outcome csv = run({"--format", "csv", "-o", "csv.out", "--drawing", "d.svg"}, dir);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 2) << csv.out;
+    EXPECT_EQ(csv.out.rfind("B,j,X,", 0), 0u) << csv.out;
+    EXPECT_EQ(slurp(dir / "csv.out"), slurp(dir / "table.out"));
+    EXPECT_TRUE(fs::exists(dir / "d.svg"));
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"--format", "csv", "--material", "steel"}, 3},
+        {{"--format", "table", "--material", "steel"}, 3},
+        {{"--format", "csv", "--jobs", "2"}, 2},
+        {{"--format", "csv", "-o", "-"}, 2},
+        {{"--format", "json", "-o", "-"}, 2},
+        {{"--format", "report", "-o", "-"}, 2},
+        {{"--format", "table", "-o", "-"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.args, dir).status, c.status) << c.args[1] << " " << c.args[2];
+}
+
 // The input data file of the default texts, in the file's own form.
 const std::string kDefaultInput =
     "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
