@@ -26,6 +26,8 @@ inline constexpr const char* kFormatNotForSweep =
     tr_mark("--format {1} does not go with --sweep (csv or json)");
 inline constexpr const char* kOutputNotForSweep =
     tr_mark("-o writes the report of one calculation, not of a sweep");
+inline constexpr const char* kOutputBesideFormat =
+    tr_mark("-o - writes the report on standard output, where --format {1} goes");
 inline constexpr const char* kDrawingNotForSweep =
     tr_mark("--drawing shows one calculation, not a sweep");
 inline constexpr const char* kPlotNeedsSweep = tr_mark("--plot needs --sweep");
