@@ -152,6 +152,18 @@ TEST_F(TrafoCalc, OneCsvRowIsOneCalculation) {
     EXPECT_EQ(csv.out.rfind("B,j,X,", 0), 0u) << csv.out;
     EXPECT_EQ(slurp(dir / "csv.out"), slurp(dir / "table.out"));
     EXPECT_TRUE(fs::exists(dir / "d.svg"));
+    // The row of a sweep at the same texts, its swept column aside, columns of the windings too.
+    const std::vector<std::string> search = {"--search", "thorough", "--voltages", "230,12"};
+    std::vector<std::string> one = search, swept = search;
+    one.insert(one.end(), {"--format", "csv"});
+    swept.insert(swept.end(), {"--sweep", "F=12000"});
+    const Outcome row = run(one, dir), sweep = run(swept, dir);
+    ASSERT_EQ(row.status, 0) << row.err;
+    std::string unswept;
+    std::istringstream lines(sweep.out);
+    for (std::string line; std::getline(lines, line);)
+        unswept += line.substr(line.find(',') + 1) + "\n";
+    EXPECT_EQ(row.out, unswept);
     const struct {
         std::vector<std::string> args;
         int status;
