@@ -150,13 +150,13 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
 }
 
 // One calculation as the row of a sweep without axes, under its header.
-std::string single_csv(const trafo::CalcReport& report) {
+std::string single_csv(const trafo::CalcReport& report, const trafo::CalcControl& control) {
     namespace sw = trafo::sweep;
     sw::Grid none;
     sw::Grid::Make({}, none);
     sw::Point point;
     point.report = report;
-    return sw::csv_header(none) + sw::csv_row(point);
+    return sw::csv_header(none, control) + sw::csv_row(point, control);
 }
 
 // The results report in its file form: into the file named by -o, or on standard output for
@@ -401,7 +401,7 @@ int run_calc(int argc, char** argv) {
     else if (c.format == "json")
         std::cout << trafo::report_json(report).dump(2) << '\n';
     else if (c.format == "csv")
-        std::cout << single_csv(report);
+        std::cout << single_csv(report, control);
     else
         std::cout << trafo::report_table(report);
     return trafo_calc::flush_standard_output() ? kDone : kRefused;
