@@ -59,6 +59,13 @@ TEST_F(Language, MessagesFollowTheLocale) {
          1,
          "first reason: The induction range is not allowed for the material: see the reference "
          "literature."},
+        {"C",
+         {"--max-evaluations", "1"},
+         1,
+         "the search for the optimum needed more than 1 evaluation of the model."},
+        {"C", {"--max-evaluations", "21"}, 1, "more than 21 evaluations of the model."},
+        {"ru_RU.UTF-8", {"--max-evaluations", "21"}, 1, "больше 21 вычисления модели."},
+        {"ru_RU.UTF-8", {"--max-evaluations", "25"}, 1, "больше 25 вычислений модели."},
         {"C", {"-o", "."}, 1, "The file \".\" is not written: it is a folder, not a regular file."},
         {"ru_RU.UTF-8", {"-o", "."}, 1, "Файл «.» не записан: это папка, а не обычный файл."},
         {"C",
