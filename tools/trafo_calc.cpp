@@ -149,6 +149,16 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
     return kDone;
 }
 
+// One calculation as the row of a sweep without axes, under its header.
+std::string single_csv(const trafo::CalcReport& report, const trafo::CalcControl& control) {
+    namespace sw = trafo::sweep;
+    sw::Grid none;
+    sw::Grid::Make({}, none);
+    sw::Point point;
+    point.report = report;
+    return sw::csv_header(none, control) + sw::csv_row(point, control);
+}
+
 // The results report in its file form: into the file named by -o, or on standard output for
 // "-" (instead of the --format output).
 trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) {
@@ -286,7 +296,7 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
     namespace sw = trafo::sweep;
     namespace text = trafo::calc_text;
     using trafo::Status;
-    plan.sweeping = !c.sweeps.empty() || c.format == "csv";
+    plan.sweeping = !c.sweeps.empty();
     if (plan.sweeping && c.format != "csv" && c.format != "json" && app.count("--format"))
         return Status::Error(text::say(text::kFormatNotForSweep, {c.format}));
     if (plan.sweeping && !c.out_file.empty())
@@ -297,6 +307,8 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
         return Status::Error(text::say(text::kPlotNeedsSweep));
     if (!plan.sweeping && (app.count("--shard") || app.count("--jobs")))
         return Status::Error(text::say(text::kJobsNeedSweep));
+    if (c.out_file == "-" && c.format != "table")
+        return Status::Error(text::say(text::kOutputBesideFormat, {c.format}));
     if (!c.shard.empty())
         if (Status st = sw::parse_shard(c.shard, plan.shard); !st) return st;
     if (app.count("--voltages")) {
@@ -361,8 +373,8 @@ int run_calc(int argc, char** argv) {
 
     trafo::set_options(design.options);
     if (trafo::Test(design.bound)) {
-        for (const char* line : trafo::kInductionErrorLines)
-            trafo_calc::print_lines(std::cerr, std::string(line) + "\n");
+        trafo_calc::print_lines(std::cerr,
+                                trafo::calc_text::say(trafo::calc_text::kInductionRange) + "\n");
         return kInductionRange;
     }
     trafo::TRes res;
@@ -388,6 +400,8 @@ int run_calc(int argc, char** argv) {
         std::cout << trafo::report_lines(report);
     else if (c.format == "json")
         std::cout << trafo::report_json(report).dump(2) << '\n';
+    else if (c.format == "csv")
+        std::cout << single_csv(report, control);
     else
         std::cout << trafo::report_table(report);
     return trafo_calc::flush_standard_output() ? kDone : kRefused;

@@ -358,7 +358,13 @@ PYBIND11_MODULE(_core, m) {
         "Messages from now on in the language of the locale, as trafo-calc's: Russian under ru_*, "
         "English otherwise, from the catalogues in this folder.");
     m.def(
-        "field_text", [](double v) { return trafo::sweep::field_text(v); }, py::arg("value"),
-        "The text a sweep types into a field of 8 characters for the number: the nearest that "
-        "fits.");
+        "number_text",
+        [](const std::string& shown) {
+            std::string text;
+            const trafo::Status st = trafo::sweep::number_text(shown, text);
+            return std::make_pair(text, st ? std::string() : st.message());
+        },
+        py::arg("shown"),
+        "(text, fault): the text a sweep types into a field of 8 characters for the number written "
+        "so, the nearest that fits, or why no field holds it.");
 }

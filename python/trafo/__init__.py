@@ -76,7 +76,9 @@ def _texts(set):
         if isinstance(text, bool) or not isinstance(text, (str, int, float)):
             raise TypeError(f"set: the text of {name} must be a str (or a number), not {text!r}")
         if not isinstance(text, str):
-            text = _core.field_text(float(text))  # as a sweep types a number
+            text, fault = _core.number_text(str(text))  # as a sweep types a number
+            if fault:
+                raise ValueError(f"set {name}: {fault}")
         pairs.append((name, text))
     return pairs
 

@@ -160,8 +160,11 @@ bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, lo
 }
 Status over_limit_error(const CalcControl& control) {
     return Status::Error(base::format(
-        base::tr("The calculation was stopped: the search for the optimum needed more than "
-                 "{1} evaluations of the model. Narrow the search ranges."),
+        base::trn("The calculation was stopped: the search for the optimum needed more than "
+                  "{1} evaluation of the model. Narrow the search ranges.",
+                  "The calculation was stopped: the search for the optimum needed more than "
+                  "{1} evaluations of the model. Narrow the search ranges.",
+                  static_cast<unsigned long>(control.max_evaluations)),
         {std::to_string(control.max_evaluations)}));
 }
 }  // namespace

@@ -152,3 +152,13 @@ def test_a_thorough_search_that_finds_no_design_within_the_rise_is_refused():
     assert done.returncode == 1
     assert done.stderr.decode() == f"trafo-calc: {e.value.message}\n"
     assert trafo.calculate(set={"t": "0.1"})["temperature"]["exceeded"] is True
+
+
+@pytest.mark.parametrize("number", [1e-39, -1e-300, 1.8e38, float("inf"), float("nan"), 10**400])
+def test_a_number_no_field_holds_is_refused_as_the_sweeps_refuse_it(number):
+    said = run_trafo_calc("--sweep", f"F={number}")
+    assert said.returncode == 2
+    why = said.stderr.decode().splitlines()[0].split(": ", 1)[1]
+    with pytest.raises(ValueError) as e:
+        trafo.calculate(set={"F": number})
+    assert why in str(e.value) and "F" in str(e.value)

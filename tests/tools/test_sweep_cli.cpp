@@ -293,6 +293,8 @@ TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
         {{"--drawing", "no/such/d.PDF"}, "no folder no/such"},
         {{"--sweep", "F=1,1.8e38"}, "\"1.8e38\" is too large for a field"},
         {{"--sweep", "F=1:1e400:3"}, "TO \"1e400\" is too large for a field"},
+        {{"--sweep", "F=1,1e-39"}, "\"1e-39\" is too near zero for a field"},
+        {{"--sweep", "F=1e-300:1:3"}, "FROM \"1e-300\" is too near zero for a field"},
         {{"--sweep", "F=1:2:1000000", "--sweep", "t=1:2:1000000", "--sweep", "F=1:2:1000000"},
          "--sweep F: swept twice"},
         {{"--set", "F=1", "--sweep", "F=1,2"}, "set and swept"},

@@ -142,6 +142,44 @@ TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// One calculation's CSV row goes with the report's file, the drawing and the exit statuses of
+// every other format; the report and another format cannot both take standard output.
+TEST_F(TrafoCalc, OneCsvRowIsOneCalculation) {
+    const Outcome table = run({"-o", "table.out"}, dir);
+    const Outcome csv = run({"--format", "csv", "-o", "csv.out", "--drawing", "d.svg"}, dir);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 2) << csv.out;
+    EXPECT_EQ(csv.out.rfind("B,j,X,", 0), 0u) << csv.out;
+    EXPECT_EQ(slurp(dir / "csv.out"), slurp(dir / "table.out"));
+    EXPECT_TRUE(fs::exists(dir / "d.svg"));
+    // The row of a sweep at the same texts, its swept column aside, columns of the windings too.
+    const std::vector<std::string> search = {"--search", "thorough", "--voltages", "230,12"};
+    std::vector<std::string> one = search, swept = search;
+    one.insert(one.end(), {"--format", "csv"});
+    swept.insert(swept.end(), {"--sweep", "F=12000"});
+    const Outcome row = run(one, dir), sweep = run(swept, dir);
+    ASSERT_EQ(row.status, 0) << row.err;
+    std::string unswept;
+    std::istringstream lines(sweep.out);
+    for (std::string line; std::getline(lines, line);)
+        unswept += line.substr(line.find(',') + 1) + "\n";
+    EXPECT_EQ(row.out, unswept);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"--format", "csv", "--material", "steel"}, 3},
+        {{"--format", "table", "--material", "steel"}, 3},
+        {{"--format", "csv", "--jobs", "2"}, 2},
+        {{"--format", "csv", "-o", "-"}, 2},
+        {{"--format", "json", "-o", "-"}, 2},
+        {{"--format", "report", "-o", "-"}, 2},
+        {{"--format", "table", "-o", "-"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.args, dir).status, c.status) << c.args[1] << " " << c.args[2];
+}
+
 // The input data file of the default texts, in the file's own form.
 const std::string kDefaultInput =
     "0.250\r\n0.650\r\n1.110\r\n1\r\n1270\r\n0.50\r\n2\r\n11000\r\n13000\r\n1.400\r\n"
@@ -396,6 +434,18 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
     EXPECT_EQ(options.size(), 18u);
     for (const std::string& option : options)
         EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
+    // Every format one calculation prints is named for it, before what a sweep takes.
+    std::string format_help, w;
+    for (auto line =
+             std::find_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("  --format", 0) == 0; });
+         line != lines.end() && (format_help.empty() || line->rfind("  -", 0) != 0); ++line)
+        for (std::istringstream words(*line); words >> w;) format_help += w + " ";
+    format_help = format_help.substr(0, format_help.find("for a sweep"));
+    for (const char* format : {"table", "report", "json", "csv"}) {
+        EXPECT_EQ(run({"--format", format}, dir).status, 0) << format;
+        EXPECT_NE(format_help.find(format), std::string::npos) << format << ": " << format_help;
+    }
 }
 
 // Nothing a terminal could take as a command: no control character but the line break, no DEL,

@@ -32,9 +32,8 @@ const OptionHelp kOptions[] = {
          "refuse a calculation (each point of a sweep) that needs more than N evaluations of the "
          "objective")},
     {Group::output, "--format", "FORMAT",
-     tr_mark(
-         "what standard output gets: table (the default), report (the results report's lines) or "
-         "json; for a sweep csv (the default) or json")},
+     tr_mark("what standard output gets: table (the default), report (the results report's lines), "
+             "json or csv (one row); for a sweep csv (the default) or json")},
     {Group::output, "-o,--output", "FILE.out|-",
      tr_mark(
          "also write the results report into FILE.out; - writes it on standard output instead")},

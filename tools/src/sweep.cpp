@@ -26,7 +26,7 @@ long double c_strtold(const std::string& s) {
     return strtold_l(s.c_str(), nullptr, c_locale);
 }
 
-enum class Read { ok, not_a_number, too_large };
+enum class Read { ok, not_a_number, too_large, too_small };
 
 // A number in the grammar of the fields (so that what a sweep accepts a dialog would too), and
 // one that the fields' reals can hold.
@@ -34,6 +34,7 @@ Read read_value(std::string_view text, long double& v) {
     if (text.empty() || text.front() == ' ') return Read::not_a_number;
     const MyProc2::NumberRead r = MyProc2::read_number(text);
     if (r.outcome == MyProc2::NumberRead::Outcome::too_large) return Read::too_large;
+    if (r.outcome == MyProc2::NumberRead::Outcome::too_small) return Read::too_small;
     if (!r.ok()) return Read::not_a_number;
     v = c_strtold(std::string(text));
     return std::isfinite(v) ? Read::ok : Read::too_large;
@@ -48,6 +49,9 @@ std::string number_fault(std::string_view what, std::string_view text, long doub
         case Read::too_large:
             return what.empty() ? calc_text::say(calc_text::kTooLarge, {text})
                                 : calc_text::say(calc_text::kEndTooLarge, {what, text});
+        case Read::too_small:
+            return what.empty() ? calc_text::say(calc_text::kTooSmall, {text})
+                                : calc_text::say(calc_text::kEndTooSmall, {what, text});
         case Read::not_a_number:
             break;
     }
@@ -108,9 +112,9 @@ Status read_definition(std::string_view definition, Definition& out) {
 
     if (values.find(':') == std::string_view::npos) {
         for (std::string_view item : split(values, ',')) {
-            long double v;
-            if (std::string f = number_fault("", item, v); !f.empty()) return fault(definition, f);
-            axis.texts.push_back(field_text(v));
+            std::string text;
+            if (Status st = number_text(item, text); !st) return fault(definition, st.message());
+            axis.texts.push_back(std::move(text));
         }
         out = std::move(d);
         return Status::Ok();
@@ -283,9 +287,8 @@ std::string csv_field(std::string_view text) {
 namespace {
 
 std::string induction_refusal() {
-    std::string m;
-    for (const char* line : kInductionErrorLines) m += (m.empty() ? "" : " ") + std::string(line);
-    while (!m.empty() && m.back() == ' ') m.pop_back();
+    std::string m = calc_text::say(calc_text::kInductionRange);
+    std::replace(m.begin(), m.end(), '\n', ' ');
     return m;
 }
 
@@ -395,5 +398,12 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
 namespace trafo::sweep {
 
 std::string induction_message() { return induction_refusal(); }
+
+Status number_text(std::string_view shown, std::string& out) {
+    long double v = 0;
+    if (std::string f = number_fault("", shown, v); !f.empty()) return Status::Error(f);
+    out = field_text(v);
+    return Status::Ok();
+}
 
 }  // namespace trafo::sweep

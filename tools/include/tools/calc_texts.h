@@ -26,6 +26,8 @@ inline constexpr const char* kFormatNotForSweep =
     tr_mark("--format {1} does not go with --sweep (csv or json)");
 inline constexpr const char* kOutputNotForSweep =
     tr_mark("-o writes the report of one calculation, not of a sweep");
+inline constexpr const char* kOutputBesideFormat =
+    tr_mark("-o - writes the report on standard output, where --format {1} goes");
 inline constexpr const char* kDrawingNotForSweep =
     tr_mark("--drawing shows one calculation, not a sweep");
 inline constexpr const char* kPlotNeedsSweep = tr_mark("--plot needs --sweep");
@@ -33,6 +35,11 @@ inline constexpr const char* kJobsNeedSweep = tr_mark("--jobs and --shard go wit
 inline constexpr const char* kSetAndSwept =
     tr_mark("--set {1} and --sweep {2}: one field, set and swept");
 inline constexpr const char* kBadShard = tr_mark("--shard {1}: expected K/N with 1 <= K <= N");
+
+// An upper induction bound above the material's limit (the interactive program's message box
+// says it in Russian whatever the locale); a sweep's row gives it on one line.
+inline constexpr const char* kInductionRange =
+    tr_mark("The induction range is not allowed\nfor the material:\nsee the reference literature.");
 
 // What the command line's parser finds wrong.
 inline constexpr const char* kNotOneOf = tr_mark("\"{1}\" is not one of {2}");
@@ -62,6 +69,8 @@ inline constexpr const char* kNotANumber = tr_mark("\"{1}\" is not a number");
 inline constexpr const char* kTooLarge = tr_mark("\"{1}\" is too large for a field");
 inline constexpr const char* kEndNotANumber = tr_mark("{1} \"{2}\" is not a number");  // FROM, TO
 inline constexpr const char* kEndTooLarge = tr_mark("{1} \"{2}\" is too large for a field");
+inline constexpr const char* kTooSmall = tr_mark("\"{1}\" is too near zero for a field");
+inline constexpr const char* kEndTooSmall = tr_mark("{1} \"{2}\" is too near zero for a field");
 inline constexpr const char* kCountNotWhole = tr_mark("COUNT \"{1}\" is not a whole number");
 inline constexpr const char* kCountZero = tr_mark("COUNT must be at least 1");
 inline constexpr const char* kTooManyPoints = tr_mark("more than {1} points");

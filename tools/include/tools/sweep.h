@@ -35,6 +35,10 @@ Status parse_axis(std::string_view definition, Axis& out);
 // The text a field of 8 characters holds for v (the rule of loaded values).
 using MyProc2::field_text;
 
+// The text a sweep types for the number written `shown` (an item of a list of --sweep), or the
+// refusal saying why no field holds it.
+Status number_text(std::string_view shown, std::string& out);
+
 // The grid of all combinations of the axes' points, the first axis varying slowest.
 class Grid {
 public:
