@@ -28,7 +28,7 @@ pictures::PlotSummary draw(const pictures::SweepPlot& plot, const char* name = "
 }
 
 TEST(SweepPlot, EveryCurveShownAndToldApartUpToALimit) {
-    for (int curves : {1, 3, 10, 30}) {
+    for (int curves : {1, 3, 10, 21, 30}) {
         SCOPED_TRACE(curves);
         const pictures::PlotSummary summary = draw(sample_plot(curves));
         EXPECT_EQ(summary.panels, kPanels);
@@ -48,9 +48,10 @@ TEST(SweepPlot, EveryCurveShownAndToldApartUpToALimit) {
         EXPECT_EQ(markers.size(), first);
         EXPECT_EQ(styles.size(), std::min<std::size_t>(first, 8));
         // The legend names the curves shown, the first and the last among them, and says when
-        // not all are.
+        // not all are (of 21 a curve, of 30 curves).
         EXPECT_EQ(has(summary.legend, "R = 1"), curves > 1);
         EXPECT_EQ(has(summary.legend, "R = " + std::to_string(curves)), curves > 1);
+        EXPECT_EQ(has(summary.legend, "показаны 12 из 21 кривой"), curves == 21);
         EXPECT_EQ(has(summary.legend, "показаны 12 из 30 кривых"), curves == 30);
     }
 }
