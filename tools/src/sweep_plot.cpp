@@ -36,7 +36,8 @@ const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
 pictures::SweepAxis axis_of(const Axis& a) {
     pictures::SweepAxis s;
     if (const auto* t = text_of(a)) {
-        s.label = said(t->description) + (numeric(a) ? " " + said(t->symbol) : "");
+        s.label = said(t->description);
+        if (numeric(a)) s.label += ' ' + said(t->symbol);
         s.unit = said(t->unit);
     } else {
         s.label = a.name;
