@@ -202,7 +202,9 @@ TEST_F(Language, ThePicturesFollowTheLocale) {
         for (const std::string& w : c.plot) EXPECT_NE(plot.find(w), std::string::npos) << w;
         for (const std::string& w : c.drawing)
             EXPECT_NE(drawing.find(">" + w + "<"), std::string::npos) << w;
-        // The sizes as the table of sizes gives them: am of the default design, in mm.
+        // The numbers with their decimal point: the induction axis's labels, and am of the
+        // default design in the table of sizes, in mm.
+        EXPECT_NE(plot.find(">0.5<"), std::string::npos);
         EXPECT_NE(drawing.find(">12.02<"), std::string::npos);
         if (std::string(c.locale) == "C") {
             EXPECT_FALSE(has_cyrillic(plot));
