@@ -50,6 +50,8 @@ void set_translator(Translator translator) {
     g_plural.store(translator.plural);
 }
 
+Translator current_translator() { return {g_text.load(), g_plural.load()}; }
+
 Translator russian_translator() { return {&russian_text, &russian_plural}; }
 
 const char* tr(const char* msgid) {

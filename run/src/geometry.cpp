@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "base/i18n.h"
 #include "design_geometry.h"
 #include "model/models.h"
 
@@ -33,6 +34,8 @@ struct Recorder {
 
 constexpr double kMmPerMetre = 1000;
 
+using base::tr_mark;
+
 }  // namespace
 
 DesignGeometry design_geometry(const Unit1::State& m) {
@@ -49,41 +52,42 @@ DesignGeometry design_geometry(const Unit1::State& m) {
 
     DesignGeometry d;
     d.core = m.F1;
+    // The meaning in the language of messages.
     auto add = [&](const char* name, const char* meaning, double metres) {
-        d.lengths.push_back({name, meaning, metres * kMmPerMetre});
+        d.lengths.push_back({name, base::tr(meaning), metres * kMmPerMetre});
     };
     if (m.F1 == 0) {
         const double hok = m.x[5].value() * r.at("am");
-        add("am", "ширина центрального стержня", r.at("am"));
-        add("bm", "толщина набора сердечника", r.at("bm"));
-        add("cok", "ширина окна", r.at("cok"));
-        add("hok", "высота окна Z·am", hok);
+        add("am", tr_mark("width of the centre limb"), r.at("am"));
+        add("bm", tr_mark("thickness of the core's stack"), r.at("bm"));
+        add("cok", tr_mark("width of the window"), r.at("cok"));
+        add("hok", tr_mark("height of the window Z*am"), hok);
         // The windings' volumes give the first winding 1/k2 of the window's copper; c1 and c2 are
         // the parts of the window width the mean turn lengths are taken from.
         const double b1 = r.at("cok") / r.at("k2");
-        add("b1", "толщина обмотки 1 в окне", b1);
-        add("b2", "толщина обмотки 2 в окне", r.at("cok") - b1);
-        add("c1", "часть окна для длины витка 1", r.at("c1"));
-        add("c2", "часть окна для длины витка 2", r.at("c2"));
-        add("A", "ширина сердечника 2·(cok + am)", 2 * (r.at("cok") + r.at("am")));
-        add("H", "высота сердечника hok + am", hok + r.at("am"));
+        add("b1", tr_mark("build of winding 1 in the window"), b1);
+        add("b2", tr_mark("build of winding 2 in the window"), r.at("cok") - b1);
+        add("c1", tr_mark("part of the window for turn length 1"), r.at("c1"));
+        add("c2", tr_mark("part of the window for turn length 2"), r.at("c2"));
+        add("A", tr_mark("width of the core 2*(cok + am)"), 2 * (r.at("cok") + r.at("am")));
+        add("H", tr_mark("height of the core hok + am"), hok + r.at("am"));
     } else {
-        add("am", "радиальная ширина кольца", r.at("am"));
-        add("bm", "высота кольца", r.at("bm"));
-        add("cok", "внутренний диаметр кольца", r.at("cok"));
-        add("D", "наружный диаметр кольца 2·rr1", 2 * r.at("rr1"));
-        add("r1", "внутренний радиус кольца", r.at("r1"));
-        add("rr1", "наружный радиус кольца", r.at("rr1"));
-        add("r2", "радиус отверстия в обмотке 1", r.at("r2"));
-        add("rt", "радиус отверстия в обмотке 2", r.at("rt"));
-        add("rr2", "наружный радиус по обмотке 1", r.at("rr2"));
-        add("rr3", "наружный радиус по обмотке 2", r.at("rr3"));
-        add("c1b", "толщина обмотки 1 в отверстии", r.at("c1b"));
-        add("c2b", "толщина обмотки 2 в отверстии", r.at("c2b"));
-        add("c1h", "толщина обмотки 1 снаружи", r.at("c1h"));
-        add("c2h", "толщина обмотки 2 снаружи", r.at("c2h"));
-        add("d", "отверстие по обмоткам 2·rt", 2 * r.at("rt"));
-        add("Dw", "диаметр по обмоткам 2·rr3", 2 * r.at("rr3"));
+        add("am", tr_mark("radial width of the ring"), r.at("am"));
+        add("bm", tr_mark("height of the ring"), r.at("bm"));
+        add("cok", tr_mark("inner diameter of the ring"), r.at("cok"));
+        add("D", tr_mark("outer diameter of the ring 2*rr1"), 2 * r.at("rr1"));
+        add("r1", tr_mark("inner radius of the ring"), r.at("r1"));
+        add("rr1", tr_mark("outer radius of the ring"), r.at("rr1"));
+        add("r2", tr_mark("radius of the hole in winding 1"), r.at("r2"));
+        add("rt", tr_mark("radius of the hole in winding 2"), r.at("rt"));
+        add("rr2", tr_mark("outer radius over winding 1"), r.at("rr2"));
+        add("rr3", tr_mark("outer radius over winding 2"), r.at("rr3"));
+        add("c1b", tr_mark("build of winding 1 in the hole"), r.at("c1b"));
+        add("c2b", tr_mark("build of winding 2 in the hole"), r.at("c2b"));
+        add("c1h", tr_mark("build of winding 1 outside"), r.at("c1h"));
+        add("c2h", tr_mark("build of winding 2 outside"), r.at("c2h"));
+        add("d", tr_mark("hole inside the windings 2*rt"), 2 * r.at("rt"));
+        add("Dw", tr_mark("diameter over the windings 2*rr3"), 2 * r.at("rr3"));
     }
     return d;
 }

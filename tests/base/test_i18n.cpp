@@ -66,7 +66,12 @@ TEST_F(Translators, ATranslatorPutInPlaceAnswersAndNoneGivesTheEnglish) {
     base::set_translator({&shout, &shout_plural});
     EXPECT_STREQ(base::tr("Run with --help for more information."), "SHOUT");
     EXPECT_STREQ(base::trn("a", "b", 2), "MANY");
+    // The one in force is what a plug-in is handed.
+    const base::Translator now = base::current_translator();
+    EXPECT_EQ(now.text, &shout);
+    EXPECT_EQ(now.plural, &shout_plural);
     base::set_translator({nullptr, nullptr});
+    EXPECT_EQ(base::current_translator().text, nullptr);
     EXPECT_STREQ(base::tr("Run with --help for more information."),
                  "Run with --help for more information.");
     EXPECT_STREQ(base::trn("a point", "points", 1), "a point");

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -68,6 +70,42 @@ inline ::testing::AssertionResult is_svg(const fs::path& p) {
     xmlFreeDoc(doc);
     if (!svg) return ::testing::AssertionFailure() << p << " has no <svg> root";
     return ::testing::AssertionSuccess();
+}
+
+inline bool has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// The texts of every <text> element of an SVG, each as one string, and its <title>.
+inline void collect_texts(const xmlNode* n, std::vector<std::string>& out) {
+    for (; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE &&
+            std::string(reinterpret_cast<const char*>(n->name)) == "text") {
+            xmlChar* content = xmlNodeGetContent(n);
+            out.emplace_back(reinterpret_cast<const char*>(content));
+            xmlFree(content);
+            continue;
+        }
+        collect_texts(n->children, out);
+    }
+}
+
+inline std::vector<std::string> svg_texts(const fs::path& p, std::string* title = nullptr) {
+    std::vector<std::string> out;
+    xmlDocPtr doc = xmlReadFile(p.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
+    if (!doc) return out;
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    collect_texts(root ? root->children : nullptr, out);
+    if (title)
+        for (const xmlNode* n = root ? root->children : nullptr; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE &&
+                std::string(reinterpret_cast<const char*>(n->name)) == "title") {
+                xmlChar* content = xmlNodeGetContent(n);
+                *title = reinterpret_cast<const char*>(content);
+                xmlFree(content);
+            }
+    xmlFreeDoc(doc);
+    return out;
 }
 
 // A whole PNG: the signature, an IHDR chunk first, an IEND chunk last; gives its size.

@@ -2,10 +2,12 @@
 // sizes it cannot draw are refused without a file.
 #include <functional>
 #include <map>
+#include <regex>
 #include <utility>
 
 #include "picture_checks.h"
 #include "run/texts.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -80,6 +82,71 @@ TEST(Drawing, LegendGivesEachWindingsTurnsAndWire) {
                                         "обмотка 2: 12 вит., провод 3×5.00 мм"}));
     ScratchFolder dir;
     EXPECT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
+}
+
+// Each <text> of an SVG of Cairo's page with its place on the page, in points: its x and y
+// through its transform.
+struct PlacedText {
+    std::string text;
+    double x, y;
+};
+std::vector<PlacedText> placed_texts(const std::string& svg) {
+    static const std::regex element(
+        R"re(<text transform="matrix\(([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+) ([^ ]+) ([^ )]+)\)" x="([^"]+)" y="([^"]+)"[^>]*>([^<]*)</text>)re");
+    std::vector<PlacedText> out;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
+         it != std::sregex_iterator(); ++it) {
+        double v[8];
+        for (int i = 0; i < 8; ++i) v[i] = std::stod((*it)[i + 1]);
+        out.push_back(
+            {(*it)[9], v[0] * v[6] + v[2] * v[7] + v[4], v[1] * v[6] + v[3] * v[7] + v[5]});
+    }
+    return out;
+}
+
+// The SVG keeps its texts as text, each where it stands on the sheet, and has the title block's
+// title as its title, as the PDF does.
+TEST(Drawing, TextsAreTextAndTheDocumentHasATitle) {
+    for (std::uint8_t core : {0, 1}) {
+        SCOPED_TRACE(int(core));
+        const trafo::CalcReport report = calculate_defaults({core, 0, 0});
+        const pictures::Drawing d{report.geometry, pictures::title_block(report)};
+        ScratchFolder dir;
+        ASSERT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
+        ASSERT_TRUE(is_svg(dir / "d.svg"));
+        std::string title;
+        const std::vector<std::string> words = svg_texts(dir / "d.svg", &title);
+        EXPECT_EQ(title, d.title.title);
+        for (const std::string& w :
+             {d.title.title, std::string("Вид спереди"), std::string("Масштаб"),
+              report.geometry.lengths[0].name, report.geometry.lengths[0].meaning,
+              report.results[0].text, pictures::legend(d)[1]})
+            EXPECT_TRUE(has(words, w)) << w;
+        // Not a letter is drawn as a path.
+        EXPECT_EQ(bytes(dir / "d.svg").find("glyph"), std::string::npos);
+        // Every text inside the frame, 10 mm in from the sheet's edges; the title block's title
+        // in its lower right quarter.
+        const std::vector<PlacedText> placed = placed_texts(bytes(dir / "d.svg"));
+        EXPECT_EQ(placed.size(), words.size());
+        constexpr double kMm = 72 / 25.4;
+        for (const PlacedText& t : placed) {
+            EXPECT_TRUE(t.x > 10 * kMm && t.x < 287 * kMm && t.y > 10 * kMm && t.y < 200 * kMm)
+                << t.text << " at " << t.x << ", " << t.y;
+            if (t.text == d.title.title) {
+                EXPECT_GT(t.x, 297 * kMm / 2);
+                EXPECT_GT(t.y, 210 * kMm / 2);
+            }
+        }
+
+        ASSERT_TRUE(pictures::write_drawing(dir / "d.pdf", d).ok());
+        std::string hex = "FEFF";
+        for (char32_t c : text::DecodeUtf8(d.title.title)) {
+            char four[5];
+            std::snprintf(four, sizeof four, "%04X", static_cast<unsigned>(c));
+            hex += four;
+        }
+        EXPECT_NE(bytes(dir / "d.pdf").find("/Title <" + hex + ">"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // trafo-calc speaks the locale's language: Russian under ru_*, English under every other locale
 // (C, C.UTF-8, a locale the system does not have), while the data files and the report keep
-// their Russian texts and numbers keep their decimal point.
+// their Russian texts and numbers keep their decimal point. The plot and the drawing speak
+// the locale's language as well.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -80,6 +81,15 @@ TEST_F(Language, MessagesFollowTheLocale) {
          {"missing.inp"},
          1,
          "Could not open the file \"missing.inp\": no such file or folder."},
+        {"C",
+         {"--sweep", "core=shell,toroidal", "--plot", "p.svg"},
+         2,
+         "--plot: the first --sweep (core) is the horizontal axis and must be an input or a "
+         "bound"},
+        {"ru_RU.UTF-8",
+         {"--sweep", "F=1", "--sweep", "R=1", "--sweep", "Ko=1", "--plot", "p.svg"},
+         2,
+         "--plot требует перебора одного или двух параметров"},
         {"ru_RU.UTF-8",
          {"--sweep",
           "Pg=-1,-2,-3,-4,-5,-6,-7,-8,-9,-10,-11,-12,-13,-14,-15,-16,"
@@ -142,6 +152,65 @@ TEST_F(Language, TheTableFollowsTheLocale) {
               0u)
         << russian.out;
     EXPECT_NE(russian.out.find("на верхней границе диапазона поиска"), std::string::npos);
+}
+
+bool has_cyrillic(const std::string& s) {
+    return s.find("\xd0") != std::string::npos || s.find("\xd1") != std::string::npos;
+}
+
+// What a picture in one language must say, and (as a <title> element) be called.
+struct PictureWords {
+    const char* locale;
+    std::string plot_title, drawing_title;
+    std::vector<std::string> plot, drawing;
+};
+
+// The plot and the drawing are drawn by the pictures' plug-in, which holds a translator of its
+// own: their words are the locale's all the same, and their numbers keep the decimal point.
+TEST_F(Language, ThePicturesFollowTheLocale) {
+    const PictureWords cases[] = {
+        {"C",
+         "Shell-type transformer optimisation results",
+         "Optimal shell-type transformer",
+         {"Transformer mass", "Optimal current density", "j [A/mm²]", "Working frequency F [Hz]",
+          "Core material", "permalloy", "allowed temperature rise"},
+         {"Front view", "A–A", "width of the centre limb", "height of the window Z·am", "Core type",
+          "Optimisation criterion", "Scale", "winding 1: 26 turns, wire 1.40 mm",
+          "winding 2: 1 turn, wire 2×5.00 mm", "core (in section)"}},
+        {"ru_RU.UTF-8",
+         "Результаты оптимизации броневого трансформатора",
+         "Оптимальный броневой трансформатор",
+         {"Масса трансформатора", "Оптимальная плотность тока", "j [А/мм²]",
+          "Рабочая частота F [Гц]", "Материал сердечника", "пермаллой", "допустимый перегрев"},
+         {"Вид спереди", "А–А", "ширина центрального стержня", "высота окна Z·am", "Тип сердечника",
+          "Критерий оптимизации", "Масштаб", "обмотка 1: 26 вит., провод 1.40 мм",
+          "обмотка 2: 1 вит., провод 2×5.00 мм", "магнитопровод (в разрезе)"}},
+    };
+    for (const PictureWords& c : cases) {
+        SCOPED_TRACE(c.locale);
+        InLocale in(c.locale);
+        const Outcome plotted = run(
+            {"--sweep", "F=1000,2000", "--sweep", "material=ferrite,permalloy", "--plot", "p.svg"},
+            dir);
+        ASSERT_EQ(plotted.status, 0) << plotted.err;
+        const Outcome drawn = run({"--voltages", "230,12", "--drawing", "d.svg"}, dir);
+        ASSERT_EQ(drawn.status, 0) << drawn.err;
+        const std::string plot = trafo_test::slurp(dir / "p.svg"),
+                          drawing = trafo_test::slurp(dir / "d.svg");
+        EXPECT_NE(plot.find("<title>" + c.plot_title + "</title>"), std::string::npos);
+        EXPECT_NE(drawing.find("<title>" + c.drawing_title + "</title>"), std::string::npos);
+        for (const std::string& w : c.plot) EXPECT_NE(plot.find(w), std::string::npos) << w;
+        for (const std::string& w : c.drawing)
+            EXPECT_NE(drawing.find(">" + w + "<"), std::string::npos) << w;
+        // The numbers with their decimal point: the induction axis's labels, and am of the
+        // default design in the table of sizes, in mm.
+        EXPECT_NE(plot.find(">0.5<"), std::string::npos);
+        EXPECT_NE(drawing.find(">12.02<"), std::string::npos);
+        if (std::string(c.locale) == "C") {
+            EXPECT_FALSE(has_cyrillic(plot));
+            EXPECT_FALSE(has_cyrillic(drawing));
+        }
+    }
 }
 
 // Whatever the language, the report's lines are those of the results file, and the CSV's numbers

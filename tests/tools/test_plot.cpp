@@ -1,11 +1,10 @@
 // The sweep plot: what each panel shows and how (its scale, its range, its marks), the legend,
 // the curves told apart, thinning of long sweeps, text kept as text in an SVG and the title of a
 // PDF; plots that cannot be drawn are refused before a file is made.
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <set>
 
+#include "base/i18n.h"
 #include "picture_checks.h"
 #include "text/utf8.h"
 #include "tools/pictures/plot_texts.h"
@@ -28,44 +27,8 @@ pictures::PlotSummary draw(const pictures::SweepPlot& plot, const char* name = "
     return summary;
 }
 
-bool has(const std::vector<std::string>& v, const std::string& s) {
-    return std::find(v.begin(), v.end(), s) != v.end();
-}
-
-// The texts of every <text> element of an SVG, each as one string.
-void collect_texts(const xmlNode* n, std::vector<std::string>& out) {
-    for (; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE &&
-            std::string(reinterpret_cast<const char*>(n->name)) == "text") {
-            xmlChar* content = xmlNodeGetContent(n);
-            out.emplace_back(reinterpret_cast<const char*>(content));
-            xmlFree(content);
-            continue;
-        }
-        collect_texts(n->children, out);
-    }
-}
-
-std::vector<std::string> svg_texts(const fs::path& p, std::string* title = nullptr) {
-    std::vector<std::string> out;
-    xmlDocPtr doc = xmlReadFile(p.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-    if (!doc) return out;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    collect_texts(root ? root->children : nullptr, out);
-    if (title)
-        for (const xmlNode* n = root ? root->children : nullptr; n; n = n->next)
-            if (n->type == XML_ELEMENT_NODE &&
-                std::string(reinterpret_cast<const char*>(n->name)) == "title") {
-                xmlChar* content = xmlNodeGetContent(n);
-                *title = reinterpret_cast<const char*>(content);
-                xmlFree(content);
-            }
-    xmlFreeDoc(doc);
-    return out;
-}
-
 TEST(SweepPlot, EveryCurveShownAndToldApartUpToALimit) {
-    for (int curves : {1, 3, 10, 30}) {
+    for (int curves : {1, 3, 10, 21, 30}) {
         SCOPED_TRACE(curves);
         const pictures::PlotSummary summary = draw(sample_plot(curves));
         EXPECT_EQ(summary.panels, kPanels);
@@ -85,9 +48,10 @@ TEST(SweepPlot, EveryCurveShownAndToldApartUpToALimit) {
         EXPECT_EQ(markers.size(), first);
         EXPECT_EQ(styles.size(), std::min<std::size_t>(first, 8));
         // The legend names the curves shown, the first and the last among them, and says when
-        // not all are.
+        // not all are (of 21 a curve, of 30 curves).
         EXPECT_EQ(has(summary.legend, "R = 1"), curves > 1);
         EXPECT_EQ(has(summary.legend, "R = " + std::to_string(curves)), curves > 1);
+        EXPECT_EQ(has(summary.legend, "показаны 12 из 21 кривой"), curves == 21);
         EXPECT_EQ(has(summary.legend, "показаны 12 из 30 кривых"), curves == 30);
     }
 }
@@ -110,9 +74,9 @@ TEST(SweepPlot, RefusedRowsLeaveGapsAndMarksOnTheAxis) {
         EXPECT_EQ(summary.segments, c.segments);
         EXPECT_EQ(summary.curves, c.segments > 0 ? 1 : 0);
         for (const auto& p : summary.panel) EXPECT_EQ(p.refused, c.marks) << p.heading;
-        EXPECT_EQ(has(summary.legend, texts::kRefused), c.marks > 0);
+        EXPECT_EQ(has(summary.legend, base::tr(texts::kRefused)), c.marks > 0);
         // A series without a computed point stays out of the legend.
-        EXPECT_EQ(has(summary.legend, texts::kOptimum), c.segments > 0);
+        EXPECT_EQ(has(summary.legend, base::tr(texts::kOptimum)), c.segments > 0);
     }
 }
 
@@ -152,7 +116,8 @@ TEST(SweepPlot, LogarithmicWhereAPositiveSeriesSpansMoreThanTwoDecades) {
         EXPECT_GE(summary.panel[kCoreLoss].hi, c.high);
         const std::vector<std::string> words = svg_texts(dir / "p.svg");
         const bool said = std::any_of(words.begin(), words.end(), [](const std::string& w) {
-            return w.rfind("Pc [Вт]", 0) == 0 && w.find(texts::kLogScale) != std::string::npos;
+            return w.rfind("Pc [Вт]", 0) == 0 &&
+                   w.find(base::tr(texts::kLogScale)) != std::string::npos;
         });
         EXPECT_EQ(said, c.log);
     }
@@ -186,9 +151,9 @@ TEST(SweepPlot, MarksPointsOnABoundAndAboveTheAllowedRise) {
     EXPECT_EQ(summary.panel[kJ].on_bound, 0);
     EXPECT_EQ(summary.panel[kRise].exceeded, 1);
     EXPECT_EQ(summary.panel[kCriterion].exceeded, 0);
-    EXPECT_TRUE(has(summary.legend, texts::kOnBound));
-    EXPECT_TRUE(has(summary.legend, texts::kRiseExceeded));
-    EXPECT_FALSE(has(draw(sample_plot(2)).legend, texts::kOnBound));
+    EXPECT_TRUE(has(summary.legend, base::tr(texts::kOnBound)));
+    EXPECT_TRUE(has(summary.legend, base::tr(texts::kRiseExceeded)));
+    EXPECT_FALSE(has(draw(sample_plot(2)).legend, base::tr(texts::kOnBound)));
 }
 
 TEST(SweepPlot, VolumeInLitresOrCubicCentimetres) {
@@ -234,10 +199,10 @@ TEST(SweepPlot, TextsAreTextAndTheDocumentHasATitle) {
     std::string title;
     const std::vector<std::string> words = svg_texts(dir / "p.svg", &title);
     EXPECT_TRUE(has(words, plot.title));
-    EXPECT_TRUE(has(words, texts::kMass.heading));
+    EXPECT_TRUE(has(words, base::tr(texts::kMass.heading)));
     EXPECT_TRUE(has(words, "R = 2"));
     EXPECT_EQ(title, plot.title);
-    EXPECT_NE(bytes(dir / "p.svg").find(texts::kInduction.heading), std::string::npos);
+    EXPECT_NE(bytes(dir / "p.svg").find(base::tr(texts::kInduction.heading)), std::string::npos);
 
     ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.pdf", plot).ok());
     // The title as PDF writes a text of any script: UTF-16 in hexadecimal, after a byte-order
@@ -270,7 +235,7 @@ TEST(SweepPlot, APlotThatCannotBeDrawnIsRefusedWithoutAFile) {
         ScratchFolder dir;
         const Status st = pictures::write_sweep_plot(dir / "p.png", plot);
         ASSERT_FALSE(st.ok());
-        EXPECT_EQ(st.message(), c.message);
+        EXPECT_EQ(st.message(), base::tr(c.message));
         EXPECT_TRUE(dir.names().empty());
     }
     // Zero is a fine value on a linear axis.

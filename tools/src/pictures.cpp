@@ -6,7 +6,9 @@
 #include <string>
 #include <system_error>
 
+#include "base/i18n.h"
 #include "run/file_writer.h"
+#include "run/texts.h"
 #include "tools/pictures/plugin.h"
 
 #ifndef TRAFO_PICTURES_DIR
@@ -41,20 +43,27 @@ const Plugin& plugin() {
     static const Plugin loaded = [] {
         Plugin p;
         const fs::path path = pictures_plugin_path();
-        const std::string where = "«" + path.string() + "»";
+        const std::string where = in_quotes(path.string());
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();
-            p.error = "Рисунки не построить: не открыть модуль рисунков " + where + ": " +
-                      (why ? why : "") + ".";
+            p.error = base::format(
+                base::tr("No pictures can be drawn: the pictures' module {1} does not open: {2}."),
+                {where, why ? why : ""});
             return p;
         }
-        using Entry = const pictures::PluginFunctions* (*)(int, pictures::PictureWriter);
+        using Entry =
+            const pictures::PluginFunctions* (*)(int, pictures::PictureWriter, base::Translator);
         const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPicturesPluginEntry));
-        p.functions = entry ? entry(pictures::kPluginInterface, write_with_program) : nullptr;
+        // The plug-in speaks the program's language: it is handed the translator in force.
+        p.functions = entry ? entry(pictures::kPluginInterface, write_with_program,
+                                    base::current_translator())
+                            : nullptr;
         if (!p.functions)
-            p.error =
-                "Рисунки не построить: модуль рисунков " + where + " от другой сборки программы.";
+            p.error = base::format(
+                base::tr("No pictures can be drawn: the pictures' module {1} is of another build "
+                         "of the program."),
+                {where});
         return p;  // the module stays open until the program ends
     }();
     return loaded;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/i18n.h"
 #include "run/texts.h"
 #include "tools/pictures/plot_texts.h"
 #include "tools/report.h"
@@ -20,6 +21,9 @@ double number_of(const std::string& text) {
     return v;
 }
 
+// A text of the plot's table in the language of messages; "" stays "".
+std::string said(const char* english) { return *english ? base::tr(english) : ""; }
+
 bool numeric(const Axis& a) { return a.target == Target::par || a.target == Target::bound; }
 
 const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
@@ -32,8 +36,9 @@ const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
 pictures::SweepAxis axis_of(const Axis& a) {
     pictures::SweepAxis s;
     if (const auto* t = text_of(a)) {
-        s.label = std::string(t->description) + (numeric(a) ? std::string(" ") + t->symbol : "");
-        s.unit = t->unit;
+        s.label = said(t->description);
+        if (numeric(a)) s.label += ' ' + said(t->symbol);
+        s.unit = said(t->unit);
     } else {
         s.label = a.name;
     }
@@ -41,38 +46,40 @@ pictures::SweepAxis axis_of(const Axis& a) {
     return s;
 }
 
-// A value of the second axis as the legend shows it: "Pг = 2848.036" for a number, as its field
-// holds it; the option's word for an option ("тороидальный").
+// A value of the second axis as the legend shows it: "Pg = 2848.036" for a number, as its field
+// holds it; the option's word for an option ("toroidal").
 std::string value_text(const Axis& a, std::size_t i) {
-    namespace pt = pictures::plot_texts;
     const std::string& text = a.texts[i];
-    const auto word = [&](const auto& names, const auto& words) -> std::string {
-        for (std::size_t k = 0; k < names.size() && k < words.size(); ++k)
-            if (text == names[k]) return words[k];
+    const auto word = [&](const auto& names, const auto& word_of) -> std::string {
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (text == names[k]) return word_of(static_cast<int>(k));
         return text;
     };
     switch (a.target) {
         case Target::core:
-            return word(kCoreNames, pt::kCoreWords);
+            return word(kCoreNames, core_type_text);
         case Target::criterion:
-            return word(kCriterionNames, pt::kCriterionWords);
+            return word(kCriterionNames, criterion_text);
         case Target::material:
-            return word(kMaterialNames, pt::kMaterialWords);
+            return word(kMaterialNames,
+                        [](int k) { return said(pictures::plot_texts::kMaterialWords.at(k)); });
         default:
             break;
     }
     const auto* t = text_of(a);
-    return std::string(t ? t->symbol : a.name.c_str()) + " = " + text;
+    return (t ? said(t->symbol) : a.name) + " = " + text;
 }
 
 }  // namespace
 
 Status check_plottable(const Grid& grid) {
     if (grid.axes().empty() || grid.axes().size() > 2)
-        return Status::Error("--plot needs a sweep of one or two parameters");
+        return Status::Error(base::tr("--plot needs a sweep of one or two parameters"));
     if (!numeric(grid.axes().front()))
-        return Status::Error("--plot: the first --sweep (" + grid.axes().front().name +
-                             ") is the horizontal axis and must be an input or a bound");
+        return Status::Error(base::format(
+            base::tr("--plot: the first --sweep ({1}) is the horizontal axis and must be an input "
+                     "or a bound"),
+            {grid.axes().front().name}));
     return Status::Ok();
 }
 
@@ -108,8 +115,8 @@ pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t fi
         core_swept = core_swept || a.target == Target::core;
         criterion_swept = criterion_swept || a.target == Target::criterion;
     }
-    plot.title = core_swept ? pictures::plot_texts::kTitleAnyCore
-                            : pictures::plot_texts::kTitle[base.options.F1 % 2];
+    plot.title = said(core_swept ? pictures::plot_texts::kTitleAnyCore
+                                 : pictures::plot_texts::kTitle[base.options.F1 % 2]);
     plot.criterion = criterion_swept ? 0 : base.options.F2;
     plot.axis = axis_of(grid.axes().front());
     const std::size_t curves = grid.axes().size() > 1 ? grid.axes()[1].texts.size() : 1;

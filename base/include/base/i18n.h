@@ -20,6 +20,10 @@ struct Translator {
 // The translator in force from now on; {nullptr, nullptr} gives the English texts themselves.
 void set_translator(Translator translator);
 
+// The translator in force now. A shared object with its own copy of this library has its own
+// translator too: the program hands it this one, so that both speak one language.
+Translator current_translator();
+
 // The built-in Russian catalogue, made from po/ru.po when the program is built.
 Translator russian_translator();
 

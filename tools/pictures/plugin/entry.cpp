@@ -16,8 +16,10 @@ constexpr trafo::pictures::PluginFunctions kFunctions{trafo::pictures::write_swe
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const trafo::pictures::PluginFunctions*
-trafo_pictures_plugin(int interface, trafo::pictures::PictureWriter writer) {
+trafo_pictures_plugin(int interface, trafo::pictures::PictureWriter writer,
+                      base::Translator translator) {
     if (interface != trafo::pictures::kPluginInterface) return nullptr;
     trafo::pictures::set_picture_writer(writer);
+    base::set_translator(translator);
     return &kFunctions;
 }

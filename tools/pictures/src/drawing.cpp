@@ -1,6 +1,8 @@
 // Rendering of the drawing with Cairo: an A4 landscape sheet in millimetres, two views of the
 // core and windings at a standard scale, their dimensions, a table of all sizes and a title block.
-// Every size drawn or written comes from the drawing's list of named lengths.
+// Every size drawn or written comes from the drawing's list of named lengths; every word is a
+// message, in the language of messages. An SVG keeps its texts as text (<text> elements), a PDF
+// has the title block's title as its title.
 #include "tools/pictures/drawing.h"
 
 #include <cairo.h>
@@ -11,7 +13,9 @@
 #include <functional>
 #include <string>
 
+#include "base/i18n.h"
 #include "picture_file.h"
+#include "run/texts.h"
 
 namespace trafo::pictures {
 
@@ -62,8 +66,50 @@ double text_width(cairo_t* cr, const std::string& s) {
     return e.x_advance;
 }
 
+// The texts of an SVG, gathered as <text> elements while the sheet is drawn and put over it at
+// the end: Cairo's SVG surface would write each letter as a path. Held by the page's context.
+struct SvgTexts {
+    std::string elements;
+};
+const cairo_user_data_key_t kSvgTextsKey{};
+
+std::string svg_number(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+// The text as an SVG element in the page's coordinates: the context's transformation and the
+// font, size and colour in force.
+std::string svg_text(cairo_t* cr, double x, double y, const std::string& s, double align) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_matrix_t f;
+    cairo_get_font_matrix(cr, &f);
+    const bool bold =
+        cairo_toy_font_face_get_weight(cairo_get_font_face(cr)) == CAIRO_FONT_WEIGHT_BOLD;
+    double r = 0, g = 0, b = 0, a = 1;
+    cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a);
+    const auto byte = [](double c) { return std::to_string(std::lround(c * 255)); };
+    std::string e = "<text transform=\"matrix(" + svg_number(m.xx) + " " + svg_number(m.yx) + " " +
+                    svg_number(m.xy) + " " + svg_number(m.yy) + " " + svg_number(m.x0) + " " +
+                    svg_number(m.y0) + ")\" x=\"" + svg_number(x) + "\" y=\"" + svg_number(y) +
+                    "\" font-family=\"" + kFont + ", sans-serif\" font-size=\"" + svg_number(f.yy) +
+                    "\"";
+    if (bold) e += " font-weight=\"bold\"";
+    if (align == 0.5) e += " text-anchor=\"middle\"";
+    if (align == 1) e += " text-anchor=\"end\"";
+    e += " fill=\"rgb(" + byte(r) + "," + byte(g) + "," + byte(b) + ")\">" + xml_text(s) +
+         "</text>\n";
+    return e;
+}
+
 // Text on the baseline y; align 0 puts its start at x, 0.5 its middle, 1 its end.
 void text(cairo_t* cr, double x, double y, const std::string& s, double align = 0) {
+    if (auto* svg = static_cast<SvgTexts*>(cairo_get_user_data(cr, &kSvgTextsKey))) {
+        if (!s.empty()) svg->elements += svg_text(cr, x, y, s, align);
+        return;
+    }
     cairo_move_to(cr, x - align * text_width(cr, s), y);
     cairo_show_text(cr, s.c_str());
     cairo_new_path(cr);
@@ -294,6 +340,9 @@ struct Sizes {
     std::string text(const char* name) const { return mm_text(*d.mm(name)); }
 };
 
+// The letter that names the section and its cutting plane.
+std::string section_letter() { return base::tr("A"); }
+
 void view_title(cairo_t* cr, double x, double y, const std::string& s) {
     colour(cr, kInk);
     font(cr, kDimText + 1);
@@ -330,7 +379,7 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
         outline(cr, f, core, kThick, mirror);
     }
     centre_line(cr, f.X(0), f.Y(H / 2) - 3, f.X(0), f.Y(-H / 2) + 3);
-    cutting_plane(cr, f.X(-A / 2), f.X(A / 2), f.Y(0), "А");
+    cutting_plane(cr, f.X(-A / 2), f.X(A / 2), f.Y(0), section_letter());
     leader(cr, f.X(-(w0 + b1 / 2)), f.Y(hok / 4), f.X(-A / 2) - 2, f.Y(H / 2) - 4, "1");
     leader(cr, f.X(-(w0 + b1 + (cok - b1) / 2)), f.Y(hok / 4) + 3, f.X(-A / 2) - 6, f.Y(H / 2) + 1,
            "2");
@@ -400,7 +449,7 @@ void draw_toroidal(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     outline(cr, f, wound, kThick);
     centre_line(cr, f.X(-rr3) - 3, f.Y(0), f.X(rr3) + 3, f.Y(0));
     centre_line(cr, f.X(0), f.Y(rr3) + 3, f.X(0), f.Y(-rr3) - 3);
-    cutting_plane(cr, f.X(-rr3), f.X(rr3), f.Y(0), "А");
+    cutting_plane(cr, f.X(-rr3), f.X(rr3), f.Y(0), section_letter());
     const double below = f.Y(-rr3) + kFirstLevel - 4;
     dimension_h(cr, f.X(-rt), f.X(rt), f.Y(0), f.Y(0), below, "Ø" + m.text("d"));
     dimension_h(cr, f.X(-rr3), f.X(rr3), f.Y(0), f.Y(0), below + kLevel, "Ø" + m.text("Dw"));
@@ -441,17 +490,21 @@ const char* const kToroidalNames[] = {"am",  "bm",  "cok", "D",   "r1",  "rr1", 
                                       "rr2", "rr3", "c1b", "c2b", "c1h", "c2h", "d",  "Dw"};
 
 Status check(const DrawingDimensions& d) {
-    if (d.core > 1) return Status::Error("Чертеж: неизвестный тип сердечника.");
+    if (d.core > 1) return Status::Error(base::tr("Drawing: unknown core type."));
     auto need = [&](const auto& names) {
         for (const char* n : names)
-            if (!d.mm(n)) return Status::Error(std::string("Чертеж: нет размера «") + n + "».");
+            if (!d.mm(n))
+                return Status::Error(
+                    base::format(base::tr("Drawing: no size {1}."), {in_quotes(n)}));
         return Status::Ok();
     };
     if (Status st = d.core == 0 ? need(kShellNames) : need(kToroidalNames); !st) return st;
     for (const NamedLength& l : d.lengths)
         if (!std::isfinite(l.mm) || l.mm <= 0)
-            return Status::Error("Чертеж: размер «" + l.name + "» = " + number(l.mm, 3) +
-                                 " мм, а он должен быть положительным числом.");
+            return Status::Error(
+                base::format(base::tr("Drawing: the size {1} = {2} mm, but it must be a positive "
+                                      "number."),
+                             {in_quotes(l.name), number(l.mm, 3)}));
     return Status::Ok();
 }
 
@@ -467,8 +520,8 @@ void draw_title_block(cairo_t* cr, const TitleBlock& t, Box b, const char* scale
     font(cr, 4, true);
     text(cr, (b.x0 + b.x1) / 2, b.y0 + 5.4, t.title, 0.5);
     std::vector<TitleRow> rows = t.rows;
-    rows.push_back({"Масштаб", scale, ""});
-    rows.push_back({"Размеры", "в миллиметрах", ""});
+    rows.push_back({base::tr("Scale"), scale, ""});
+    rows.push_back({base::tr("Sizes"), base::tr("in millimetres"), ""});
     const double label_x = b.x0 + 1.5, value_x = b.x0 + 78, unit_x = b.x1 - 1.5;
     double y = b.y0 + kTitleHead;
     for (const TitleRow& r : rows) {
@@ -507,11 +560,13 @@ void swatch(cairo_t* cr, double x, double y, Rgb c, bool hatch) {
 
 // A winding's entry in the legend: with windings of given voltages, its turns and wire.
 std::string winding_name(int k, const trafo::Winding* w) {
-    std::string name = "обмотка " + std::to_string(k);
-    if (!w) return name;
-    name += ": " + std::to_string(w->turns) + " вит., провод ";
-    if (w->wire.parallel > 1) name += std::to_string(w->wire.parallel) + "×";
-    return name + number(w->wire.diameter_mm, w->wire.diameter_mm < 1 ? 3 : 2) + " мм";
+    if (!w) return base::format(base::tr("winding {1}"), {std::to_string(k)});
+    std::string wire = w->wire.parallel > 1 ? std::to_string(w->wire.parallel) + "×" : "";
+    wire += number(w->wire.diameter_mm, w->wire.diameter_mm < 1 ? 3 : 2);
+    return base::format(
+        base::trn("winding {1}: {2} turn, wire {3} mm", "winding {1}: {2} turns, wire {3} mm",
+                  static_cast<unsigned long>(w->turns)),
+        {std::to_string(k), std::to_string(w->turns), wire});
 }
 
 void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
@@ -536,7 +591,7 @@ void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
     const std::size_t n = d.lengths.size(), per_column = (n + 1) / 2;
     const double column = (b.x1 - b.x0) / 2, top = y0 + 9;
     font(cr, kSmallText, true);
-    text(cr, b.x0, top - 1, "Размеры, мм");
+    text(cr, b.x0, top - 1, base::tr("Sizes, mm"));
     for (std::size_t i = 0; i < n; ++i) {
         const NamedLength& l = d.lengths[i];
         const double cx = b.x0 + column * static_cast<double>(i / per_column);
@@ -546,7 +601,7 @@ void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
         text(cr, cx, y, l.name);
         font(cr, kSmallText);
         text(cr, cx + 21, y, mm_text(l.mm), 1);
-        text(cr, cx + 23, y, l.meaning);
+        text(cr, cx + 23, y, typeset(l.meaning));
     }
 }
 
@@ -554,7 +609,7 @@ void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
 
 std::vector<std::string> legend(const Drawing& drawing) {
     const auto& w = drawing.windings;
-    return {"магнитопровод (в разрезе)", winding_name(1, w ? &w->first : nullptr),
+    return {base::tr("core (in section)"), winding_name(1, w ? &w->first : nullptr),
             winding_name(2, w ? &w->second : nullptr)};
 }
 
@@ -585,8 +640,8 @@ Status write_drawing(const std::filesystem::path& file, const Drawing& drawing) 
                 break;
             }
         if (!scales[i])
-            return Status::Error(
-                "Чертеж: размеры оптимума не помещаются на лист даже в масштабе 1:1000.");
+            return Status::Error(base::tr(
+                "Drawing: the optimum's sizes do not fit on the sheet even at the scale 1:1000."));
         const double k = scales[i]->k;
         const double x0 = area.x0 + column * i, y0 = area.y0 + kViewTitle;
         placed[i] = {x0 + v.left + room_w / 2 - k * (v.x0 + v.x1) / 2,
@@ -594,31 +649,44 @@ Status write_drawing(const std::filesystem::path& file, const Drawing& drawing) 
     }
     // The sheet's scale is the front view's; a view drawn at another one names it in its title.
     const auto title_of = [&](int i) {
-        std::string t = i == 0 ? "Вид спереди" : "А–А";
+        std::string t = i == 0 ? base::tr("Front view") : section_letter() + "–" + section_letter();
         if (scales[i] != scales[0]) t += std::string(" (") + scales[i]->text + ")";
         return t;
     };
 
-    return write_picture(
-        file, kSheetWidth * kPointsPerMm, kSheetHeight * kPointsPerMm, [&](cairo_t* cr) {
-            cairo_scale(cr, kPointsPerMm, kPointsPerMm);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            pen(cr, kThick);
-            rect_path(cr, frame.x0, frame.y0, frame.x1, frame.y1);
-            cairo_stroke(cr);
-            for (int i = 0; i < 2; ++i) {
-                const ViewSpec& v = views[i];
-                const View& p = placed[i];
-                view_title(cr, p.X((v.x0 + v.x1) / 2), p.Y(v.y1) - v.top - 2, title_of(i));
-            }
-            if (d.core == 0)
-                draw_shell(cr, sizes, placed[0], placed[1]);
-            else
-                draw_toroidal(cr, sizes, placed[0], placed[1]);
-            draw_size_table(cr, drawing, table);
-            draw_title_block(cr, drawing.title, title, scales[0]->text);
-            return Status::Ok();
-        });
+    const auto sheet = [&](cairo_t* cr) {
+        set_pdf_title(cr, drawing.title.title);
+        cairo_scale(cr, kPointsPerMm, kPointsPerMm);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        pen(cr, kThick);
+        rect_path(cr, frame.x0, frame.y0, frame.x1, frame.y1);
+        cairo_stroke(cr);
+        for (int i = 0; i < 2; ++i) {
+            const ViewSpec& v = views[i];
+            const View& p = placed[i];
+            view_title(cr, p.X((v.x0 + v.x1) / 2), p.Y(v.y1) - v.top - 2, title_of(i));
+        }
+        if (d.core == 0)
+            draw_shell(cr, sizes, placed[0], placed[1]);
+        else
+            draw_toroidal(cr, sizes, placed[0], placed[1]);
+        draw_size_table(cr, drawing, table);
+        draw_title_block(cr, drawing.title, title, scales[0]->text);
+        return Status::Ok();
+    };
+    constexpr double kWidth = kSheetWidth * kPointsPerMm, kHeight = kSheetHeight * kPointsPerMm;
+    if (format_of(file) != PictureFormat::svg) return write_picture(file, kWidth, kHeight, sheet);
+    return write_made_picture(file, [&](std::string& bytes) {
+        SvgTexts texts;
+        const auto gathering = [&](cairo_t* cr) {
+            cairo_set_user_data(cr, &kSvgTextsKey, &texts, nullptr);
+            return sheet(cr);
+        };
+        if (Status st = draw_svg(file, kWidth, kHeight, gathering, bytes); !st) return st;
+        bytes = svg_with_title(svg_with_last(std::move(bytes), "<g>\n" + texts.elements + "</g>\n"),
+                               drawing.title.title);
+        return Status::Ok();
+    });
 }
 
 }  // namespace trafo::pictures

@@ -3,7 +3,6 @@
 // by its SVG driver for SVG, which keeps the texts as text.
 #include "tools/pictures/plot.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <plplot/plplot.h>
 
@@ -16,7 +15,9 @@
 #include <set>
 #include <string>
 
+#include "base/i18n.h"
 #include "picture_file.h"
+#include "run/texts.h"
 #include "text/utf8.h"
 #include "tools/pictures/plot_texts.h"
 
@@ -25,6 +26,9 @@ namespace trafo::pictures {
 namespace {
 
 namespace texts = plot_texts;
+
+// A text of the table in the language of messages; "" stays "" (gettext would give its header).
+std::string said(const char* english) { return *english ? base::tr(english) : ""; }
 
 // A4 landscape, in points.
 constexpr double kPageWidth = 842, kPageHeight = 595;
@@ -143,11 +147,11 @@ std::string without_equals(std::string s) {
     return s;
 }
 
-// "quantity [unit] (лог. шкала)": what an axis shows.
+// "quantity [unit] (log scale)": what an axis shows.
 std::string axis_text(const std::string& quantity, const std::string& unit, bool log) {
     std::string s = quantity;
-    if (!unit.empty()) s += " [" + unit + "]";
-    if (log) s += std::string(" (") + texts::kLogScale + ")";
+    if (!unit.empty()) s += " [" + typeset(unit) + "]";
+    if (log) s += " (" + said(texts::kLogScale) + ")";
     return s;
 }
 
@@ -381,6 +385,22 @@ struct Layout {
     }
 };
 
+// The length in mm of a text in letters `height` mm high, as the plotting library writes it: in
+// the sans font fontconfig gives it (DejaVu Sans), at about 1.33 times the height.
+double text_length(const std::string& s, double height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // Measured large, so that rounding each letter's advance to whole units does not show.
+    constexpr double kSize = 1000;
+    cairo_set_font_size(cr, kSize);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return e.x_advance / kSize * 1.33 * height;
+}
+
 // The heading, in smaller letters when it would not fit across the page.
 void draw_heading(const SweepPlot& plot) {
     plvpor(0.03, 0.97, Layout::kTop, 1);
@@ -476,8 +496,8 @@ struct Page {
 void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page& page,
                 PlotSummary& summary) {
     PlotSummary::PanelSummary ps;
-    ps.heading = panel.text.heading;
-    ps.unit = panel.text.unit;
+    ps.heading = said(panel.text.heading);
+    ps.unit = typeset(said(panel.text.unit));
     std::vector<std::vector<Segment>> curves;
     Range values;
     bool positive = true;
@@ -570,11 +590,11 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     plslabelfunc(nullptr, nullptr);
     plwidth(1);
 
-    fitted_mtex("t", 1.2, panel.text.heading, kHeadingHeight, 1.0);
+    fitted_mtex("t", 1.2, ps.heading, kHeadingHeight, 1.0);
     fitted_mtex("b", 3.0, axis_text(without_equals(plot.axis.label), plot.axis.unit, plot.axis.log),
                 kTextHeight, 1.1);
     fitted_mtex("l", log_y ? 5.2 : 1.5 + 0.85 * static_cast<double>(widest_label(y)),
-                axis_text(panel.text.symbol, panel.text.unit, log_y), kTextHeight, 1.0);
+                axis_text(panel.text.symbol, ps.unit, log_y), kTextHeight, 1.0);
 
     // The allowed rise (one dashed line, or one of each curve's colour where it changes), the
     // search range.
@@ -694,19 +714,20 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
                          [](const SweepPoint& p) { return p.result.has_value(); }))
             continue;
         const int n = static_cast<int>(i);
-        entries.push_back({several ? c.name : texts::kOptimum, curve_colour_index(n),
+        entries.push_back({several ? c.name : said(texts::kOptimum), curve_colour_index(n),
                            curve_line_style(n), curve_marker(n)});
     }
     entries.push_back(
-        {page.one_allowed ? texts::kAllowedRise : texts::kAllowedRiseOfCurve, kInk, kDashed});
-    if (marks.range) entries.push_back({texts::kSearchRange, kRangeColour, kRangeStyle});
-    if (marks.on_bound) entries.push_back({texts::kOnBound, kInk, 0, kSquare, kMarkSize});
-    if (marks.exceeded) entries.push_back({texts::kRiseExceeded, kMark, 0, kCircle, kMarkSize});
-    if (marks.refused) entries.push_back({texts::kRefused, kMark, 0, kCross, kMarkSize});
+        {said(page.one_allowed ? texts::kAllowedRise : texts::kAllowedRiseOfCurve), kInk, kDashed});
+    if (marks.range) entries.push_back({said(texts::kSearchRange), kRangeColour, kRangeStyle});
+    if (marks.on_bound) entries.push_back({said(texts::kOnBound), kInk, 0, kSquare, kMarkSize});
+    if (marks.exceeded)
+        entries.push_back({said(texts::kRiseExceeded), kMark, 0, kCircle, kMarkSize});
+    if (marks.refused) entries.push_back({said(texts::kRefused), kMark, 0, kCross, kMarkSize});
     if (page.shown.size() < plot.curves.size())
-        entries.push_back({texts::kCurvesShownBefore + std::to_string(page.shown.size()) +
-                           texts::kCurvesShownMiddle + std::to_string(plot.curves.size()) +
-                           texts::kCurvesShownAfter});
+        entries.push_back({base::format(
+            texts::curves_shown(plot.curves.size()),
+            {std::to_string(page.shown.size()), std::to_string(plot.curves.size())})});
 
     double ax, ay;
     mm_per_unit(ax, ay);
@@ -714,7 +735,7 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
     double top = 1 - 1.0 / ay;
     if (several && !plot.legend_title.empty()) {
         plschr(kHeadingHeight, 1);
-        plptex(pad, top - kHeadingHeight / ay, 1, 0, 0, plain(plot.legend_title).c_str());
+        plptex(pad, top - kHeadingHeight / ay, 1, 0, 0, plain(typeset(plot.legend_title)).c_str());
         plschr(kTextHeight, 1);
         top -= kHeadingHeight * 2.2 / ay;
     }
@@ -735,7 +756,12 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
         }
         if (e.shape >= 0) marker(static_cast<Shape>(e.shape), x + sample / 2, y, e.size);
         plcol0(kInk);
+        // In smaller letters where the text would run past its column.
+        const double room = (column_width - sample - 2 * pad) * ax,
+                     length = text_length(e.text, kTextHeight);
+        if (length > room) plschr(kTextHeight * room / length, 1);
         plptex(x + sample + pad, y - kTextHeight * 0.35 / ay, 1, 0, 0, plain(e.text).c_str());
+        plschr(kTextHeight, 1);
         summary.legend.push_back(e.text);
     }
 }
@@ -758,10 +784,10 @@ Status check(const SweepPlot& plot) {
     for (const SweepCurve& c : plot.curves)
         for (const SweepPoint& p : c.points) {
             any = true;
-            if (!std::isfinite(p.value)) return Status::Error(texts::kValueNotANumber);
-            if (plot.axis.log && p.value <= 0) return Status::Error(texts::kNotPositiveOnLog);
+            if (!std::isfinite(p.value)) return Status::Error(said(texts::kValueNotANumber));
+            if (plot.axis.log && p.value <= 0) return Status::Error(said(texts::kNotPositiveOnLog));
         }
-    if (!any) return Status::Error(texts::kNoRows);
+    if (!any) return Status::Error(said(texts::kNoRows));
     return Status::Ok();
 }
 
@@ -870,26 +896,6 @@ std::string with_plain_characters(std::string_view svg) {
     return out;
 }
 
-// A title element first in the SVG, as the PDF has its title.
-std::string with_title(std::string svg, const std::string& title) {
-    const std::size_t open = svg.find("<svg");
-    const std::size_t end = open == std::string::npos ? open : svg.find('>', open);
-    if (end == std::string::npos) return svg;
-    std::string escaped;
-    for (char c : title) {
-        if (c == '<')
-            escaped += "&lt;";
-        else if (c == '&')
-            escaped += "&amp;";
-        else if (c == '>')
-            escaped += "&gt;";
-        else
-            escaped += c;
-    }
-    svg.insert(end + 1, "\n  <title>" + escaped + "</title>");
-    return svg;
-}
-
 std::mutex plot_lock;
 
 }  // namespace
@@ -899,17 +905,17 @@ Status write_sweep_plot(const std::filesystem::path& file, const SweepPlot& plot
     if (Status st = check(plot); !st) return st;
     const std::optional<PictureFormat> format = format_of(file);
     const bool svg = format == PictureFormat::svg;
-    const std::string title = plot.title.empty() ? texts::kDocumentTitle : plot.title;
+    const std::string title = plot.title.empty() ? said(texts::kDocumentTitle) : plot.title;
 
     PlotSummary drawn;
     const std::lock_guard<std::mutex> lock(plot_lock);
     if (format && !has_driver(svg ? "svg" : "extcairo"))
-        return Status::Error(svg ? texts::kNoSvgDriver : texts::kNoCairoDriver);
+        return Status::Error(said(svg ? texts::kNoSvgDriver : texts::kNoCairoDriver));
     std::string aborted;
     const auto failed = [&]() -> Status {
         if (aborted.empty()) return Status::Ok();
-        return Status::Error(std::string(texts::kCannotPlot) + " «" + file.string() +
-                             "»: " + aborted + ".");
+        return Status::Error(
+            base::format(said(texts::kCannotPlot), {in_quotes(file.string()), aborted}));
     };
     abort_messages = &aborted;
     plsabort(on_plot_abort);
@@ -921,22 +927,19 @@ Status write_sweep_plot(const std::filesystem::path& file, const SweepPlot& plot
             std::size_t size = 0;
             FILE* memory = open_memstream(&buffer, &size);
             if (!memory)
-                return Status::Error(std::string(texts::kCannotPlot) + " «" + file.string() + "».");
+                return Status::Error(
+                    base::format(said(texts::kCannotPlotInMemory), {in_quotes(file.string())}));
             {
                 const PlotStream stream(memory);
                 draw_page(plot, drawn);
             }
-            bytes = with_title(with_plain_characters(std::string_view(buffer, size)), title);
+            bytes = svg_with_title(with_plain_characters(std::string_view(buffer, size)), title);
             std::free(buffer);
             return failed();
         });
     } else {
         st = write_picture(file, kPageWidth, kPageHeight, [&](cairo_t* cr) {
-            cairo_surface_t* surface = cairo_get_target(cr);
-            if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF) {
-                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-                cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "trafo-calc");
-            }
+            set_pdf_title(cr, title);
             {
                 const PlotStream stream(cr);
                 draw_page(plot, drawn);

@@ -2,57 +2,70 @@
 // headings, symbols and units, the legend's entries, the swept parameters' names and the plot's
 // own refusals. The plot and the code that turns sweeps into plots take their words from here
 // and nowhere else.
+//
+// Each is a message in its English form, translated where it is used (base::tr): under a Russian
+// translator the plot reads as it always has. An English unit writes its powers and products in
+// ASCII (dm^3, V*A), as every message does; the plot shows them typeset (dm³, V·A).
 #pragma once
 
 #include <array>
 
+#include "base/i18n.h"
+
 namespace trafo::pictures::plot_texts {
+
+using base::tr_mark;
 
 // The page's heading: by core type, and when the core type is itself swept.
 inline constexpr std::array<const char*, 2> kTitle = {
-    "Результаты оптимизации броневого трансформатора",
-    "Результаты оптимизации тороидального трансформатора"};
-inline constexpr const char* kTitleAnyCore = "Результаты оптимизации трансформатора";
+    tr_mark("Shell-type transformer optimisation results"),
+    tr_mark("Toroidal transformer optimisation results")};
+inline constexpr const char* kTitleAnyCore = tr_mark("Transformer optimisation results");
 // The page's document title (a PDF's metadata) when the heading is empty.
-inline constexpr const char* kDocumentTitle = "График оптимизации трансформатора";
+inline constexpr const char* kDocumentTitle = tr_mark("Transformer optimisation plot");
 
-// A panel: its heading, the quantity's symbol and its unit on the vertical axis.
+// A panel: its heading, the quantity's symbol and its unit on the vertical axis (the symbols
+// read alike in every language).
 struct PanelText {
     const char* heading;
     const char* symbol;
     const char* unit;
 };
-inline constexpr PanelText kMass{"Масса трансформатора", "Gk + Gc", "кг"};
-inline constexpr PanelText kVolumeDm3{"Объем трансформатора", "V", "дм³"};
-inline constexpr PanelText kVolumeCm3{"Объем трансформатора", "V", "см³"};
-inline constexpr PanelText kTemperature{"Перегрев", "t", "град"};
-inline constexpr PanelText kEfficiency{"Коэффициент полезного действия", "kpd", "%"};
-inline constexpr PanelText kCoreLosses{"Потери мощности в сердечнике", "Pc", "Вт"};
-inline constexpr PanelText kWindingLosses{"Потери мощности в обмотках", "Pk", "Вт"};
-inline constexpr PanelText kInduction{"Оптимальная рабочая индукция", "B", "Тл"};
-inline constexpr PanelText kCurrentDensity{"Оптимальная плотность тока", "j", "А/мм²"};
-inline constexpr PanelText kSizeX{"Относительный размер X", "X", ""};
-inline constexpr PanelText kSizeY{"Относительный размер Y", "Y", ""};
-inline constexpr PanelText kSizeZ{"Относительный размер Z", "Z", ""};
+inline constexpr PanelText kMass{tr_mark("Transformer mass"), "Gk + Gc", tr_mark("kg")};
+inline constexpr PanelText kVolumeDm3{tr_mark("Transformer volume"), "V", tr_mark("dm^3")};
+inline constexpr PanelText kVolumeCm3{tr_mark("Transformer volume"), "V", tr_mark("cm^3")};
+inline constexpr PanelText kTemperature{tr_mark("Temperature rise"), "t", tr_mark("deg")};
+inline constexpr PanelText kEfficiency{tr_mark("Efficiency"), "kpd", "%"};
+inline constexpr PanelText kCoreLosses{tr_mark("Power losses in the core"), "Pc", tr_mark("W")};
+inline constexpr PanelText kWindingLosses{tr_mark("Power losses in the windings"), "Pk",
+                                          tr_mark("W")};
+inline constexpr PanelText kInduction{tr_mark("Optimal working induction"), "B", tr_mark("T")};
+inline constexpr PanelText kCurrentDensity{tr_mark("Optimal current density"), "j",
+                                           tr_mark("A/mm^2")};
+inline constexpr PanelText kSizeX{tr_mark("Relative size X"), "X", ""};
+inline constexpr PanelText kSizeY{tr_mark("Relative size Y"), "Y", ""};
+inline constexpr PanelText kSizeZ{tr_mark("Relative size Z"), "Z", ""};
 
 // Said after an axis's quantity when the axis is logarithmic.
-inline constexpr const char* kLogScale = "лог. шкала";
+inline constexpr const char* kLogScale = tr_mark("log scale");
 
 // The legend.
-inline constexpr const char* kOptimum = "оптимум";
-inline constexpr const char* kAllowedRise = "допустимый перегрев";
-inline constexpr const char* kAllowedRiseOfCurve = "допустимый перегрев (штрихи цвета кривой)";
-inline constexpr const char* kSearchRange = "границы диапазона поиска";
-inline constexpr const char* kOnBound = "переменная на границе диапазона";
-inline constexpr const char* kRiseExceeded = "перегрев выше допустимого";
-inline constexpr const char* kRefused = "на оси: расчет отклонен";
-// "shown: 12 of 200 curves", when there are more curves than the legend can take.
-inline constexpr const char* kCurvesShownBefore = "показаны ";
-inline constexpr const char* kCurvesShownMiddle = " из ";
-inline constexpr const char* kCurvesShownAfter = " кривых";
+inline constexpr const char* kOptimum = tr_mark("optimum");
+inline constexpr const char* kAllowedRise = tr_mark("allowed temperature rise");
+inline constexpr const char* kAllowedRiseOfCurve =
+    tr_mark("allowed temperature rise (dashes of the curve's colour)");
+inline constexpr const char* kSearchRange = tr_mark("bounds of the search range");
+inline constexpr const char* kOnBound = tr_mark("variable on a bound of its range");
+inline constexpr const char* kRiseExceeded = tr_mark("temperature rise above the allowed one");
+inline constexpr const char* kRefused = tr_mark("on the axis: calculation refused");
+// "shown: 12 of 200 curves", when there are more curves than the legend can take: the pattern,
+// by the count of all curves.
+inline const char* curves_shown(unsigned long all) {
+    return base::trn("shown: {1} of {2} curve", "shown: {1} of {2} curves", all);
+}
 
 // A swept parameter as an axis or the legend names it: its name on the command line, its
-// description, its symbol and unit.
+// description, its symbol and unit (all but the name translated where they are shown).
 struct ParameterText {
     const char* name;
     const char* description;
@@ -60,55 +73,57 @@ struct ParameterText {
     const char* unit;
 };
 inline constexpr std::array<ParameterText, 31> kParameters = {{
-    {"Ko", "Коэффициент заполнения окна", "Ко", ""},
-    {"Kc", "Коэффициент заполнения сердечника", "Кс", ""},
-    {"Kf", "Коэффициент формы фазного напряжения", "Кf", ""},
-    {"R", "Отношение плотностей тока обмоток", "R", ""},
-    {"Pg", "Габаритная мощность на фазу", "Pг", "В·А"},
-    {"B1", "Базовая индукция", "B1", "Тл"},
-    {"AF", "Показатель степени при магнитной индукции", "AF", ""},
-    {"Fn", "Начальное значение частоты", "Fн", "Гц"},
-    {"Fk", "Конечное значение частоты", "Fк", "Гц"},
-    {"GMH", "Начальное значение частотного коэффициента потерь", "GMH", ""},
-    {"GMK", "Конечное значение частотного коэффициента потерь", "GMK", ""},
-    {"gc", "Удельный вес материала магнитопровода", "gc", "г/см³"},
-    {"F1", "Базовая частота", "F1", "Гц"},
-    {"P1", "Удельные потери при B1 и F1", "P1", "Вт/кг"},
-    {"am", "Коэффициент теплоотдачи с поверхности", "am", "Вт/(см²·град)"},
-    {"gk", "Удельный вес материала обмоток", "gk", "г/см³"},
-    {"t", "Допустимый перегрев", "t", "град"},
-    {"F", "Рабочая частота", "F", "Гц"},
-    {"B.lo", "Нижняя граница индукции", "B от", "Тл"},
-    {"B.hi", "Верхняя граница индукции", "B до", "Тл"},
-    {"j.lo", "Нижняя граница плотности тока", "j от", "А/мм²"},
-    {"j.hi", "Верхняя граница плотности тока", "j до", "А/мм²"},
-    {"X.lo", "Нижняя граница размера X", "X от", ""},
-    {"X.hi", "Верхняя граница размера X", "X до", ""},
-    {"Y.lo", "Нижняя граница размера Y", "Y от", ""},
-    {"Y.hi", "Верхняя граница размера Y", "Y до", ""},
-    {"Z.lo", "Нижняя граница размера Z", "Z от", ""},
-    {"Z.hi", "Верхняя граница размера Z", "Z до", ""},
-    {"core", "Тип сердечника", "сердечник", ""},
-    {"criterion", "Критерий оптимизации", "критерий", ""},
-    {"material", "Материал сердечника", "материал", ""},
+    {"Ko", tr_mark("Window fill factor"), tr_mark("Ko"), ""},
+    {"Kc", tr_mark("Core fill factor"), tr_mark("Kc"), ""},
+    {"Kf", tr_mark("Form factor of the phase voltage"), tr_mark("Kf"), ""},
+    {"R", tr_mark("Ratio of the windings' current densities"), "R", ""},
+    {"Pg", tr_mark("Overall power per phase"), tr_mark("Pg"), tr_mark("V*A")},
+    {"B1", tr_mark("Base induction"), "B1", tr_mark("T")},
+    {"AF", tr_mark("Exponent of the induction"), "AF", ""},
+    {"Fn", tr_mark("Initial frequency"), tr_mark("Fn"), tr_mark("Hz")},
+    {"Fk", tr_mark("Final frequency"), tr_mark("Fk"), tr_mark("Hz")},
+    {"GMH", tr_mark("Initial frequency loss exponent"), "GMH", ""},
+    {"GMK", tr_mark("Final frequency loss exponent"), "GMK", ""},
+    {"gc", tr_mark("Density of the core material"), "gc", tr_mark("g/cm^3")},
+    {"F1", tr_mark("Base frequency"), "F1", tr_mark("Hz")},
+    {"P1", tr_mark("Specific loss at B1 and F1"), "P1", tr_mark("W/kg")},
+    {"am", tr_mark("Surface heat-transfer coefficient"), "am", tr_mark("W/(cm^2*deg)")},
+    {"gk", tr_mark("Density of the winding material"), "gk", tr_mark("g/cm^3")},
+    {"t", tr_mark("Allowed temperature rise"), "t", tr_mark("deg")},
+    {"F", tr_mark("Working frequency"), "F", tr_mark("Hz")},
+    {"B.lo", tr_mark("Lower bound of the induction"), tr_mark("B from"), tr_mark("T")},
+    {"B.hi", tr_mark("Upper bound of the induction"), tr_mark("B to"), tr_mark("T")},
+    {"j.lo", tr_mark("Lower bound of the current density"), tr_mark("j from"), tr_mark("A/mm^2")},
+    {"j.hi", tr_mark("Upper bound of the current density"), tr_mark("j to"), tr_mark("A/mm^2")},
+    {"X.lo", tr_mark("Lower bound of size X"), tr_mark("X from"), ""},
+    {"X.hi", tr_mark("Upper bound of size X"), tr_mark("X to"), ""},
+    {"Y.lo", tr_mark("Lower bound of size Y"), tr_mark("Y from"), ""},
+    {"Y.hi", tr_mark("Upper bound of size Y"), tr_mark("Y to"), ""},
+    {"Z.lo", tr_mark("Lower bound of size Z"), tr_mark("Z from"), ""},
+    {"Z.hi", tr_mark("Upper bound of size Z"), tr_mark("Z to"), ""},
+    {"core", tr_mark("Core type"), tr_mark("core"), ""},
+    {"criterion", tr_mark("Optimisation criterion"), tr_mark("criterion"), ""},
+    {"material", tr_mark("Core material"), tr_mark("material"), ""},
 }};
 
-// The words of the options, in the order of their flags.
-inline constexpr std::array<const char*, 2> kCoreWords = {"броневой", "тороидальный"};
-inline constexpr std::array<const char*, 2> kCriterionWords = {"минимум массы", "минимум объема"};
-inline constexpr std::array<const char*, 3> kMaterialWords = {"феррит", "пермаллой",
-                                                              "электротехническая сталь"};
+// The materials' words as the legend gives them, in the order of their flag (the core types'
+// and the criteria's are run/texts.h's core_type_text and criterion_text).
+inline constexpr std::array<const char*, 3> kMaterialWords = {
+    tr_mark("ferrite"), tr_mark("permalloy"), tr_mark("electrical steel")};
 
 // The plot's refusals.
-inline constexpr const char* kNoRows = "График: нет ни одной строки расчета.";
+inline constexpr const char* kNoRows = tr_mark("Plot: not a single row was calculated.");
 inline constexpr const char* kValueNotANumber =
-    "График: значение параметра по оси не является числом.";
+    tr_mark("Plot: a value of the parameter on the axis is not a number.");
 inline constexpr const char* kNotPositiveOnLog =
-    "График: на логарифмической оси все значения параметра должны быть больше нуля.";
-inline constexpr const char* kNoCairoDriver =
-    "Графики не построить: у библиотеки PLplot нет драйвера Cairo (пакет plplot-driver-cairo).";
+    tr_mark("Plot: on a logarithmic axis every value of the parameter must be above zero.");
+inline constexpr const char* kNoCairoDriver = tr_mark(
+    "No plots can be drawn: the PLplot library has no Cairo driver (package "
+    "plplot-driver-cairo).");
 inline constexpr const char* kNoSvgDriver =
-    "Графики не построить: у библиотеки PLplot нет драйвера SVG.";
-inline constexpr const char* kCannotPlot = "Не удалось построить график";
+    tr_mark("No plots can be drawn: the PLplot library has no SVG driver.");
+// The plot's file, and what the plotting library said when it gave up.
+inline constexpr const char* kCannotPlot = tr_mark("Could not draw the plot {1}: {2}.");
+inline constexpr const char* kCannotPlotInMemory = tr_mark("Could not draw the plot {1}.");
 
 }  // namespace trafo::pictures::plot_texts

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/i18n.h"
 #include "run/calculation.h"
 #include "run/file_writer.h"
 #include "run/status.h"
@@ -13,7 +14,7 @@ namespace trafo::pictures {
 
 // Changes whenever the table or a type it passes changes, so that a plug-in of another build is
 // refused rather than called.
-constexpr int kPluginInterface = 3;
+constexpr int kPluginInterface = 4;
 
 // How the pictures' files are written: by default with the plug-in's own replace_file; the
 // program that opens the plug-in gives its own, so that its guard against ending signals
@@ -31,7 +32,9 @@ struct PluginFunctions {
 }  // namespace trafo::pictures
 
 // The table, when `interface` is the plug-in's kPluginInterface; null otherwise. The pictures are
-// written with `writer` from then on.
+// written with `writer` from then on, and their words are `translator`'s: the plug-in's own copy
+// of the base library would otherwise keep its built-in Russian catalogue, whatever the program
+// speaks.
 extern "C" const trafo::pictures::PluginFunctions* trafo_pictures_plugin(
-    int interface, trafo::pictures::PictureWriter writer);
+    int interface, trafo::pictures::PictureWriter writer, base::Translator translator);
 inline constexpr const char* kPicturesPluginEntry = "trafo_pictures_plugin";
