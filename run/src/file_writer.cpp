@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ending_signals.h"
 #include "base/i18n.h"
 #include "run/texts.h"
 
@@ -337,18 +338,6 @@ Status replace_file(const std::string& path, const FileContents& contents, const
 
 namespace {
 
-// Every signal whose default action ends the process.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
-
 // What each signal did before the handler took it (indexed by the signal's number).
 struct sigaction g_previous[_NSIG];
 
@@ -392,7 +381,7 @@ void guard_file_writes_against_signals() {
         if (sigaction(sig, nullptr, &g_previous[sig]) == 0 && g_previous[sig].sa_handler != SIG_IGN)
             sigaction(sig, &sa, nullptr);
     };
-    for (int sig : kEndingSignals) take(sig);
+    for (int sig : base::kEndingSignals) take(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig);
 }
 

@@ -20,6 +20,7 @@
 #include <exception>
 #include <string>
 
+#include "base/ending_signals.h"
 #include "text/chars.h"
 #include "tui/terminal/backend.h"
 #include "tui/terminal/keymap.h"
@@ -49,17 +50,6 @@ namespace {
 constexpr char kMouseDragOn[] = "\033[?1002h";
 // Every mouse report mode off: the one above, and those ncurses may have set.
 constexpr char kMouseOff[] = "\033[?1002l\033[?1006l\033[?1003l\033[?1000l";
-
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
 
 std::atomic<bool> g_active{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads g_active");
@@ -164,7 +154,7 @@ void InstallRestorers() {
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN)
             sigaction(sig, &sa, nullptr);
     };
-    for (int sig : kEndingSignals) take(sig);
+    for (int sig : base::kEndingSignals) take(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig);
 }
 
