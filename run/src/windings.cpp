@@ -22,6 +22,9 @@ bool read_voltage(std::string_view text, double& out) {
 
 // Whole turns up to this many; more means a voltage that no core of this size can carry.
 constexpr double kMaxTurns = 1e15;
+// Parallel wires of the largest diameter up to this many (a count that an int holds); more means a
+// current that no core of this size can carry.
+constexpr double kMaxParallel = 1e9;
 
 }  // namespace
 
@@ -60,6 +63,13 @@ Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& 
         return Status::Error(
             base::tr("The windings at these voltages would need more than 1e15 turns: check the "
                      "voltages."));
+    const double i1 = pg / voltages.first, i2 = pg / voltages.second;
+    const double q1 = i1 / j, q2 = i2 / (1.05 * ratio * j);
+    const double largest = kWireDiameters.back(), largest_area = M_PI * largest * largest / 4;
+    if (!(q1 <= kMaxParallel * largest_area) || !(q2 <= kMaxParallel * largest_area))
+        return Status::Error(
+            base::tr("The windings at these voltages would need more than 1e9 parallel wires: "
+                     "check the voltages."));
 
     auto winding = [](double u, double turns, double current, double section) {
         Winding d;
@@ -72,9 +82,8 @@ Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& 
         return d;
     };
     // The second winding runs at 1.05·R times the first's current density in both models.
-    const double i1 = pg / voltages.first, i2 = pg / voltages.second;
-    w.first = winding(voltages.first, n1, i1, i1 / j);
-    w.second = winding(voltages.second, n2, i2, i2 / (1.05 * ratio * j));
+    w.first = winding(voltages.first, n1, i1, q1);
+    w.second = winding(voltages.second, n2, i2, q2);
 
     if (r.options.F1 == 0) {
         w.window_mm2 = r.geometry.mm("cok").value_or(0) * r.geometry.mm("hok").value_or(0);

@@ -126,4 +126,27 @@ TEST(Windings, VoltagesTextNeedsTwoNumbersAboveZero) {
     }
 }
 
+// Voltages absurd for the core: too many turns, or a current that would need more parallel wires
+// than a count holds. Both are refused, never a negative or wrapped count.
+TEST(Windings, AbsurdVoltagesAreRefused) {
+    for (const trafo::Voltages v : {trafo::Voltages{1e-30, 1e30}, trafo::Voltages{1e-30, 1e-30},
+                                    trafo::Voltages{230, 1e-20}}) {
+        Unit1::reset_state();
+        trafo::TPar par;
+        trafo::TMyBound bound;
+        trafo::TRes res;
+        trafo::fill_default_params(par);
+        trafo::fill_default_bounds(bound);
+        trafo::CalcControl control;
+        control.voltages = v;
+        CalcReport r;
+        const trafo::Status st = trafo::Equals(par, bound, res, &r, control);
+        EXPECT_FALSE(st.ok()) << v.first << "," << v.second;
+        if (r.windings) {
+            EXPECT_GT(r.windings->first.wire.parallel, 0);
+            EXPECT_GT(r.windings->second.wire.parallel, 0);
+        }
+    }
+}
+
 }  // namespace

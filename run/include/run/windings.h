@@ -54,8 +54,8 @@ struct Windings {
     bool overfilled = false;  // fill above Ko: the chosen wires do not fit as the model assumed
 };
 
-// The windings of the report's optimum for the voltages. Refuses turns that do not fit in a
-// 64-bit count (a voltage absurdly high for the core).
+// The windings of the report's optimum for the voltages. Refuses more than 1e15 turns or 1e9
+// parallel wires (a voltage absurdly high or low for the core).
 Status design_windings(const CalcReport& report, const Voltages& voltages, Windings& out);
 
 }  // namespace trafo
