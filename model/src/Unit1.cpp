@@ -155,8 +155,8 @@ void search(a1& v, const a1& lo, const a1& hi, Real& f, ext min_step) {
 }
 
 template <bool toroidal>
-bool search_checked(a1& v, const a1& lo, const a1& hi, Real& f,
-                    const std::function<bool()>& go_on) {
+bool search_checked(a1& v, const a1& lo, const a1& hi, Real& f, const std::function<bool()>& go_on,
+                    ext min_step) {
     struct Stopped {};
     Objective<toroidal, true> objective(state);
     bool completed = true;
@@ -167,7 +167,7 @@ bool search_checked(a1& v, const a1& lo, const a1& hi, Real& f,
                     throw Stopped{};
                 return objective(p);
             },
-            v, lo, hi, f, eps);
+            v, lo, hi, f, min_step);
     } catch (const Stopped&) {
         completed = false;
     }
@@ -188,9 +188,9 @@ void opth_to_step(a1& v, const a1& lo, const a1& hi, Real& f, ext min_step) {
         search<false>(v, lo, hi, f, min_step);
 }
 
-bool opth_checked(a1& v, a1 lo, a1 hi, Real& f, const std::function<bool()>& go_on) {
-    return state.F1 == 1 ? search_checked<true>(v, lo, hi, f, go_on)
-                         : search_checked<false>(v, lo, hi, f, go_on);
+bool opth_checked(a1& v, a1 lo, a1 hi, Real& f, const std::function<bool()>& go_on, ext min_step) {
+    return state.F1 == 1 ? search_checked<true>(v, lo, hi, f, go_on, min_step)
+                         : search_checked<false>(v, lo, hi, f, go_on, min_step);
 }
 
 DomainCheck check_domain(const a2& inputs, const a1& lower, const a1& upper, std::uint8_t core) {

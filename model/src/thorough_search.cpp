@@ -87,8 +87,8 @@ private:
 // COBYLA over the variables whose bounds differ, in coordinates scaled to [0, 1].
 class Polish {
 public:
-    Polish(Evaluator& evaluator, const a1& lo, const a1& hi)
-        : evaluator_(evaluator), lo_(lo), hi_(hi) {
+    Polish(Evaluator& evaluator, const a1& lo, const a1& hi, const std::function<bool()>& go_on)
+        : evaluator_(evaluator), lo_(lo), hi_(hi), go_on_(go_on) {
         for (int k = 1; k <= n; ++k)
             if (hi[k] > lo[k]) free_.push_back(k);
     }
@@ -103,8 +103,10 @@ public:
             u[i] = std::clamp(static_cast<double>((start.x[k] - lo_[k]) / (hi_[k] - lo_[k])), 0.0,
                               1.0);
         }
+        if (stopped_) return start;
         nlopt_opt opt = nlopt_create(NLOPT_LN_COBYLA, dims);
         if (!opt) return start;
+        opt_ = opt;
         nlopt_set_lower_bounds(opt, lower.data());
         nlopt_set_upper_bounds(opt, upper.data());
         nlopt_set_min_objective(opt, &Polish::objective, this);
@@ -116,8 +118,12 @@ public:
         double f = 0;
         nlopt_optimize(opt, u.data(), &f);
         nlopt_destroy(opt);
+        opt_ = nullptr;
+        if (stopped_) return start;
         return evaluator_.candidate(point(u.data()));
     }
+
+    bool stopped() const { return stopped_; }
 
 private:
     a1 point(const double* u) const {
@@ -135,6 +141,13 @@ private:
     const Evaluator::Value& value(const double* u) {
         const a1 x = point(u);
         if (!known_ || !(x == last_)) {
+            if (stopped_ || (go_on_ && !go_on_())) [[unlikely]] {
+                // Asked to end: NLopt is told so and gets a value that it will not keep.
+                stopped_ = true;
+                nlopt_force_stop(opt_);
+                static const Evaluator::Value kStop{1e20_x, 1e20_x};
+                return kStop;
+            }
             last_ = x;
             value_ = evaluator_.at(x);
             known_ = true;
@@ -154,6 +167,9 @@ private:
 
     Evaluator& evaluator_;
     a1 lo_, hi_, base_, last_;
+    const std::function<bool()>& go_on_;
+    nlopt_opt opt_ = nullptr;
+    bool stopped_ = false;
     std::vector<int> free_;
     bool known_ = false;
     Evaluator::Value value_;
@@ -176,7 +192,8 @@ bool better(const Candidate& a, const Candidate& b) {
 
 }  // namespace
 
-ThoroughSearch thorough_search(const a1* seeds, int seed_count) {
+ThoroughSearch thorough_search(const a1* seeds, int seed_count,
+                               const std::function<bool()>& go_on) {
     const State before = state;
     const long count_before = state.fc_count;
     const a1 lo = state.xl, hi = state.xp;
@@ -189,7 +206,17 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count) {
         a1 x;
         for (int k = 1; k <= n; ++k) x[k] = lo[k] + halton(i, kBases[k - 1]) * (hi[k] - lo[k]);
         Real f;
-        opth_to_step(x, lo, hi, f, kStartStep);
+        if (!go_on) {
+            opth_to_step(x, lo, hi, f, kStartStep);
+        } else if (!opth_checked(x, lo, hi, f, go_on, kStartStep)) {
+            ThoroughSearch r;
+            r.stopped = true;
+            r.evaluations = state.fc_count - count_before;
+            const long count = state.fc_count;
+            state = before;
+            state.fc_count = count;
+            return r;
+        }
         ends.push_back(evaluator.candidate(x));
     }
     // By criterion alone: an end a hair above the limit is often the nearest to the optimum, and
@@ -209,7 +236,7 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count) {
             if (distance(c.x, d->x, lo, hi) < kDistinct) far = false;
         if (far) chosen.push_back(&c);
     }
-    Polish polish(evaluator, lo, hi);
+    Polish polish(evaluator, lo, hi, go_on);
     Candidate polished;
     for (const Candidate* c : chosen) {
         const Candidate p = polish.from(*c, kBriefEvaluations, 0);
@@ -226,6 +253,7 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count) {
     state = before;
     state.fc_count = before.fc_count + made;
     ThoroughSearch r;
+    r.stopped = polish.stopped();
     r.found = best.within;
     r.x = best.x;
     r.criterion = best.criterion;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -142,21 +143,30 @@ CalcReport::Run run_report(const Unit1::State& m, long evaluations) {
 // no cost; with either, the same search (objective, bounds and smallest step of opth) that stops
 // before an evaluation past the limit, or when the hook, called every control.progress_interval
 // evaluations, asks it to. False when stopped.
-bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, long count_before) {
-    if (due == 0 && !control.progress) {
-        Unit1::opth(m.x, m.xl, m.xp, m.fop);
-        return true;
-    }
+// The question a watched or limited search asks before each evaluation: the progress hook every
+// interval, and the evaluation limit. Empty when nothing watches or limits the calculation.
+std::function<bool()> watch(Unit1::State& m, const CalcControl& control, long due, int run,
+                            long count_before) {
+    if (due == 0 && !control.progress) return {};
     const long interval = std::max(1L, control.progress_interval);
     long next_report = m.fc_count - (m.fc_count - count_before) % interval + interval;
-    return Unit1::opth_checked(m.x, m.xl, m.xp, m.fop, [&] {
+    return [&m, &control, due, run, count_before, interval, next_report]() mutable {
         if (m.fc_count >= next_report) [[unlikely]] {
             next_report += interval;
             if (control.progress && !control.progress(CalcProgress{run, m.fc_count - count_before}))
                 return false;
         }
         return due == 0 || m.fc_count < due;
-    });
+    };
+}
+
+bool optimise(Unit1::State& m, const CalcControl& control, long due, int run, long count_before) {
+    const std::function<bool()> go_on = watch(m, control, due, run, count_before);
+    if (!go_on) {
+        Unit1::opth(m.x, m.xl, m.xp, m.fop);
+        return true;
+    }
+    return Unit1::opth_checked(m.x, m.xl, m.xp, m.fop, go_on);
 }
 Status over_limit_error(const CalcControl& control) {
     return Status::Error(base::format(
@@ -232,12 +242,15 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     if (r.search.exact_found) r.search.exact_criterion = (m.F2 == 0 ? m.Ves1 : m.Vf1).value();
 
     if (control.search == Search::thorough) {
-        const ThoroughSearch found = thorough_search(ends, 9);
-        if (due != 0 && m.fc_count > due) {
+        const ThoroughSearch found =
+            thorough_search(ends, 9, watch(m, control, due, 9, count_before));
+        if (found.stopped || (due != 0 && m.fc_count > due)) {
             const long made = m.fc_count - count_before;
+            const bool over_limit = due != 0 && m.fc_count >= due;
             m = before;
             real_faults = 0;
             if (report) report->evaluations = made;
+            if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
             return over_limit_error(control);
         }
         if (!found.found) {

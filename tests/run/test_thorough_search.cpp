@@ -184,18 +184,34 @@ TEST(ThoroughSearch, RefusedWhereNothingKeepsWithinTheRise) {
     EXPECT_NE(st.message().find("перегрев"), std::string::npos) << st.message();
 }
 
-TEST(ThoroughSearch, CountsAgainstTheEvaluationLimit) {
+TEST(ThoroughSearch, StopsAtTheEvaluationLimit) {
     const Problem p{0, 0, "1270", "12000", 0};
-    CalcReport r;
-    ASSERT_TRUE(calculate(p, Search::exact, r).ok());
+    CalcReport exact, whole;
+    ASSERT_TRUE(calculate(p, Search::exact, exact).ok());
+    ASSERT_TRUE(calculate(p, Search::thorough, whole).ok());
+    // A limit met among the starts' searches, and one met in the polish at the end.
+    for (const long limit : {exact.evaluations + 10, whole.evaluations - 20}) {
+        Unit1::reset_state();
+        Texts t = texts_of(p);
+        trafo::CalcControl control;
+        control.search = Search::thorough;
+        control.max_evaluations = limit;
+        CalcReport r;
+        const trafo::Status st = trafo::Equals(t.par, t.bound, t.res, &r, control);
+        EXPECT_FALSE(st.ok()) << limit;
+        // Stopped at the limit, as the nine runs are, not after the whole search: a very wide
+        // box must not run for minutes past it.
+        EXPECT_EQ(r.evaluations, limit);
+        EXPECT_NE(st.message().find(std::to_string(limit)), std::string::npos) << st.message();
+    }
     Unit1::reset_state();
     Texts t = texts_of(p);
     trafo::CalcControl control;
     control.search = Search::thorough;
-    control.max_evaluations = r.evaluations + 10;  // enough for the nine runs alone
-    const trafo::Status st = trafo::Equals(t.par, t.bound, t.res, &r, control);
-    EXPECT_FALSE(st.ok());
-    EXPECT_GT(r.evaluations, control.max_evaluations);
+    control.max_evaluations = whole.evaluations;  // just enough
+    CalcReport r;
+    EXPECT_TRUE(trafo::Equals(t.par, t.bound, t.res, &r, control).ok());
+    EXPECT_EQ(r.results[6].text, whole.results[6].text);
 }
 
 // The results the sweep's plot shows against frequency on the dialog's defaults, 30 points from

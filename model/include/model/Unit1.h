@@ -72,8 +72,10 @@ void opth_to_step(a1& x, const a1& xl, const a1& xp, Real& fop, ext min_step);
 
 // opth with a question before every evaluation of the objective: when go_on() says no, the
 // search ends there, x and fop are left as they stand, and the answer is false. For callers that
-// watch a long search or limit it; the search itself is the same, evaluation for evaluation.
-bool opth_checked(a1& x, a1 xl, a1 xp, Real& fop, const std::function<bool()>& go_on);
+// watch a long search or limit it; the search itself is the same, evaluation for evaluation (to
+// min_step, as opth_to_step).
+bool opth_checked(a1& x, a1 xl, a1 xp, Real& fop, const std::function<bool()>& go_on,
+                  ext min_step = eps);
 
 // Whether inputs and bounds keep every model evaluation of a search inside the models' domain:
 // every trial point lies between the bounds, so positive bounds and the inputs below suffice.

@@ -5,6 +5,8 @@
 // every run, since every start and every step is fixed.
 #pragma once
 
+#include <functional>
+
 #include "model/Unit1.h"
 
 namespace Unit1 {
@@ -14,6 +16,7 @@ struct ThoroughSearch {
     a1 x;                // the best such design
     Real criterion;      // its plain criterion, Ves or Vf by F2
     long evaluations = 0;
+    bool stopped = false;  // go_on said no: the search ended before its end, x means nothing
 };
 
 // The design of least plain criterion whose temperature rise keeps within pr[17], inside
@@ -21,6 +24,9 @@ struct ThoroughSearch {
 // optima, say) are candidates like any other, so the result is never worse than the best seed
 // that keeps within the rise. Leaves the module's outputs as they were; counts its evaluations in
 // state.fc_count like the objective does.
-ThoroughSearch thorough_search(const a1* seeds, int seed_count);
+// With go_on, it is asked before every evaluation of the starts' searches and of the polish, as
+// opth_checked asks, and a no ends the search at once (stopped).
+ThoroughSearch thorough_search(const a1* seeds, int seed_count,
+                               const std::function<bool()>& go_on = {});
 
 }  // namespace Unit1
