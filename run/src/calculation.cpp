@@ -211,21 +211,24 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     m.al = 0;
     const long count_before = m.fc_count;
     const long due = control.max_evaluations > 0 ? count_before + control.max_evaluations : 0;
+    // A search stopped by the progress hook or at the evaluation limit: nothing is kept but the
+    // count of evaluations made.
+    const auto stopped = [&] {
+        const long made = m.fc_count - count_before;
+        const bool over_limit = due != 0 && m.fc_count >= due;
+        m = before;
+        real_faults = 0;
+        if (report) report->evaluations = made;
+        if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
+        return over_limit_error(control);
+    };
     a1 ends[9];
     for (m.ial = 1; m.ial <= 9; ++m.ial) {
         const long run_start = m.fc_count;
         m.al = m.al + 0.1_x;
         for (int i = 1; i <= n; ++i) m.x[i] = m.xl[i] + m.al * (m.xp[i] - m.xl[i]);
         m.gm = m.pr[10] + (m.pr[18] - m.pr[8]) * (m.pr[11] - m.pr[10]) / (m.pr[9] - m.pr[8]);
-        if (!optimise(m, control, due, m.ial, count_before)) {
-            const long made = m.fc_count - count_before;
-            const bool over_limit = due != 0 && m.fc_count >= due;
-            m = before;
-            real_faults = 0;
-            if (report) report->evaluations = made;
-            if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
-            return over_limit_error(control);
-        }
+        if (!optimise(m, control, due, m.ial, count_before)) return stopped();
         evaluate_model(m.x);
         // The runs are compared by the plain criterion; the earlier of two equal runs stays.
         Real& best = m.F2 == 0 ? m.Ves1 : m.Vf1;
@@ -244,15 +247,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     if (control.search == Search::thorough) {
         const ThoroughSearch found =
             thorough_search(ends, 9, watch(m, control, due, 9, count_before));
-        if (found.stopped || (due != 0 && m.fc_count > due)) {
-            const long made = m.fc_count - count_before;
-            const bool over_limit = due != 0 && m.fc_count >= due;
-            m = before;
-            real_faults = 0;
-            if (report) report->evaluations = made;
-            if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
-            return over_limit_error(control);
-        }
+        if (found.stopped || (due != 0 && m.fc_count > due)) return stopped();
         if (!found.found) {
             m = before;
             real_faults = 0;
