@@ -1,7 +1,11 @@
 // The sweep plot: what each panel shows and how (its scale, its range, its marks), the legend,
 // the curves told apart, thinning of long sweeps, text kept as text in an SVG and the title of a
 // PDF; plots that cannot be drawn are refused before a file is made.
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 #include "base/i18n.h"
@@ -214,6 +218,33 @@ TEST(SweepPlot, TextsAreTextAndTheDocumentHasATitle) {
         hex += four;
     }
     EXPECT_NE(bytes(dir / "p.pdf").find("/Title <" + hex + ">"), std::string::npos);
+}
+
+// The longest texts a plot has, an input's whole label on a logarithmic axis under the rightmost
+// panels, stay on the page: no ink in the few pixels along its edges.
+TEST(SweepPlot, NothingReachesThePageEdge) {
+    pictures::SweepPlot plot = sample_plot(3);
+    plot.axis = {"Габаритная мощность на фазу Pг", "В*А", true};
+    ScratchFolder dir;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.png", plot).ok());
+    cairo_surface_t* png = cairo_image_surface_create_from_png((dir / "p.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(png);
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    constexpr int kEdge = 4;
+    int inked = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x >= kEdge && x < w - kEdge && y >= kEdge && y < h - kEdge) continue;
+            std::uint32_t px;
+            std::memcpy(&px, data + y * stride + 4 * x, 4);
+            const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+            if (r + g + b < 3 * 200) ++inked;
+        }
+    cairo_surface_destroy(png);
+    EXPECT_EQ(inked, 0);
 }
 
 TEST(SweepPlot, APlotThatCannotBeDrawnIsRefusedWithoutAFile) {

@@ -592,7 +592,7 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
 
     fitted_mtex("t", 1.2, ps.heading, kHeadingHeight, 1.0);
     fitted_mtex("b", 3.0, axis_text(without_equals(plot.axis.label), plot.axis.unit, plot.axis.log),
-                kTextHeight, 1.1);
+                kTextHeight, 1.0);
     fitted_mtex("l", log_y ? 5.2 : 1.5 + 0.85 * static_cast<double>(widest_label(y)),
                 axis_text(panel.text.symbol, ps.unit, log_y), kTextHeight, 1.0);
 
