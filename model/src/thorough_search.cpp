@@ -195,7 +195,13 @@ bool better(const Candidate& a, const Candidate& b) {
 ThoroughSearch thorough_search(const a1* seeds, int seed_count,
                                const std::function<bool()>& go_on) {
     const State before = state;
-    const long count_before = state.fc_count;
+    // Puts the module back as it was but for the count of evaluations: the number made.
+    const auto restore = [&before] {
+        const long count = state.fc_count;
+        state = before;
+        state.fc_count = count;
+        return count - before.fc_count;
+    };
     const a1 lo = state.xl, hi = state.xp;
     Evaluator evaluator(state);
 
@@ -211,10 +217,7 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count,
         } else if (!opth_checked(x, lo, hi, f, go_on, kStartStep)) {
             ThoroughSearch r;
             r.stopped = true;
-            r.evaluations = state.fc_count - count_before;
-            const long count = state.fc_count;
-            state = before;
-            state.fc_count = count;
+            r.evaluations = restore();
             return r;
         }
         ends.push_back(evaluator.candidate(x));
@@ -249,15 +252,12 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count,
         if (better(p, best)) best = p;
     }
 
-    const long made = state.fc_count - count_before;
-    state = before;
-    state.fc_count = before.fc_count + made;
     ThoroughSearch r;
     r.stopped = polish.stopped();
     r.found = best.within;
     r.x = best.x;
     r.criterion = best.criterion;
-    r.evaluations = made;
+    r.evaluations = restore();
     return r;
 }
 

@@ -26,6 +26,8 @@ constexpr double kMaxTurns = 1e15;
 // current that no core of this size can carry.
 constexpr double kMaxParallel = 1e9;
 
+double wire_area(double diameter_mm) { return M_PI * diameter_mm * diameter_mm / 4; }
+
 }  // namespace
 
 Status parse_voltages(std::string_view text, Voltages& out) {
@@ -40,12 +42,11 @@ Status parse_voltages(std::string_view text, Voltages& out) {
 }
 
 Wire choose_wire(double section_mm2) {
-    auto area = [](double d) { return M_PI * d * d / 4; };
     for (double d : kWireDiameters)
-        if (area(d) >= section_mm2) return {d, 1, area(d)};
+        if (wire_area(d) >= section_mm2) return {d, 1, wire_area(d)};
     const double largest = kWireDiameters.back();
-    const int parallel = static_cast<int>(std::ceil(section_mm2 / area(largest)));
-    return {largest, parallel, parallel * area(largest)};
+    const int parallel = static_cast<int>(std::ceil(section_mm2 / wire_area(largest)));
+    return {largest, parallel, parallel * wire_area(largest)};
 }
 
 Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& out) {
@@ -65,7 +66,7 @@ Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& 
                      "voltages."));
     const double i1 = pg / voltages.first, i2 = pg / voltages.second;
     const double q1 = i1 / j, q2 = i2 / (1.05 * ratio * j);
-    const double largest = kWireDiameters.back(), largest_area = M_PI * largest * largest / 4;
+    const double largest_area = wire_area(kWireDiameters.back());
     if (!(q1 <= kMaxParallel * largest_area) || !(q2 <= kMaxParallel * largest_area))
         return Status::Error(
             base::tr("The windings at these voltages would need more than 1e9 parallel wires: "
