@@ -156,10 +156,10 @@ const std::array<const char*, 3> kCaptionNames = {tr_mark("Optimal relative size
                                                   tr_mark("Linear sizes"), tr_mark("Power losses")};
 const char* const kTitleNames[2] = {tr_mark("Optimisation results of the shell-type transformer"),
                                     tr_mark("Optimisation results of the toroidal transformer")};
-const char* const kCriterionNames2[2] = {tr_mark("minimum mass"), tr_mark("minimum volume")};
+const char* const kCriterionTexts[2] = {tr_mark("minimum mass"), tr_mark("minimum volume")};
 const char* const kCoreTypeNames[2] = {tr_mark("shell-type"), tr_mark("toroidal")};
-const char* const kMaterialNames2[3] = {tr_mark("Ferrite"), tr_mark("Permalloy"),
-                                        tr_mark("Electrical steel")};
+const char* const kMaterialTexts[3] = {tr_mark("Ferrite"), tr_mark("Permalloy"),
+                                       tr_mark("Electrical steel")};
 
 const char* translated(const char* english) { return *english ? base::tr(english) : ""; }
 
@@ -170,9 +170,9 @@ const char* result_unit(int k) { return translated(kResultUnitNames[k - 1]); }
 const char* result_caption(std::size_t i) { return translated(kCaptionNames[i]); }
 const char* result_title(int core) { return translated(kTitleNames[core]); }
 const char* criterion_prefix() { return base::tr("Optimisation criterion: "); }
-const char* criterion_text(int criterion) { return translated(kCriterionNames2[criterion]); }
+const char* criterion_text(int criterion) { return translated(kCriterionTexts[criterion]); }
 const char* core_type_text(int core) { return translated(kCoreTypeNames[core]); }
-const char* material_text(int material) { return translated(kMaterialNames2[material]); }
+const char* material_text(int material) { return translated(kMaterialTexts[material]); }
 
 std::string in_quotes(std::string_view text) { return base::format(base::tr("\"{1}\""), {text}); }
 
