@@ -21,13 +21,6 @@ const Entry* find_russian(const char* msgid) {
     return it != last && std::strcmp(it->msgid, msgid) == 0 ? it : nullptr;
 }
 
-// The plural form of a Russian noun for n: 1, 21 … «точки»-form 0; 2–4, 22–24 … 1; else 2.
-int russian_plural_form(unsigned long n) {
-    if (n % 10 == 1 && n % 100 != 11) return 0;
-    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20)) return 1;
-    return 2;
-}
-
 const char* russian_text(const char* msgid) {
     const Entry* e = find_russian(msgid);
     return e && e->forms[0] ? e->forms[0] : msgid;
@@ -44,6 +37,12 @@ std::atomic<const char* (*)(const char*)> g_text{&russian_text};
 std::atomic<const char* (*)(const char*, const char*, unsigned long)> g_plural{&russian_plural};
 
 }  // namespace
+
+int russian_plural_form(unsigned long n) {
+    if (n % 10 == 1 && n % 100 != 11) return 0;
+    if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 10 || n % 100 >= 20)) return 1;
+    return 2;
+}
 
 void set_translator(Translator translator) {
     g_text.store(translator.text);

@@ -57,6 +57,18 @@ TEST_F(Translators, RussianPluralFormsFollowTheLastTwoDigits) {
     }
 }
 
+// The rule itself, each of its three forms told apart (the catalogue's messages spell forms 1 and
+// 2 alike, so the test above cannot see those two swapped).
+TEST(RussianPlural, ThreeFormsByTheLastTwoDigits) {
+    const struct {
+        unsigned long n;
+        int form;
+    } cases[] = {{0, 2},   {1, 0},   {2, 1},    {4, 1},    {5, 2},    {11, 2},  {12, 2},  {14, 2},
+                 {20, 2},  {21, 0},  {22, 1},   {24, 1},   {25, 2},   {101, 0}, {111, 2}, {112, 2},
+                 {121, 0}, {122, 1}, {1000, 2}, {1001, 0}, {1012, 2}, {1022, 1}};
+    for (const auto& c : cases) EXPECT_EQ(base::russian_plural_form(c.n), c.form) << c.n;
+}
+
 const char* shout(const char*) { return "SHOUT"; }
 const char* shout_plural(const char*, const char*, unsigned long n) {
     return n == 1 ? "ONE" : "MANY";

@@ -30,6 +30,10 @@ Translator russian_translator();
 // Marks a text that is translated later, where it is used (a table of names): the text itself.
 constexpr const char* tr_mark(const char* msgid) { return msgid; }
 
+// Which of the Russian catalogue's three plural forms a count takes (its Plural-Forms rule): 0 for
+// 1, 21, 101 ..., 1 for 2-4, 22-24 ..., 2 for the rest, 11-14 included.
+int russian_plural_form(unsigned long n);
+
 // The text of a message, and its plural form for a count.
 const char* tr(const char* msgid);
 const char* trn(const char* singular, const char* plural, unsigned long n);
