@@ -35,6 +35,22 @@ std::uint8_t flag_of(const Names& names, const std::string& word) {
     return static_cast<std::uint8_t>(std::find(names.begin(), names.end(), word) - names.begin());
 }
 
+// The words an option takes, in the order of its flag values; empty for a field.
+std::vector<std::string> option_words(Target target) {
+    switch (target) {
+        case Target::core:
+            return {kCoreNames.begin(), kCoreNames.end()};
+        case Target::criterion:
+            return {kCriterionNames.begin(), kCriterionNames.end()};
+        case Target::material:
+            return {kMaterialNames.begin(), kMaterialNames.end()};
+        case Target::par:
+        case Target::bound:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 Status find_field(std::string_view name, Field& out) {
@@ -77,19 +93,12 @@ std::string field_name(const FieldRef& field) {
     return "";
 }
 
-std::vector<std::string> option_words(Target target) {
-    switch (target) {
-        case Target::core:
-            return {kCoreNames.begin(), kCoreNames.end()};
-        case Target::criterion:
-            return {kCriterionNames.begin(), kCriterionNames.end()};
-        case Target::material:
-            return {kMaterialNames.begin(), kMaterialNames.end()};
-        case Target::par:
-        case Target::bound:
-            break;
-    }
-    return {};
+Status check_option_word(const Field& option, std::string_view word) {
+    const std::vector<std::string> words = option_words(option.target);
+    if (std::find(words.begin(), words.end(), word) != words.end()) return Status::Ok();
+    std::string allowed;
+    for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
+    return Status::Error(calc_text::say(calc_text::kUnknownWord, {option.name, word, allowed}));
 }
 
 Status parse_setting(std::string_view definition, Setting& out) {
@@ -107,13 +116,8 @@ Status parse_setting(std::string_view definition, Setting& out) {
             s.field.target == Target::par ? TPar{}[1].max_length() : TMyBound{}[1].max_length();
         if (text::CharCount(s.text) > room)
             return fault(calc_text::say(calc_text::kTextTooLong, {std::to_string(room)}));
-    } else {
-        const std::vector<std::string> words = option_words(s.field.target);
-        if (std::find(words.begin(), words.end(), s.text) == words.end()) {
-            std::string allowed;
-            for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
-            return fault(calc_text::say(calc_text::kUnknownWord, {s.field.name, s.text, allowed}));
-        }
+    } else if (Status st = check_option_word(s.field, s.text); !st) {
+        return fault(st.message());
     }
     out = std::move(s);
     return Status::Ok();

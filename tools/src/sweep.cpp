@@ -96,14 +96,9 @@ Status read_definition(std::string_view definition, Definition& out) {
     if (!axis.numeric()) {
         if (values.find(':') != std::string_view::npos)
             return fault(definition, calc_text::say(calc_text::kOptionRange));
-        const std::vector<std::string> words = option_words(axis.target);
         for (std::string_view word : split(values, ',')) {
-            if (std::find(words.begin(), words.end(), word) == words.end()) {
-                std::string allowed;
-                for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
-                return fault(definition,
-                             calc_text::say(calc_text::kUnknownWord, {axis.name, word, allowed}));
-            }
+            if (Status st = check_option_word(axis, word); !st)
+                return fault(definition, st.message());
             axis.texts.emplace_back(word);
         }
         out = std::move(d);
