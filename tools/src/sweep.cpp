@@ -279,13 +279,20 @@ std::string csv_field(std::string_view text) {
     return q;
 }
 
-namespace {
-
-std::string induction_refusal() {
+std::string induction_message() {
     std::string m = calc_text::say(calc_text::kInductionRange);
     std::replace(m.begin(), m.end(), '\n', ' ');
     return m;
 }
+
+Status number_text(std::string_view shown, std::string& out) {
+    long double v = 0;
+    if (std::string f = number_fault("", shown, v); !f.empty()) return Status::Error(f);
+    out = field_text(v);
+    return Status::Ok();
+}
+
+namespace {
 
 std::string full_precision(double v) {
     char buf[32];
@@ -306,7 +313,7 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
     }
     set_options(design.options);
     if (Test(design.bound)) {
-        point.status = Status::Error(induction_refusal());
+        point.status = Status::Error(induction_message());
         return point;
     }
     TRes res;
@@ -384,21 +391,6 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
         for (auto& [key, value] : report.items()) j[key] = std::move(value);
     }
     return j;
-}
-
-}  // namespace trafo::sweep
-
-// The refusal of a point whose induction range the material does not allow, for the Python
-// module.
-namespace trafo::sweep {
-
-std::string induction_message() { return induction_refusal(); }
-
-Status number_text(std::string_view shown, std::string& out) {
-    long double v = 0;
-    if (std::string f = number_fault("", shown, v); !f.empty()) return Status::Error(f);
-    out = field_text(v);
-    return Status::Ok();
 }
 
 }  // namespace trafo::sweep
