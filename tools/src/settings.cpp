@@ -54,26 +54,16 @@ std::vector<std::string> option_words(Target target) {
 }  // namespace
 
 Status find_field(std::string_view name, Field& out) {
-    Field f;
-    f.name = std::string(name);
+    const auto found = [&](Target target, int index) {
+        out = Field{std::string(name), target, index};
+        return Status::Ok();
+    };
     for (int i = 0; i < 18; ++i)
-        if (name == kParNames[i]) {
-            f.target = Target::par, f.index = i + 1;
-            out = f;
-            return Status::Ok();
-        }
+        if (name == kParNames[i]) return found(Target::par, i + 1);
     for (int i = 0; i < 10; ++i)
-        if (name == kBoundNames[i]) {
-            f.target = Target::bound, f.index = i + 1;
-            out = f;
-            return Status::Ok();
-        }
+        if (name == kBoundNames[i]) return found(Target::bound, i + 1);
     for (const OptionName& o : kOptionNames)
-        if (name == o.name) {
-            f.target = o.target, f.index = 0;
-            out = f;
-            return Status::Ok();
-        }
+        if (name == o.name) return found(o.target, 0);
     std::string names;
     for (const char* n : kParNames) names += std::string(n) + " ";
     for (const char* n : kBoundNames) names += std::string(n) + " ";
