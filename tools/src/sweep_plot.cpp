@@ -21,8 +21,7 @@ double number_of(const std::string& text) {
     return v;
 }
 
-// A text of the plot's table in the language of messages; "" stays "".
-std::string said(const char* english) { return *english ? base::tr(english) : ""; }
+using pictures::plot_texts::said;
 
 const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
     for (const auto& t : pictures::plot_texts::kParameters)
