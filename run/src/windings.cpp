@@ -49,6 +49,15 @@ Wire choose_wire(double section_mm2) {
     return {largest, parallel, parallel * wire_area(largest)};
 }
 
+std::string wire_text(const Wire& wire) {
+    char buf[64];
+    const int decimals = wire.diameter_mm < 1 ? 3 : 2;
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, wire.diameter_mm, std::chars_format::fixed, decimals);
+    const std::string diameter(buf, r.ptr);
+    return wire.parallel > 1 ? std::to_string(wire.parallel) + "×" + diameter : diameter;
+}
+
 Status design_windings(const CalcReport& r, const Voltages& voltages, Windings& out) {
     // The inputs and results by their places: Par1 Ko, Par2 Kc, Par3 Kf, Par4 R, Par5 Pg, Par18 F;
     // Res1 B, Res2 j, Res13 S.

@@ -51,11 +51,6 @@ std::string search_lines(const CalcReport& r) {
     return "\n" + line + "\n";
 }
 
-std::string wire_text(const Wire& w) {
-    return (w.parallel > 1 ? std::to_string(w.parallel) + "×" : std::string()) +
-           base::format(base::tr("{1} mm"), {fixed(w.diameter_mm, w.diameter_mm < 1 ? 3 : 2)});
-}
-
 std::string windings_lines(const Windings& w) {
     std::string out = "\n" +
                       base::format(base::tr("Windings at U1 = {1} V, U2 = {2} V"),
@@ -65,10 +60,12 @@ std::string windings_lines(const Windings& w) {
     for (int k = 0; k < 2; ++k) {
         const Winding& d = *windings[k];
         out += "  " +
-               base::format(base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
-                                     "wire {5}, current density {6} A/mm^2"),
-                            {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
-                             shown(d.section_mm2), wire_text(d.wire), shown(d.current_density)}) +
+               base::format(
+                   base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
+                            "wire {5}, current density {6} A/mm^2"),
+                   {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
+                    shown(d.section_mm2), base::format(base::tr("{1} mm"), {wire_text(d.wire)}),
+                    shown(d.current_density)}) +
                "\n";
     }
     out += "  " + base::format(base::tr("Copper fill of the window {1} at Ko = {2}"),

@@ -35,29 +35,35 @@ std::uint8_t flag_of(const Names& names, const std::string& word) {
     return static_cast<std::uint8_t>(std::find(names.begin(), names.end(), word) - names.begin());
 }
 
+// The words an option takes, in the order of its flag values; empty for a field.
+std::vector<std::string> option_words(Target target) {
+    switch (target) {
+        case Target::core:
+            return {kCoreNames.begin(), kCoreNames.end()};
+        case Target::criterion:
+            return {kCriterionNames.begin(), kCriterionNames.end()};
+        case Target::material:
+            return {kMaterialNames.begin(), kMaterialNames.end()};
+        case Target::par:
+        case Target::bound:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 Status find_field(std::string_view name, Field& out) {
-    Field f;
-    f.name = std::string(name);
+    const auto found = [&](Target target, int index) {
+        out = Field{std::string(name), target, index};
+        return Status::Ok();
+    };
     for (int i = 0; i < 18; ++i)
-        if (name == kParNames[i]) {
-            f.target = Target::par, f.index = i + 1;
-            out = f;
-            return Status::Ok();
-        }
+        if (name == kParNames[i]) return found(Target::par, i + 1);
     for (int i = 0; i < 10; ++i)
-        if (name == kBoundNames[i]) {
-            f.target = Target::bound, f.index = i + 1;
-            out = f;
-            return Status::Ok();
-        }
+        if (name == kBoundNames[i]) return found(Target::bound, i + 1);
     for (const OptionName& o : kOptionNames)
-        if (name == o.name) {
-            f.target = o.target, f.index = 0;
-            out = f;
-            return Status::Ok();
-        }
+        if (name == o.name) return found(o.target, 0);
     std::string names;
     for (const char* n : kParNames) names += std::string(n) + " ";
     for (const char* n : kBoundNames) names += std::string(n) + " ";
@@ -77,19 +83,12 @@ std::string field_name(const FieldRef& field) {
     return "";
 }
 
-std::vector<std::string> option_words(Target target) {
-    switch (target) {
-        case Target::core:
-            return {kCoreNames.begin(), kCoreNames.end()};
-        case Target::criterion:
-            return {kCriterionNames.begin(), kCriterionNames.end()};
-        case Target::material:
-            return {kMaterialNames.begin(), kMaterialNames.end()};
-        case Target::par:
-        case Target::bound:
-            break;
-    }
-    return {};
+Status check_option_word(const Field& option, std::string_view word) {
+    const std::vector<std::string> words = option_words(option.target);
+    if (std::find(words.begin(), words.end(), word) != words.end()) return Status::Ok();
+    std::string allowed;
+    for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
+    return Status::Error(calc_text::say(calc_text::kUnknownWord, {option.name, word, allowed}));
 }
 
 Status parse_setting(std::string_view definition, Setting& out) {
@@ -107,13 +106,8 @@ Status parse_setting(std::string_view definition, Setting& out) {
             s.field.target == Target::par ? TPar{}[1].max_length() : TMyBound{}[1].max_length();
         if (text::CharCount(s.text) > room)
             return fault(calc_text::say(calc_text::kTextTooLong, {std::to_string(room)}));
-    } else {
-        const std::vector<std::string> words = option_words(s.field.target);
-        if (std::find(words.begin(), words.end(), s.text) == words.end()) {
-            std::string allowed;
-            for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
-            return fault(calc_text::say(calc_text::kUnknownWord, {s.field.name, s.text, allowed}));
-        }
+    } else if (Status st = check_option_word(s.field, s.text); !st) {
+        return fault(st.message());
     }
     out = std::move(s);
     return Status::Ok();

@@ -96,14 +96,9 @@ Status read_definition(std::string_view definition, Definition& out) {
     if (!axis.numeric()) {
         if (values.find(':') != std::string_view::npos)
             return fault(definition, calc_text::say(calc_text::kOptionRange));
-        const std::vector<std::string> words = option_words(axis.target);
         for (std::string_view word : split(values, ',')) {
-            if (std::find(words.begin(), words.end(), word) == words.end()) {
-                std::string allowed;
-                for (const std::string& w : words) allowed += (allowed.empty() ? "" : ", ") + w;
-                return fault(definition,
-                             calc_text::say(calc_text::kUnknownWord, {axis.name, word, allowed}));
-            }
+            if (Status st = check_option_word(axis, word); !st)
+                return fault(definition, st.message());
             axis.texts.emplace_back(word);
         }
         out = std::move(d);
@@ -284,13 +279,20 @@ std::string csv_field(std::string_view text) {
     return q;
 }
 
-namespace {
-
-std::string induction_refusal() {
+std::string induction_message() {
     std::string m = calc_text::say(calc_text::kInductionRange);
     std::replace(m.begin(), m.end(), '\n', ' ');
     return m;
 }
+
+Status number_text(std::string_view shown, std::string& out) {
+    long double v = 0;
+    if (std::string f = number_fault("", shown, v); !f.empty()) return Status::Error(f);
+    out = field_text(v);
+    return Status::Ok();
+}
+
+namespace {
 
 std::string full_precision(double v) {
     char buf[32];
@@ -311,7 +313,7 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
     }
     set_options(design.options);
     if (Test(design.bound)) {
-        point.status = Status::Error(induction_refusal());
+        point.status = Status::Error(induction_message());
         return point;
     }
     TRes res;
@@ -389,21 +391,6 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
         for (auto& [key, value] : report.items()) j[key] = std::move(value);
     }
     return j;
-}
-
-}  // namespace trafo::sweep
-
-// The refusal of a point whose induction range the material does not allow, for the Python
-// module.
-namespace trafo::sweep {
-
-std::string induction_message() { return induction_refusal(); }
-
-Status number_text(std::string_view shown, std::string& out) {
-    long double v = 0;
-    if (std::string f = number_fault("", shown, v); !f.empty()) return Status::Error(f);
-    out = field_text(v);
-    return Status::Ok();
 }
 
 }  // namespace trafo::sweep

@@ -21,10 +21,7 @@ double number_of(const std::string& text) {
     return v;
 }
 
-// A text of the plot's table in the language of messages; "" stays "".
-std::string said(const char* english) { return *english ? base::tr(english) : ""; }
-
-bool numeric(const Axis& a) { return a.target == Target::par || a.target == Target::bound; }
+using pictures::plot_texts::said;
 
 const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
     for (const auto& t : pictures::plot_texts::kParameters)
@@ -37,7 +34,7 @@ pictures::SweepAxis axis_of(const Axis& a) {
     pictures::SweepAxis s;
     if (const auto* t = text_of(a)) {
         s.label = said(t->description);
-        if (numeric(a)) s.label += ' ' + said(t->symbol);
+        if (a.numeric()) s.label += ' ' + said(t->symbol);
         s.unit = said(t->unit);
     } else {
         s.label = a.name;
@@ -75,7 +72,7 @@ std::string value_text(const Axis& a, std::size_t i) {
 Status check_plottable(const Grid& grid) {
     if (grid.axes().empty() || grid.axes().size() > 2)
         return Status::Error(base::tr("--plot needs a sweep of one or two parameters"));
-    if (!numeric(grid.axes().front()))
+    if (!grid.axes().front().numeric())
         return Status::Error(base::format(
             base::tr("--plot: the first --sweep ({1}) is the horizontal axis and must be an input "
                      "or a bound"),

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run/status.h"
@@ -35,6 +36,10 @@ struct Wire {
     double area_mm2 = 0;  // of all the parallel wires together
 };
 Wire choose_wire(double section_mm2);
+
+// The wire as the results show it, in mm without the unit: "0.315", "2.50", "3×5.00" for three
+// in parallel.
+std::string wire_text(const Wire& wire);
 
 struct Winding {
     double voltage = 0;          // V

@@ -34,8 +34,8 @@ Status find_field(std::string_view name, Field& out);
 // The name of the field a refusal names ("Pg", "B.hi"); empty for none.
 std::string field_name(const FieldRef& field);
 
-// The words an option takes, in the order of its flag values; empty for a field.
-std::vector<std::string> option_words(Target target);
+// The word chosen for an option; one it does not take is refused with the list of those it does.
+Status check_option_word(const Field& option, std::string_view word);
 
 // The texts and options every calculation starts from: those of a loaded file or the dialogs'
 // defaults, and the options of the command line.
@@ -57,7 +57,7 @@ struct Setting {
 Status parse_setting(std::string_view definition, Setting& out);
 
 // The text in its field, as if typed into the dialog, or the option set to the word (one of
-// option_words(field.target)).
+// the words check_option_word takes).
 void type_over(const Field& field, const std::string& text, Base& design);
 
 // The settings typed over the design one after the other; a field given twice is refused.

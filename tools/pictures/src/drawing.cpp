@@ -561,12 +561,10 @@ void swatch(cairo_t* cr, double x, double y, Rgb c, bool hatch) {
 // A winding's entry in the legend: with windings of given voltages, its turns and wire.
 std::string winding_name(int k, const trafo::Winding* w) {
     if (!w) return base::format(base::tr("winding {1}"), {std::to_string(k)});
-    std::string wire = w->wire.parallel > 1 ? std::to_string(w->wire.parallel) + "×" : "";
-    wire += number(w->wire.diameter_mm, w->wire.diameter_mm < 1 ? 3 : 2);
     return base::format(
         base::trn("winding {1}: {2} turn, wire {3} mm", "winding {1}: {2} turns, wire {3} mm",
                   static_cast<unsigned long>(w->turns)),
-        {std::to_string(k), std::to_string(w->turns), wire});
+        {std::to_string(k), std::to_string(w->turns), trafo::wire_text(w->wire)});
 }
 
 void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {

@@ -27,8 +27,7 @@ namespace {
 
 namespace texts = plot_texts;
 
-// A text of the table in the language of messages; "" stays "" (gettext would give its header).
-std::string said(const char* english) { return *english ? base::tr(english) : ""; }
+using plot_texts::said;
 
 // A4 landscape, in points.
 constexpr double kPageWidth = 842, kPageHeight = 595;

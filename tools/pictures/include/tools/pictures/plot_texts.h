@@ -9,12 +9,16 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "base/i18n.h"
 
 namespace trafo::pictures::plot_texts {
 
 using base::tr_mark;
+
+// A text of the table in the language of messages; "" stays "" (gettext would give its header).
+inline std::string said(const char* english) { return *english ? base::tr(english) : ""; }
 
 // The page's heading: by core type, and when the core type is itself swept.
 inline constexpr std::array<const char*, 2> kTitle = {
