@@ -204,6 +204,10 @@ TEST_F(Language, ThePicturesFollowTheLocale) {
             EXPECT_NE(drawing.find(">" + w + "<"), std::string::npos) << w;
         // The numbers with their decimal point: the induction axis's labels, and am of the
         // default design in the table of sizes, in mm.
+        // An empty text (a panel without unit) is never looked up: gettext would answer with
+        // the catalogue's header.
+        EXPECT_EQ(plot.find("Project-Id-Version"), std::string::npos);
+        EXPECT_EQ(drawing.find("Project-Id-Version"), std::string::npos);
         EXPECT_NE(plot.find(">0.5<"), std::string::npos);
         EXPECT_NE(drawing.find(">12.02<"), std::string::npos);
         if (std::string(c.locale) == "C") {
