@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "default_design.h"
 #include "model/Unit1.h"
 #include "run/MyProc2.h"
 #include "run/calculation.h"
@@ -19,15 +20,7 @@ using trafo::TMyBound;
 using trafo::TPar;
 using trafo::TRes;
 
-struct Defaults {
-    TPar par;
-    TMyBound bound;
-    TRes res;
-    Defaults() {
-        trafo::fill_default_params(par);
-        trafo::fill_default_bounds(bound);
-    }
-};
+using run_tests::Defaults;
 
 std::string joined(const TRes& res) {
     std::string s;

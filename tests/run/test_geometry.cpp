@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "default_design.h"
 #include "model/models.h"
 #include "run/MyProc2.h"
 #include "run/calculation.h"
-#include "run/defaults.h"
 
 namespace {
 
+using run_tests::Defaults;
 using Unit1::Real;
 
 // The model evaluated here once more at the module's x, every stored intermediate and the
@@ -68,13 +69,9 @@ TEST(DesignGeometry, IsTheModelsValuesAtTheOptimumInMillimetres) {
         SCOPED_TRACE(int(c.core));
         Unit1::reset_state();
         Unit1::state.F1 = c.core;
-        trafo::TPar par;
-        trafo::TMyBound bound;
-        trafo::TRes res;
-        trafo::fill_default_params(par);
-        trafo::fill_default_bounds(bound);
+        Defaults in;
         trafo::CalcReport report;
-        ASSERT_TRUE(trafo::Equals(par, bound, res, &report).ok());
+        ASSERT_TRUE(trafo::Equals(in.par, in.bound, in.res, &report).ok());
         const trafo::DesignGeometry& d = report.geometry;
         EXPECT_EQ(d.core, c.core);
 
@@ -101,7 +98,7 @@ TEST(DesignGeometry, IsTheModelsValuesAtTheOptimumInMillimetres) {
 
         // The same sizes as the results show them, Res9 .. Res11 in metres.
         for (auto [name, k] : {std::pair{"am", 9}, {"bm", 10}, {"cok", 11}})
-            EXPECT_EQ(MyProc2::PStr(Real(*d.mm(name) / 1000)), res[k].str()) << name;
+            EXPECT_EQ(MyProc2::PStr(Real(*d.mm(name) / 1000)), in.res[k].str()) << name;
     }
     Unit1::reset_state();
 }
@@ -118,16 +115,12 @@ TEST(DesignGeometry, ShellTypeBuildsAreTheWindingsShares) {
         for (bool with_voltages : {false, true}) {
             SCOPED_TRACE(c.ratio);
             Unit1::reset_state();
-            trafo::TPar par;
-            trafo::TMyBound bound;
-            trafo::TRes res;
-            trafo::fill_default_params(par);
-            trafo::fill_default_bounds(bound);
-            par[4] = c.ratio;
+            Defaults in;
+            in.par[4] = c.ratio;
             trafo::CalcControl control;
             if (with_voltages) control.voltages = trafo::Voltages{230, 12};
             trafo::CalcReport report;
-            ASSERT_TRUE(trafo::Equals(par, bound, res, &report, control).ok());
+            ASSERT_TRUE(trafo::Equals(in.par, in.bound, in.res, &report, control).ok());
             const trafo::DesignGeometry& d = report.geometry;
             const double cok = *d.mm("cok"), b1 = *d.mm("b1");
             EXPECT_DOUBLE_EQ(b1 + *d.mm("b2"), cok);

@@ -7,10 +7,10 @@
 #include <map>
 #include <string>
 
+#include "default_design.h"
 #include "model/Unit1.h"
 #include "model/models.h"
 #include "run/calculation.h"
-#include "run/defaults.h"
 #include "run/records.h"
 #include "run/windings.h"
 
@@ -26,16 +26,12 @@ struct Recorder {
 CalcReport calculate(std::uint8_t core, const char* ratio, trafo::Voltages v) {
     Unit1::reset_state();
     Unit1::state.F1 = core;
-    trafo::TPar par;
-    trafo::TMyBound bound;
-    trafo::TRes res;
-    trafo::fill_default_params(par);
-    trafo::fill_default_bounds(bound);
-    par[4] = ratio;
+    run_tests::Defaults d;
+    d.par[4] = ratio;
     trafo::CalcControl control;
     control.voltages = v;
     CalcReport r;
-    const trafo::Status st = trafo::Equals(par, bound, res, &r, control);
+    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &r, control);
     EXPECT_TRUE(st.ok()) << st.message();
     return r;
 }
@@ -132,15 +128,11 @@ TEST(Windings, AbsurdVoltagesAreRefused) {
     for (const trafo::Voltages v : {trafo::Voltages{1e-30, 1e30}, trafo::Voltages{1e-30, 1e-30},
                                     trafo::Voltages{230, 1e-20}}) {
         Unit1::reset_state();
-        trafo::TPar par;
-        trafo::TMyBound bound;
-        trafo::TRes res;
-        trafo::fill_default_params(par);
-        trafo::fill_default_bounds(bound);
+        run_tests::Defaults d;
         trafo::CalcControl control;
         control.voltages = v;
         CalcReport r;
-        const trafo::Status st = trafo::Equals(par, bound, res, &r, control);
+        const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &r, control);
         EXPECT_FALSE(st.ok()) << v.first << "," << v.second;
         if (r.windings) {
             EXPECT_GT(r.windings->first.wire.parallel, 0);

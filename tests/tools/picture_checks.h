@@ -76,14 +76,23 @@ inline bool has(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
 
+inline bool is_element(const xmlNode* n, const std::string& name) {
+    return n->type == XML_ELEMENT_NODE && reinterpret_cast<const char*>(n->name) == name;
+}
+
+// The text of an element and all its descendants, as one string.
+inline std::string content_of(const xmlNode* n) {
+    xmlChar* content = xmlNodeGetContent(n);
+    std::string text = reinterpret_cast<const char*>(content);
+    xmlFree(content);
+    return text;
+}
+
 // The texts of every <text> element of an SVG, each as one string, and its <title>.
 inline void collect_texts(const xmlNode* n, std::vector<std::string>& out) {
     for (; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE &&
-            std::string(reinterpret_cast<const char*>(n->name)) == "text") {
-            xmlChar* content = xmlNodeGetContent(n);
-            out.emplace_back(reinterpret_cast<const char*>(content));
-            xmlFree(content);
+        if (is_element(n, "text")) {
+            out.push_back(content_of(n));
             continue;
         }
         collect_texts(n->children, out);
@@ -98,12 +107,7 @@ inline std::vector<std::string> svg_texts(const fs::path& p, std::string* title 
     collect_texts(root ? root->children : nullptr, out);
     if (title)
         for (const xmlNode* n = root ? root->children : nullptr; n; n = n->next)
-            if (n->type == XML_ELEMENT_NODE &&
-                std::string(reinterpret_cast<const char*>(n->name)) == "title") {
-                xmlChar* content = xmlNodeGetContent(n);
-                *title = reinterpret_cast<const char*>(content);
-                xmlFree(content);
-            }
+            if (is_element(n, "title")) *title = content_of(n);
     xmlFreeDoc(doc);
     return out;
 }

@@ -264,26 +264,31 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
 
 // A name that fills the line leaves no room for the extension it gets: the line keeps the name as
 // typed (never a cut one, ".ou", that would name another file), and every Enter asks about the
-// same file.
+// same file. One with just the room shows it with the extension.
 TEST_F(FileDialogTest, ANameWithNoRoomForItsExtensionKeepsNamingTheSameFile) {
-    const std::string typed = "sub/" + std::string(FileDialog::kNameLength - 4 - 3, 'n');
-    tmp.File(typed + ".out", "old");
-    Retype(typed);
-    for (int round = 0; round < 2; ++round) {
-        io->Key(kbEnter);
-        io->Then([&] {
-            EXPECT_NE(MessageText().find(tmp / typed + ".out"), std::string::npos) << ScreenText();
-        });
-        if (round == 0) {
-            io->Keys({kbTab, kbEnter});  // "Нет"
-            io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), typed); });
-        } else {
-            io->Key(kbEnter);  // "Да"
+    for (const std::size_t room : {3u, 4u}) {  // characters the line has left for ".out"
+        SCOPED_TRACE(room);
+        const std::string typed = "sub/" + std::string(FileDialog::kNameLength - 4 - room, 'n');
+        const std::string shown = room < 4 ? typed : typed + ".out";
+        tmp.File(typed + ".out", "old");
+        Retype(typed);
+        for (int round = 0; round < 2; ++round) {
+            io->Key(kbEnter);
+            io->Then([&] {
+                EXPECT_NE(MessageText().find(tmp / typed + ".out"), std::string::npos)
+                    << ScreenText();
+            });
+            if (round == 0) {
+                io->Keys({kbTab, kbEnter});  // "Нет"
+                io->Then([&] { EXPECT_EQ(dialog->NameLine()->Text(), shown); });
+            } else {
+                io->Key(kbEnter);  // "Да"
+            }
         }
+        std::string name = "*.out";
+        EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
+        EXPECT_EQ(name, tmp / typed + ".out");
     }
-    std::string name = "*.out";
-    EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
-    EXPECT_EQ(name, tmp / typed + ".out");
 }
 
 // A folder the file cannot go into, missing or not writable, is said while the dialog is open,

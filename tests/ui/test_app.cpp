@@ -534,6 +534,9 @@ TEST(HelpLocations, TheCurrentFolderThenTheInstallationEachAFullPath) {
     for (const auto& c : cases)
         EXPECT_EQ(trafo::ui::help_locations(c.name, "/home/u/", c.exe_folder), c.places)
             << c.name << " from " << c.exe_folder;
+    // Run in the installation's own help folder: that one place, not tried twice.
+    EXPECT_EQ(trafo::ui::help_locations("myhelp.hlp", "/usr/share/trafo/", "/usr/bin"),
+              std::vector<std::string>{"/usr/share/trafo/myhelp.hlp"});
 }
 
 // A help file in the current folder that cannot serve (damaged, or some other program's) does

@@ -24,6 +24,7 @@ TEST(CommandLine, EachCallAsksForOneThing) {
         {{"-h"}, Action::help, "", ""},
         {{"--version"}, Action::version, "", ""},
         {{"--version", "--help"}, Action::help, "", ""},
+        {{"--help", "--version"}, Action::help, "", ""},  // help whatever the order
         {{"--", "-odd.inp"}, Action::run, "-odd.inp", ""},
         {{"--", "--help"}, Action::run, "--help", ""},
         {{"-x"}, Action::usage_error, "", "неизвестный параметр «-x»"},

@@ -65,6 +65,13 @@ std::u32string Folded(std::string_view text) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The text without the blanks around it.
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 std::u32string DecodeUtf8Lossless(std::string_view text) {
@@ -192,13 +199,16 @@ Status Problem(const char* text, const std::string& shown) {
     return Status::Error(FillIn(text, {shown}));
 }
 
+// Without the trailing '/', a file in the folder's place shows as a file, not as missing.
+std::string WithoutTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 // Ok for a folder that can be listed into, else which folder-level reason applies.
 Status FolderProblem(const std::string& folder) {
-    // Without the trailing '/', a file in the folder's place shows as a file, not as missing.
-    std::string bare = folder;
-    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
     std::error_code ec;
-    const fs::file_status st = fs::status(bare, ec);
+    const fs::file_status st = fs::status(WithoutTrailingSlashes(folder), ec);
     if (st.type() == fs::file_type::directory) return Status::Ok();
     const std::string shown = DisplayName(folder);
     if (st.type() == fs::file_type::not_found) return Problem(texts::kNoSuchFolder, shown);
@@ -208,8 +218,7 @@ Status FolderProblem(const std::string& folder) {
 
 // Ok for a folder a new file can be written into, else why not, in the one wording of saving.
 Status SaveFolderProblem(const std::string& folder) {
-    std::string bare = folder;
-    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    const std::string bare = WithoutTrailingSlashes(folder);
     std::error_code ec;
     const fs::file_status st = fs::status(bare, ec);
     const char* why = nullptr;
@@ -261,8 +270,7 @@ bool LacksExtension(std::string_view path) {
 }
 
 bool NamesOnlyAFolder(std::string_view typed) {
-    while (!typed.empty() && IsBlank(typed.front())) typed.remove_prefix(1);
-    while (!typed.empty() && IsBlank(typed.back())) typed.remove_suffix(1);
+    typed = TrimBlanks(typed);
     if (typed.empty()) return false;
     if (typed.back() == '/') return true;
     const std::string last = LastComponent(typed);
@@ -290,8 +298,7 @@ Status CheckFileName(std::string_view path, FileDialogMode mode) {
 }
 
 NameResolution ResolveName(std::string_view typed, std::string_view folder, FileDialogMode mode) {
-    while (!typed.empty() && IsBlank(typed.front())) typed.remove_prefix(1);
-    while (!typed.empty() && IsBlank(typed.back())) typed.remove_suffix(1);
+    typed = TrimBlanks(typed);
     if (typed.empty()) return Refuse(Status::Error(texts::kNoName));
     if (typed.find('\0') != std::string_view::npos)
         return Refuse(Status::Error(texts::kBadCharacter));
