@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/i18n.h"
 #include "run/file_writer.h"
 #include "ui/app.h"
 #include "ui/command_line.h"
@@ -23,8 +24,10 @@ int Print(const std::string& text) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kDone;
     // A write that failed left its reason in errno.
     const int err = errno ? errno : EIO;
-    std::fprintf(stderr, "trafo: Не удалось записать стандартный вывод: %s.\n",
-                 trafo::system_reason(err).c_str());
+    // The program's translator is the built-in Russian catalogue, whatever the locale.
+    const std::string message = base::format(base::tr("Could not write the standard output: {1}."),
+                                             {trafo::system_reason(err)});
+    std::fprintf(stderr, "trafo: %s\n", message.c_str());
     return kFailed;
 }
 
