@@ -41,9 +41,10 @@ slurm-deps:
 
 # The Slurm array job of examples/cluster under a one-node Slurm of its own (munged, slurmctld and
 # slurmd on 127.0.0.1, everything in build/slurm, stopped at the end), with the trafo-calc of the
-# test build. Needs root, as slurmd does.
+# test build. Needs root, as slurmd does. A run that hangs is stopped after 15 minutes (the script
+# stops its daemons on TERM; its own wait for the jobs is TRAFO_SLURM_TIMEOUT, 300 s).
 test-slurm: slurm-deps debug
-	bash tests/cluster/test_slurm.sh build/debug/tools/trafo-calc build/slurm
+	timeout --kill-after=60 900 bash tests/cluster/test_slurm.sh build/debug/tools/trafo-calc build/slurm
 
 # Writes the screen pictures of the dialogs into tests/ui/data after a deliberate change of a
 # screen; read the diff before committing. The test only compares with them.
