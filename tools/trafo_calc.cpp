@@ -242,7 +242,7 @@ struct CommandLine {
     std::string format = "table", out_file, in_file, shard, plot_file, drawing_file;
     std::string search = "exact", voltages;
     std::vector<std::string> sets, sweeps;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = trafo::sweep::default_jobs();
     long max_evaluations = 0;
 };
 

@@ -166,7 +166,7 @@ Answer sweep(const SweepRequest& r) {
         if (trafo::Status st = sw::parse_shard(r.shard, shard); !st) return usage(st.message());
     const auto [first, last] = shard.range(grid.size());
     const trafo::CalcControl control = control_of(r.request);
-    const unsigned jobs = r.jobs > 0 ? r.jobs : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned jobs = r.jobs > 0 ? r.jobs : sw::default_jobs();
     // A CSV row travels to the output as its text, in grid order; a JSON row as its object, put
     // in its place by the worker that made it.
     Answer a;

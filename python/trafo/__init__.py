@@ -206,7 +206,8 @@ def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", materia
     message: a refused point keeps its place) and, when calculated, the calculation's object.
 
     ``axes``: the texts of trafo-calc's ``--sweep`` (``["F=50:1000:5:log", "t=40,60"]``), the
-    first varying slowest. ``jobs``: worker threads (None: every core); the results do not depend
+    first varying slowest. ``jobs``: worker threads (None: one per CPU the process may run on, as its affinity mask
+    allows); the results do not depend
     on it. ``shard``: ``"K/N"`` or ``(K, N)``, the K-th of N contiguous slices of the grid. The
     other arguments as for ``calculate``; they give every point its start (``search`` and
     ``voltages`` hold for every point).

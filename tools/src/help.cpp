@@ -43,7 +43,8 @@ const OptionHelp kOptions[] = {
          "the listed values of an input (Ko Kc Kf R Pg B1 AF Fn Fk GMH GMK gc F1 P1 am gk t F), a "
          "bound (B.lo B.hi j.lo j.hi X.lo X.hi Y.lo Y.hi Z.lo Z.hi) or an option (core, criterion, "
          "material); repeat for more axes, the first varying slowest")},
-    {Group::sweeps, "--jobs", "N", tr_mark("worker threads of a sweep (default: one per core)")},
+    {Group::sweeps, "--jobs", "N",
+     tr_mark("worker threads of a sweep (default: one per CPU the process may run on)")},
     {Group::sweeps, "--shard", "K/N",
      tr_mark("compute only the K-th of N contiguous slices of the sweep's grid")},
     {Group::pictures, "--drawing", "FILE",

@@ -21,6 +21,10 @@ struct RunOptions {
     std::function<void(std::size_t done)> progress;
 };
 
+// The workers of a sweep when none are asked for: one per CPU the process may run on (its
+// affinity mask, as taskset or a Slurm task sets it), at least one.
+unsigned default_jobs();
+
 // compute(i) makes the row of grid position i; it runs on any worker, several at once, each
 // with its thread's own numeric module state. emit(row) gets the rows strictly in the order of
 // i and never two at once, on whichever thread finished the row; when it returns false (the
