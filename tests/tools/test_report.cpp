@@ -50,10 +50,10 @@ TEST(ReportJson, KeysKeepTheOrderOfTheReportAtEveryLevel) {
     } cases[] = {
         {"top",
          j,
-         {"options", "inputs", "bounds", "results", "at_bound", "temperature", "runs", "chosen_run",
-          "evaluations", "search"}},
+         {"version", "options", "inputs", "bounds", "results", "at_bound", "temperature", "runs",
+          "chosen_run", "evaluations", "search"}},
         {"options", j["options"], {"core", "criterion", "material"}},
-        {"input", j["inputs"][0], {"label", "unit", "text", "value"}},
+        {"input", j["inputs"][0], {"key", "label", "unit", "text", "value"}},
         {"bound", j["bounds"][0], {"variable", "lower_text", "upper_text", "lower", "upper"}},
         {"result", j["results"][0], {"key", "label", "unit", "text", "value"}},
         {"at_bound", j["at_bound"], {"B", "j", "X", "Y", "Z"}},
@@ -73,6 +73,10 @@ TEST(ReportJson, CarriesTheReportsValues) {
     EXPECT_EQ(j["inputs"].size(), 18u);
     EXPECT_EQ(j["inputs"][16]["label"], "Перегрев t=");
     EXPECT_EQ(j["inputs"][16]["text"], "17");
+    // The inputs' keys are the names --set and --sweep take, one per field in record order.
+    EXPECT_EQ(j["inputs"][0]["key"], "Ko");
+    EXPECT_EQ(j["inputs"][16]["key"], "t");
+    EXPECT_EQ(j["inputs"][17]["key"], "F");
     EXPECT_EQ(j["bounds"][4]["variable"], "Z");
     EXPECT_EQ(j["results"][11]["key"], "kpd");
     EXPECT_EQ(j["results"][11]["value"], 12.5);

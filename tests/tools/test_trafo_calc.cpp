@@ -83,9 +83,10 @@ TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(o.out);
     std::vector<std::string> keys;
     for (const auto& item : j.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"options", "inputs", "bounds", "results", "at_bound",
-                                              "temperature", "runs", "chosen_run", "evaluations",
-                                              "search"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"version", "options", "inputs", "bounds", "results",
+                                              "at_bound", "temperature", "runs", "chosen_run",
+                                              "evaluations", "search"}));
+    EXPECT_EQ(j["version"], TRAFO_VERSION);
     EXPECT_EQ(j["options"]["core"], "shell");
     EXPECT_EQ(j["inputs"].size(), 18u);
     EXPECT_EQ(j["inputs"][14]["text"], "0.00117");

@@ -11,6 +11,7 @@
 #include "run/records.h"
 #include "run/texts.h"
 #include "text/utf8.h"
+#include "tools/settings.h"
 
 namespace trafo {
 
@@ -96,6 +97,8 @@ json windings_json(const Windings& w) {
             {"overfilled", w.overfilled}};
 }
 
+const char* program_version() { return TRAFO_VERSION; }
+
 const char* search_name(Search s) { return s == Search::thorough ? "thorough" : "exact"; }
 
 const char* position_name(CalcReport::Position p) {
@@ -147,15 +150,18 @@ std::string report_lines(const CalcReport& report) {
 
 json report_json(const CalcReport& report) {
     json j;
+    j["version"] = program_version();
     j["options"] = {{"core", kCoreNames[report.options.F1]},
                     {"criterion", kCriterionNames[report.options.F2]},
                     {"material", kMaterialNames[report.options.F3]}};
     json inputs = json::array();
     for (std::size_t i = 0; i < report.inputs.size(); ++i)
-        inputs.push_back({{"label", kParams[i].label},
-                          {"unit", kParams[i].unit},
-                          {"text", report.inputs[i].text},
-                          {"value", report.inputs[i].value}});
+        inputs.push_back(
+            {{"key", sweep::field_name({FieldRef::Record::par, static_cast<int>(i) + 1})},
+             {"label", kParams[i].label},
+             {"unit", kParams[i].unit},
+             {"text", report.inputs[i].text},
+             {"value", report.inputs[i].value}});
     j["inputs"] = std::move(inputs);
     json bounds = json::array();
     for (std::size_t k = 0; k < report.bounds.size(); ++k)

@@ -19,6 +19,9 @@ inline constexpr std::array<const char*, 3> kMaterialNames = {"ferrite", "permal
 // "upper", or nullptr inside.
 const char* position_name(CalcReport::Position p);
 
+// The version of the program ("0.1.0"), as --version and the JSON give it.
+const char* program_version();
+
 // The name of a search on the command line and in the outputs: "exact" or "thorough".
 const char* search_name(Search s);
 
@@ -32,7 +35,8 @@ std::string report_table(const CalcReport& report);
 // The eighteen result texts, one a line, as the results report holds them.
 std::string report_lines(const CalcReport& report);
 
-// One calculation as a JSON object whose keys keep the report's order: options, inputs, bounds,
+// One calculation as a JSON object whose keys keep the report's order: the program's version,
+// options, inputs (each with its key as --set names it), bounds,
 // results, at_bound, temperature, runs (the nine of the exact search), chosen_run, evaluations,
 // search (method, criterion, exact_criterion and gain_percent, null where the nine runs found
 // nothing), and windings when the calculation has them.
