@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../devices.h"
 #include "run/file_writer.h"
 
 namespace {
@@ -67,7 +68,10 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
         std::vector<std::string> refused;  // empty: saved; else parts of the message
         std::string written_at;            // where the new bytes must be when saved
     };
-    const auto link = [&](const char* to, const char* at) { fs::create_symlink(to, dir_ / at); };
+    const auto link = [&](const std::string& to, const char* at) {
+        fs::create_symlink(to, dir_ / at);
+    };
+    const std::string device = trafo_test::device(trafo_test::Device::null);
     const Case cases[] = {
         {"nothing there", [] {}, {}, "t.out"},
         {"a regular file", [&] { put("t.out", "old"); }, {}, "t.out"},
@@ -83,8 +87,8 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
         {"a folder", [&] { fs::create_directory(dir_ / "t.out"); }, {"папка"}, ""},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path("t.out").c_str(), 0644), 0); }, {"канал"}, ""},
         {"a device behind a link",
-         [&] { link("/dev/null", "t.out"); },
-         {"символьное устройство", "«/dev/null»"},
+         [&] { link(device, "t.out"); },
+         {"символьное устройство", "«" + device + "»"},
          ""},
         {"a socket",
          [&] {
@@ -116,6 +120,8 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
         {"links in a loop", [&] { link("t.out", "t.out"); }, {trafo::system_reason(ELOOP)}, ""},
     };
     for (const Case& c : cases) {
+        const bool needs_device = std::string(c.what) == "a device behind a link";
+        if (needs_device && device.empty()) continue;  // root may not make one here
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         c.prepare();
@@ -136,6 +142,9 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
         EXPECT_EQ(names(), before) << c.what;
         if (!old.empty()) {
             EXPECT_EQ(get("t.out"), old) << c.what;
+        }
+        if (needs_device) {
+            EXPECT_TRUE(trafo_test::still_a_device(device));
         }
     }
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../devices.h"
+
 namespace trafo_test {
 
 namespace fs = std::filesystem;
@@ -45,21 +47,31 @@ inline void enter_locale(const std::string& locale) {
     setenv("LOCPATH", TRAFO_TEST_LOCALES, 1);
 }
 
-// Runs trafo-calc with the arguments in the given folder, standard input from `in`, standard
-// output into a file (or into `to`, when given), in locale_for_runs(). `prepare`, when given,
-// runs in the child just before trafo-calc starts (to set a limit or a signal's disposition,
-// which it inherits). One that hangs is ended after 30 s.
+// Runs trafo-calc with the arguments in the given folder, standard input from `in` (a null
+// device of the test's own when not given, see devices.h), standard output into a file (or into
+// `to`, when given), in locale_for_runs(). `prepare`, when given, runs in the child just before
+// trafo-calc starts (to set a limit or a signal's disposition, which it inherits). One that
+// hangs is ended after 30 s.
 inline Outcome run(const std::vector<std::string>& args,
-                   const fs::path& dir = fs::temp_directory_path(), const char* in = "/dev/null",
+                   const fs::path& dir = fs::temp_directory_path(), const char* in = nullptr,
                    const char* to = nullptr, const std::function<void()>& prepare = {}) {
     const std::string locale = locale_for_runs();
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    const std::string null = in ? in : device(Device::null);
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         alarm(30);  // kept across exec
         enter_locale(locale);
-        std::freopen(in, "r", stdin);
+        if (!null.empty()) {
+            std::freopen(null.c_str(), "r", stdin);
+        } else {  // no device: a pipe with no writer reads as empty
+            int ends[2];
+            if (pipe(ends) != 0) _exit(127);
+            close(ends[1]);
+            dup2(ends[0], STDIN_FILENO);
+            close(ends[0]);
+        }
         std::freopen(to ? to : out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
         if (prepare) prepare();

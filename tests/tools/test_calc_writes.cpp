@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../devices.h"
 #include "process.h"
 
 namespace {
@@ -36,10 +37,11 @@ Child start(const std::vector<std::string>& args, const fs::path& dir,
             rlim_t file_size = RLIM_INFINITY) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
+    const std::string device = trafo_test::device(trafo_test::Device::null);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        const int null = ::open("/dev/null", O_RDWR);
+        const int null = ::open(device.c_str(), O_RDWR);
         if (null < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
         ::dup2(null, STDIN_FILENO);
         ::dup2(null, STDOUT_FILENO);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "../devices.h"
 #include "picture_checks.h"
 #include "run/file_writer.h"
 
@@ -122,7 +123,16 @@ const Target kTargets[] = {
     {"a FIFO", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "t.svg").c_str(), 0644), 0); },
      "t.svg", true, ""},
     {"a device behind a link",
-     [](const fs::path& d) { fs::create_symlink("/dev/null", d / "t.svg"); }, "t.svg", true, ""},
+     [](const fs::path& d) {
+         // (to a FIFO where root may not make a device)
+         std::string device = trafo_test::device(trafo_test::Device::null);
+         if (device.empty()) {
+             device = (d / "fifo").string();
+             ASSERT_EQ(::mkfifo(device.c_str(), 0644), 0);
+         }
+         fs::create_symlink(device, d / "t.svg");
+     },
+     "t.svg", true, ""},
     {"a folder", [](const fs::path& d) { fs::create_directory(d / "t.svg"); }, "t.svg", true, ""},
     {"a missing folder", [](const fs::path&) {}, "nowhere/t.svg", true, ""},
     {"a file as a folder", [](const fs::path& d) { put(d / "notes", "notes"); }, "notes/t.svg",

@@ -401,11 +401,13 @@ TEST_F(Sweep, TheFirstFailedWriteStopsTheSweep) {
         EXPECT_EQ(o.err, "trafo-calc: Не удалось записать стандартный вывод: " +
                              trafo::system_reason(err) + ".\n");
     };
+    const std::string full = trafo_test::device(trafo_test::Device::full);
     for (const char* format : {"csv", "json"})
-        says(run({"--sweep", "F=1000:2000:3", "--jobs", "4", "--format", format}, dir, "/dev/null",
-                 "/dev/full"),
-             ENOSPC);
-    says(run({"--sweep", "F=1000:2000:3", "--jobs", "4"}, dir, "/dev/null", nullptr,
+        if (!full.empty())
+            says(run({"--sweep", "F=1000:2000:3", "--jobs", "4", "--format", format}, dir, nullptr,
+                     full.c_str()),
+                 ENOSPC);
+    says(run({"--sweep", "F=1000:2000:3", "--jobs", "4"}, dir, nullptr, nullptr,
              [] {
                  std::signal(SIGPIPE, SIG_IGN);
                  int ends[2];
@@ -415,8 +417,8 @@ TEST_F(Sweep, TheFirstFailedWriteStopsTheSweep) {
              }),
          EPIPE);
     const Outcome limited =
-        run({"--sweep", "F=1000:2000:1000", "--sweep", "t=40:80:1000", "--jobs", "4"}, dir,
-            "/dev/null", nullptr, [] {
+        run({"--sweep", "F=1000:2000:1000", "--sweep", "t=40:80:1000", "--jobs", "4"}, dir, nullptr,
+            nullptr, [] {
                 std::signal(SIGXFSZ, SIG_IGN);
                 const rlimit limit{8192, 8192};
                 ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -131,8 +131,11 @@ TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
         const char* in_err;
     } const refused[] = {{"pipe.out", "канал, а не обычный файл"},
                          {"ro.out", "только для чтения"},
-                         {"/dev/null", "символьное устройство"}};
+                         {"device.out", "символьное устройство"}};
+    const std::string device = trafo_test::device(trafo_test::Device::null);
+    if (!device.empty()) fs::create_symlink(device, dir / "device.out");
     for (const auto& r : refused) {
+        if (!fs::exists(dir / r.name)) continue;  // no device: root may not make one here
         const Outcome f = run({"-o", r.name}, dir);
         EXPECT_EQ(f.status, 1) << r.name;
         EXPECT_NE(f.err.find(r.in_err), std::string::npos) << f.err;
@@ -140,7 +143,9 @@ TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
     }
     EXPECT_TRUE(fs::is_fifo(dir / "pipe.out"));
     EXPECT_EQ(slurp(dir / "ro.out"), "old");
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    if (!device.empty()) {
+        EXPECT_TRUE(trafo_test::still_a_device(device));
+    }
 }
 
 // One calculation's CSV row goes with the report's file, the drawing and the exit statuses of
@@ -198,7 +203,9 @@ TEST_F(TrafoCalc, StandardStreamsEmptyNamesAndInputsThatAreNoFile) {
     // Output that cannot be written fails, whatever is being printed.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"--format", "json"}, {"-o", "-"}, {"--help"}}) {
-        const Outcome o = run(args, dir, "/dev/null", "/dev/full");
+        const std::string full = trafo_test::device(trafo_test::Device::full);
+        if (full.empty()) break;  // root may not make a device here
+        const Outcome o = run(args, dir, nullptr, full.c_str());
         EXPECT_EQ(o.status, 1) << (args.empty() ? "" : args[0]);
         EXPECT_NE(o.err.find("Не удалось записать стандартный вывод"), std::string::npos) << o.err;
     }
@@ -211,11 +218,11 @@ TEST_F(TrafoCalc, StandardStreamsEmptyNamesAndInputsThatAreNoFile) {
         int status;
         const char* in_err;
     } const cases[] = {
-        {{"-o", ""}, "/dev/null", 2, "--output: пустое имя файла"},
-        {{""}, "/dev/null", 2, "input: пустое имя файла"},
-        {{"fifo.inp"}, "/dev/null", 1, "«fifo.inp» не прочитан: это канал, а не обычный файл"},
-        {{"cr.inp"}, "/dev/null", 1, "«cr.inp» пуст"},
-        {{"-"}, "/dev/null", 1, "«(стандартный ввод)» пуст"},
+        {{"-o", ""}, nullptr, 2, "--output: пустое имя файла"},
+        {{""}, nullptr, 2, "input: пустое имя файла"},
+        {{"fifo.inp"}, nullptr, 1, "«fifo.inp» не прочитан: это канал, а не обычный файл"},
+        {{"cr.inp"}, nullptr, 1, "«cr.inp» пуст"},
+        {{"-"}, nullptr, 1, "«(стандартный ввод)» пуст"},
         {{"-", "--format", "json"}, "f.inp", 0, ""},
     };
     for (const auto& c : cases) {

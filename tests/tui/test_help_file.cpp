@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "../devices.h"
 #include "file_test_folder.h"
 #include "tui/help/help_file.h"
 
@@ -161,7 +162,8 @@ TEST(HelpFileObject, WhatIsNoRegularFileOrTooLargeIsRefused) {
     sized("limit.hlp", kMaxHelpFileSize);
     sized("over.hlp", kMaxHelpFileSize + 1);
     ASSERT_EQ(::mkfifo((tmp / "fifo.hlp").c_str(), 0644), 0);
-    std::filesystem::create_symlink("/dev/zero", tmp / "zero.hlp");
+    const std::string zero = trafo_test::device(trafo_test::Device::zero);
+    std::filesystem::create_symlink(zero.empty() ? "fifo.hlp" : zero, tmp / "zero.hlp");
     struct {
         const char* name;
         bool malformed;  // read whole and found wanting, rather than refused unread

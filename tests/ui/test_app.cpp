@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../devices.h"
 #include "../tui/printable_cells.h"
 #include "model/Unit1.h"
 #include "pictures.h"
@@ -581,9 +582,11 @@ TEST_F(App, ADamagedHelpFileInTheCurrentFolderFallsBackToTheInstalledOne) {
 }
 
 TEST_F(App, HelpFileThatIsADeviceIsRefusedNotReadForever) {
-    app->HelpFile = "/dev/zero";
+    const std::string zero = trafo_test::device(trafo_test::Device::zero);
+    if (zero.empty()) GTEST_SKIP() << "root may not make a device here";
+    app->HelpFile = zero;
     term->Key(tui::kbF1);
-    Expect("Файл помощи /dev/zero не является обычным файлом");
+    Expect("Файл помощи " + zero + " не является обычным");  // the last word wraps
     term->Key(tui::kbEnter);
     Expect("Файл помощи", false);
     app->Run();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../devices.h"
 #include "../tmux_fixture.h"
 
 namespace {
@@ -190,9 +191,9 @@ TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
         {"--help", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
         {"-h", "Использование: trafo [ФАЙЛ.inp]\n", "", 0},
         {"--version", "trafo ", "", 0},
-        // What cannot be printed is said, as any failure is.
-        {"--help >/dev/full", "",
-         "trafo: Не удалось записать стандартный вывод: на диске нет места.\n", 1},
+        // What cannot be printed is said, as any failure is (FULL: a full device of the test's).
+        {"--help >FULL", "", "trafo: Не удалось записать стандартный вывод: на диске нет места.\n",
+         1},
         {"--bogus", "",
          "trafo: неизвестный параметр «--bogus»\n"
          "Использование: trafo [ФАЙЛ.inp] | --help | --version\n",
@@ -203,9 +204,16 @@ TEST(TrafoCommandLine, HelpVersionAndWrongCalls) {
          2},
     };
     const std::string tmp = ::testing::TempDir() + "trafo-cli-" + std::to_string(::getpid());
+    const std::string full = trafo_test::device(trafo_test::Device::full);
     for (const auto& c : cases) {
-        const std::string out = trafo_test::Shell(std::string(TRAFO_PATH) + " " + c.args +
-                                                  " </dev/null 2>" + tmp + ".err; echo \"rc=$?\"");
+        std::string args = c.args;
+        if (const std::size_t at = args.find("FULL"); at != std::string::npos) {
+            if (full.empty()) continue;  // root may not make a device here
+            args.replace(at, 4, full);
+        }
+        // Standard input: an empty pipe.
+        const std::string out = trafo_test::Shell("true | " + std::string(TRAFO_PATH) + " " + args +
+                                                  " 2>" + tmp + ".err; echo \"rc=$?\"");
         const std::string err = trafo_test::Shell("cat " + tmp + ".err");
         EXPECT_EQ(out.rfind(c.out_starts, 0), 0u) << c.args << "\n" << out;
         const std::string rc = "rc=" + std::to_string(c.rc) + "\n";
