@@ -117,7 +117,7 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
                 const sw::Point point = sw::compute_point(grid, base, i, control);
                 if (!plotted.empty()) plotted[i - first] = sw::plot_point(grid, base, point);
                 return sw::Row{json ? (i == first ? "\n" : ",\n") +
-                                          indented(sw::point_json(grid, point).dump(2))
+                                          indented(sw::point_json(grid, point, control).dump(2))
                                     : sw::csv_row(point, control),
                                point.status.ok() ? "" : point.status.message()};
             },
@@ -373,8 +373,7 @@ int run_calc(int argc, char** argv) {
 
     trafo::set_options(design.options);
     if (trafo::Test(design.bound)) {
-        trafo_calc::print_lines(std::cerr,
-                                trafo::calc_text::say(trafo::calc_text::kInductionRange) + "\n");
+        trafo_calc::print_error(trafo::sweep::induction_message(design.bound, design.options));
         return kInductionRange;
     }
     trafo::TRes res;

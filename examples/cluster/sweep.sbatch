@@ -17,7 +17,8 @@
 # the task may use: ask for them with --cpus-per-task (or add --jobs N to its arguments).
 #
 # A task's exit status is trafo-calc's: 1 when a point of its slice was refused (its part is kept,
-# the refused rows say why in their status column), 2 wrong usage, 3 induction range not allowed
+# the refused rows have a word in their status column, such as refused or induction, and say why in
+# the last, message), 2 wrong usage, 3 induction range not allowed
 # (no part then).
 set -uo pipefail
 

@@ -129,7 +129,7 @@ Answer calculate(const Request& r) {
     trafo::set_options(base.options);
     if (trafo::Test(base.bound))
         return {Outcome::induction_range,
-                sw::induction_message(),
+                sw::induction_message(base.bound, base.options),
                 {},
                 sw::field_name({trafo::FieldRef::Record::bound, 2})};
     trafo::TRes res;
@@ -177,7 +177,7 @@ Answer sweep(const SweepRequest& r) {
         [&](std::size_t i) {
             const sw::Point point = sw::compute_point(grid, base, i, control);
             if (r.csv) return sw::Row{sw::csv_row(point, control), ""};
-            objects[i - first] = sw::point_json(grid, point);
+            objects[i - first] = sw::point_json(grid, point, control);
             return sw::Row{};
         },
         [&](const sw::Row& row) {

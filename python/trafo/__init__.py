@@ -202,8 +202,10 @@ def _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltag
 def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", material="ferrite",
           set=None, search="exact", voltages=None, max_evaluations=None, shard=None):
     """A grid of calculations; one object per point in grid order, as ``trafo-calc --sweep ...
-    --format json`` prints them: its ``swept`` texts, its ``status`` (``"ok"`` or the refusal's
-    message: a refused point keeps its place) and, when calculated, the calculation's object.
+    --format json`` prints them: its ``swept`` texts, its ``status`` (``"ok"``, ``"refused"``,
+    ``"induction"`` or ``"stopped"``: a refused point keeps its place), its ``message`` (None, or
+    the refusal's) and the keys of the calculation's object (null for a refused point but
+    ``version``).
 
     ``axes``: the texts of trafo-calc's ``--sweep`` (``["F=50:1000:5:log", "t=40,60"]``), the
     first varying slowest. ``jobs``: worker threads (None: one per CPU the process may run on, as its affinity mask
@@ -220,7 +222,8 @@ def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", materia
 
 
 # What the CSV's columns after the swept ones hold: numbers at full precision, whole numbers,
-# flags, or texts (the results as shown, where each stands in its range, the search, the status).
+# flags, or texts (the results as shown, where each stands in its range, the search, the status
+# and the message).
 _OPTION_AXES = ("core", "criterion", "material")
 _KINDS = {
     "t_limit_active": "flag", "t_exceeded": "flag", "fill_above_Ko": "flag",
@@ -244,11 +247,11 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
     point in grid order; the arguments as for ``sweep``.
 
     The swept columns hold the numbers of their texts (the words for core, criterion and
-    material); the result texts (``B``, ``j``, ...) and ``status`` are str; ``B_value`` ... are
+    material); the result texts (``B``, ``j``, ...), ``status`` and ``message`` are str; ``B_value`` ... are
     floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` and
     ``t_exceeded`` are nullable booleans. With ``search="thorough"`` the columns ``search`` (str),
     ``exact_criterion`` and ``gain_percent`` (floats, NaN where the exact search found nothing)
-    come before ``status``; with ``voltages``, ``N1``, ``parallel1``, ``N2``, ``parallel2``
+    come before ``status`` and ``message``; with ``voltages``, ``N1``, ``parallel1``, ``N2``, ``parallel2``
     (nullable integers), ``wire1_mm``, ``I1``, ``J1``, ``wire2_mm``, ``I2``, ``J2``, ``fill``
     (floats) and ``fill_above_Ko`` (a nullable boolean). A refused point's results are empty
     texts, NaN and NA. The columns are headed as the CSV heads them, the swept ones first.

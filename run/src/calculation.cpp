@@ -218,7 +218,10 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
         const bool over_limit = due != 0 && m.fc_count >= due;
         m = before;
         real_faults = 0;
-        if (report) report->evaluations = made;
+        if (report) {
+            report->evaluations = made;
+            report->stopped = true;
+        }
         if (!over_limit) return Status::Error(base::tr(kCalculationStopped));
         return over_limit_error(control);
     };

@@ -47,6 +47,7 @@ def test_the_messages_are_the_batch_commands(outputs, locale):
 def test_the_languages_differ_in_messages_only(outputs):
     (russian, refusal_ru), _, _ = outputs["ru_RU.UTF-8"]
     (english, refusal_en), _, _ = outputs["C"]
-    assert russian[0]["status"] != english[0]["status"]
+    assert russian[0]["status"] == english[0]["status"] != "ok"
+    assert russian[0]["message"] != english[0]["message"]
     assert refusal_ru != refusal_en
     assert russian[1] == english[1] and russian[1]["status"] == "ok"

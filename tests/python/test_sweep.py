@@ -86,7 +86,10 @@ def test_the_frame_holds_the_csvs_columns_and_values():
     frame = assert_frame_is_the_csv(trafo.sweep_frame(axes),
                                     run_trafo_calc(*sweep_args(axes)).stdout.decode(), 2)
     assert len(frame) == 4
-    assert frame["status"].tolist()[1].startswith("Недопустимый")  # B.hi 0.6 refused
+    # B.hi 0.6 is refused: a stable word, and the message in a column of its own
+    assert frame["status"].tolist() == ["ok", "induction", "ok", "induction"]
+    assert frame["message"].tolist()[0] == ""
+    assert frame["message"].tolist()[1].startswith("верхняя граница B, B.hi = 0.6 Тл")
     assert frame["t_limit_active"].isna().tolist() == [False, True, False, True]
 
 
@@ -96,9 +99,10 @@ def test_the_frame_of_a_thorough_sweep_with_windings():
     frame = assert_frame_is_the_csv(
         trafo.sweep_frame(axes, search="thorough", voltages=(230, 12), jobs=2),
         run_trafo_calc(*sweep_args(axes), *args).stdout.decode(), 2)
-    assert list(frame.columns[-16:]) == [
+    assert list(frame.columns[-17:]) == [
         "search", "exact_criterion", "gain_percent", "N1", "wire1_mm", "parallel1", "I1", "J1",
-        "N2", "wire2_mm", "parallel2", "I2", "J2", "fill", "fill_above_Ko", "status"]
+        "N2", "wire2_mm", "parallel2", "I2", "J2", "fill", "fill_above_Ko", "status",
+        "message"]
     assert frame["status"].eq("ok").tolist() == [False, False, True, True]
     assert frame["N1"].dtype == "Int64" and frame["fill_above_Ko"].dtype == "boolean"
     assert (frame["gain_percent"][2:] >= 0).all()

@@ -50,16 +50,17 @@ TEST_F(Language, MessagesFollowTheLocale) {
          {"--plot", "p.gif", "--sweep", "F=1"},
          2,
          "вид рисунка задается расширением"},
-        {"C", {"--material", "steel"}, 3, "The induction range is not allowed\n"},
-        {"ru_RU.UTF-8",
+        {"C",
          {"--material", "steel"},
          3,
-         "Недопустимый диапозон\nзадания магнитной индукции\nобратитесь к справочной литературе"},
+         "trafo-calc: the upper bound of B, B.hi = 0.50 T, is above the limit of the material "
+         "steel, 0.3 T: give B.hi at most 0.3 or choose another material\n"},
+        {"ru_RU.UTF-8", {"--material", "permalloy", "--set", "B.hi=1.25"}, 3, "B.hi = 1.25 Тл"},
         {"C",
          {"--sweep", "B.hi=0.4,0.6"},
          1,
-         "first reason: The induction range is not allowed for the material: see the reference "
-         "literature."},
+         "first reason: the upper bound of B, B.hi = 0.6 T, is above the limit of the material "
+         "ferrite, 0.5 T: give B.hi at most 0.5 or choose another material\n"},
         {"C",
          {"--max-evaluations", "1"},
          1,

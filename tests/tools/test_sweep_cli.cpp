@@ -201,11 +201,11 @@ TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
     const std::string csv = ok(one).out;
     EXPECT_EQ(csv, ok(many).out);
     const std::vector<std::string> header = fields(lines(csv)[0]);
-    const std::vector<std::string> tail(header.end() - 16, header.end());
+    const std::vector<std::string> tail(header.end() - 17, header.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"search", "exact_criterion", "gain_percent", "N1",
                                               "wire1_mm", "parallel1", "I1", "J1", "N2", "wire2_mm",
                                               "parallel2", "I2", "J2", "fill", "fill_above_Ko",
-                                              "status"}));
+                                              "status", "message"}));
     const std::vector<Record> rows = by_name(csv);
     ASSERT_EQ(rows.size(), 8u);
     double best_gain = 0;
@@ -239,31 +239,76 @@ TEST_F(Sweep, GridOfTwoParametersInTheStatedOrder) {
     const std::vector<std::string> header = fields(rows[0]);
     EXPECT_EQ(std::vector<std::string>(header.begin(), header.begin() + 3),
               (std::vector<std::string>{"swept.core", "swept.t", "B"}));
-    EXPECT_EQ(header.back(), "status");
+    EXPECT_EQ(std::vector<std::string>(header.end() - 2, header.end()),
+              (std::vector<std::string>{"status", "message"}));
     std::vector<std::string> order;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const std::vector<std::string> f = fields(rows[r]);
         order.push_back(f[0] + " " + f[1]);
-        EXPECT_EQ(f.back(), "ok");
+        EXPECT_EQ(f[f.size() - 2] + "|" + f.back(), "ok|");
     }
     EXPECT_EQ(order,
               (std::vector<std::string>{"shell 40", "shell 50", "toroidal 40", "toroidal 50"}));
 }
 
+// A refused point keeps its row: its status a word in a column of its own, which a split at
+// every comma (cut, awk) finds in the same place in every row, and the message in the last
+// column, whatever commas it holds. In JSON a refused row has the keys of a calculated one.
 TEST_F(Sweep, ARefusedPointGetsItsRowAndTheSweepGoesOn) {
-    const Outcome o = run({"--sweep", "B.hi=0.4,0.6,0.45"}, dir);
+    // 0.6 is above ferrite's limit; 0.01 is below the lower bound of B.
+    const std::vector<std::string> args = {"--sweep", "B.hi=0.4,0.6,0.45,0.01", "--voltages",
+                                           "230,12"};
+    const Outcome o = run(args, dir);
     EXPECT_EQ(o.status, 1);
     const std::vector<std::string> rows = lines(o.out);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(fields(rows[1]).back(), "ok");
-    EXPECT_EQ(fields(rows[2]).back(),
-              "Недопустимый диапозон задания магнитной индукции обратитесь к справочной "
-              "литературе");
-    EXPECT_EQ(fields(rows[2])[1], "");  // no result texts
-    EXPECT_EQ(fields(rows[3]).back(), "ok");
-    EXPECT_NE(o.err.find("расчет отклонен в 1 из 3 точек; первая причина: Недопустимый"),
-              std::string::npos)
+    ASSERT_EQ(rows.size(), 5u);
+    const std::size_t status = fields(rows[0]).size() - 2;
+    EXPECT_EQ(fields(rows[0])[status], "status");
+    EXPECT_EQ(fields(rows[0]).back(), "message");
+    const struct {
+        const char* word;
+        const char* in_message;
+    } expected[] = {{"ok", ""},
+                    {"induction", "B.hi"},
+                    {"ok", ""},
+                    {"refused", "Нижняя граница диапазона поиска B"}};
+    for (std::size_t r = 0; r < 4; ++r) {
+        const std::vector<std::string> f = fields(rows[r + 1]);
+        ASSERT_GT(f.size(), status) << rows[r + 1];
+        EXPECT_EQ(f[status], expected[r].word) << rows[r + 1];
+        EXPECT_NE(rows[r + 1].find(expected[r].in_message), std::string::npos) << rows[r + 1];
+        EXPECT_EQ(f[1].empty(), r % 2 == 1) << rows[r + 1];  // a refused row has no results
+    }
+    EXPECT_EQ(rows[1].back(), ',');  // an empty message for ok
+    EXPECT_NE(o.err.find("расчет отклонен в 2 из 4 точек; первая причина: "), std::string::npos)
         << o.err;
+
+    std::vector<std::string> json_args = args;
+    json_args.insert(json_args.end(), {"--format", "json"});
+    const Outcome j = run(json_args, dir);
+    EXPECT_EQ(j.status, 1);
+    const nlohmann::ordered_json points = nlohmann::ordered_json::parse(j.out);
+    ASSERT_EQ(points.size(), 4u);
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> k;
+        for (const auto& item : object.items()) k.push_back(item.key());
+        return k;
+    };
+    EXPECT_EQ(keys(points[1]), keys(points[0]));
+    EXPECT_EQ(keys(points[3]), keys(points[0]));
+    EXPECT_EQ(points[0].at("windings").is_object(), true);
+    EXPECT_EQ(points[0].at("message"), nullptr);
+    for (const std::size_t r : {1u, 3u}) {
+        EXPECT_EQ(points[r].at("status"), expected[r].word);
+        EXPECT_NE(points[r].at("message").get<std::string>().find(expected[r].in_message),
+                  std::string::npos);
+        EXPECT_EQ(points[r].at("version"), points[0].at("version"));
+        for (const auto& [key, value] : points[r].items()) {
+            if (key != "swept" && key != "status" && key != "message" && key != "version") {
+                EXPECT_TRUE(value.is_null()) << key;
+            }
+        }
+    }
 }
 
 TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
@@ -388,8 +433,10 @@ TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
     EXPECT_EQ(sweep.status, 1);
     const std::vector<std::string> rows = lines(sweep.out);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(fields(rows[1]).back(), "ok");  // the defaults need exactly 3710
-    EXPECT_NE(fields(rows[2]).back().find("больше 3710 вычислений"), std::string::npos) << rows[2];
+    const std::vector<std::string> calculated = fields(rows[1]), stopped = fields(rows[2]);
+    EXPECT_EQ(calculated[calculated.size() - 2], "ok");  // the defaults need exactly 3710
+    EXPECT_EQ(stopped[stopped.size() - 2], "stopped");
+    EXPECT_NE(stopped.back().find("больше 3710 вычислений"), std::string::npos) << rows[2];
 }
 
 // Standard output that fails stops the sweep at the first failed write, with that write's

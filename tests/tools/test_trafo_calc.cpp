@@ -254,7 +254,10 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         int status;
         const char* in_err;
     } cases[] = {
-        {{"--material", "steel"}, 3, "Недопустимый диапозон\nзадания магнитной индукции\n"},
+        {{"--material", "steel"},
+         3,
+         "trafo-calc: верхняя граница B, B.hi = 0.50 Тл, выше предела для материала steel, 0.3 Тл: "
+         "задайте B.hi не больше 0.3 или выберите другой материал\n"},
         {{"missing.inp"}, 1, "«missing.inp»: нет такого файла или папки."},
         {{"bad.inp"}, 1, "0,25"},
         {{"reversed.inp"}, 1, "Нижняя граница диапазона поиска B"},

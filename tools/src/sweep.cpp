@@ -279,10 +279,11 @@ std::string csv_field(std::string_view text) {
     return q;
 }
 
-std::string induction_message() {
-    std::string m = calc_text::say(calc_text::kInductionRange);
-    std::replace(m.begin(), m.end(), '\n', ' ');
-    return m;
+std::string induction_message(const TMyBound& bound, const CalcOptions& options) {
+    char limit[16];
+    std::snprintf(limit, sizeof limit, "%.1Lf", kInductionLimit[options.F3]);
+    return calc_text::say(calc_text::kInductionAboveLimit,
+                          {bound.Boundr(1).str(), kMaterialNames[options.F3], limit});
 }
 
 Status number_text(std::string_view shown, std::string& out) {
@@ -313,11 +314,13 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
     }
     set_options(design.options);
     if (Test(design.bound)) {
-        point.status = Status::Error(induction_message());
+        point.status = Status::Error(induction_message(design.bound, design.options));
+        point.outcome = Outcome::induction;
         return point;
     }
     TRes res;
     point.status = Equals(design.par, design.bound, res, &point.report, control);
+    if (!point.status) point.outcome = point.report.stopped ? Outcome::stopped : Outcome::refused;
     return point;
 }
 
@@ -337,6 +340,7 @@ std::string csv_header(const Grid& grid, const CalcControl& control) {
                               "parallel2", "I2", "J2", "fill", "fill_above_Ko"})
             add(c);
     add("status");
+    add("message");
     return h + "\n";
 }
 
@@ -375,22 +379,43 @@ std::string csv_row(const Point& point, const CalcControl& control) {
         add(known ? full_precision(r.windings->fill) : "");
         add(known ? (r.windings->overfilled ? "true" : "false") : "");
     }
-    add(ok ? "ok" : point.status.message());
+    add(outcome_name(ok ? Outcome::ok : point.outcome));
+    add(ok ? "" : point.status.message());
     return row + "\n";
 }
 
-nlohmann::ordered_json point_json(const Grid& grid, const Point& point) {
+nlohmann::ordered_json point_json(const Grid& grid, const Point& point,
+                                  const CalcControl& control) {
     nlohmann::ordered_json j;
     nlohmann::ordered_json swept = nlohmann::ordered_json::object();
     for (std::size_t a = 0; a < point.texts.size(); ++a)
         swept[grid.axes()[a].name] = point.texts[a];
     j["swept"] = std::move(swept);
-    j["status"] = point.status.ok() ? "ok" : point.status.message();
-    if (point.status.ok()) {
-        nlohmann::ordered_json report = report_json(point.report);
-        for (auto& [key, value] : report.items()) j[key] = std::move(value);
-    }
+    const bool ok = point.status.ok();
+    j["status"] = outcome_name(ok ? Outcome::ok : point.outcome);
+    j["message"] =
+        ok ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(point.status.message());
+    // A refused point has the keys of an empty report calculated under the same control.
+    CalcReport empty;
+    if (!ok && control.voltages) empty.windings.emplace();
+    nlohmann::ordered_json report = report_json(ok ? point.report : empty);
+    for (auto& [key, value] : report.items())
+        j[key] = ok || key == "version" ? std::move(value) : nlohmann::ordered_json(nullptr);
     return j;
+}
+
+const char* outcome_name(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::refused:
+            return "refused";
+        case Outcome::induction:
+            return "induction";
+        case Outcome::stopped:
+            return "stopped";
+        case Outcome::ok:
+            break;
+    }
+    return "ok";
 }
 
 }  // namespace trafo::sweep

@@ -81,6 +81,9 @@ struct CalcReport {
     std::array<Run, 9> runs;
     int chosen_run = 0;  // 1..9
     long evaluations = 0;
+    // The calculation was stopped, by the evaluation limit or its progress hook, and refused; of
+    // the rest only evaluations is set then.
+    bool stopped = false;
 
     // The sizes of the core and windings at the optimum, for a drawing.
     DesignGeometry geometry;

@@ -36,10 +36,11 @@ inline constexpr const char* kSetAndSwept =
     tr_mark("--set {1} and --sweep {2}: one field, set and swept");
 inline constexpr const char* kBadShard = tr_mark("--shard {1}: expected K/N with 1 <= K <= N");
 
-// An upper induction bound above the material's limit (the interactive program's message box
-// says it in Russian whatever the locale); a sweep's row gives it on one line.
-inline constexpr const char* kInductionRange =
-    tr_mark("The induction range is not allowed\nfor the material:\nsee the reference literature.");
+// An upper induction bound above the material's limit, and what to change: the bound's text,
+// the material's word and its limit in tesla.
+inline constexpr const char* kInductionAboveLimit = tr_mark(
+    "the upper bound of B, B.hi = {1} T, is above the limit of the material {2}, {3} T: "
+    "give B.hi at most {3} or choose another material");
 
 // What the command line's parser finds wrong.
 inline constexpr const char* kNotOneOf = tr_mark("\"{1}\" is not one of {2}");

@@ -24,9 +24,9 @@ struct Axis : Field {
     bool log = false;                // geometric spacing: the plot's axis is logarithmic
 };
 
-// The refusal of a calculation whose upper induction bound the material does not allow, on one
-// line, as a sweep's row gives it.
-std::string induction_message();
+// The refusal of a calculation whose upper induction bound the material of the options does not
+// allow (Test), on one line: the bound, the material's limit and what to change.
+std::string induction_message(const TMyBound& bound, const CalcOptions& options);
 
 // Parses "NAME=FROM:TO:COUNT[:log]" or "NAME=V1,V2,..." (numbers for an input or a bound, words
 // for an option) and makes the texts of its points. A fault is refused with a message naming it.
@@ -72,12 +72,19 @@ Status parse_shard(std::string_view text, Shard& out);
 // A field of a CSV row, quoted as RFC 4180 asks when it holds a comma, a quote or a line break.
 std::string csv_field(std::string_view text);
 
-// One point of the grid, calculated: the texts of its swept columns, and its report, or the
-// refusal's message (out of the models' domain, no admissible design, induction range not
-// allowed for the material, over the evaluation limit).
+// How a point's calculation ended, as a stable word for the CSV's status column and the JSON's
+// "status": ok, refused (a text no field takes, out of the models' domain, no admissible design,
+// windings the voltages cannot give), induction (an upper induction bound the material does not
+// allow) or stopped (over the evaluation limit).
+enum class Outcome { ok, refused, induction, stopped };
+const char* outcome_name(Outcome outcome);
+
+// One point of the grid, calculated: the texts of its swept columns, and its report, or how it
+// was refused and the refusal's message.
 struct Point {
     std::vector<std::string> texts;
     Status status = Status::Ok();
+    Outcome outcome = Outcome::ok;
     CalcReport report;
 };
 
@@ -90,8 +97,9 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
 // so that no heading is repeated; the eighteen result texts as shown (headed by their keys: B,
 // j, X, ...); the same eighteen at full precision (B_value, ...); where B, j, X, Y, Z stand in
 // their ranges (B_at_bound: lower, upper or empty); whether the temperature limit is active
-// (t_limit_active) and whether the rise is above the allowed one (t_exceeded); and "ok" or the
-// refusal's message. The calculation's control adds columns before the status: after the
+// (t_limit_active) and whether the rise is above the allowed one (t_exceeded); the outcome's
+// word (status) and, last, the refusal's message (empty for ok). The calculation's control adds
+// columns before the status: after the
 // thorough search, search, exact_criterion and gain_percent (the nine runs' criterion and the
 // gain on it, empty where they found nothing); with voltages, each winding's turns, wire, parallel
 // wires, current and current density (N1, wire1_mm, parallel1, I1, J1, then N2 ...), the copper
@@ -99,8 +107,10 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
 std::string csv_header(const Grid& grid, const CalcControl& control = {});
 std::string csv_row(const Point& point, const CalcControl& control = {});
 
-// A point as JSON: its swept texts, its status, then the calculation's own JSON object when it
-// was not refused.
-nlohmann::ordered_json point_json(const Grid& grid, const Point& point);
+// A point as JSON: its swept texts, its status (the outcome's word) and message (null for ok),
+// then the keys of the calculation's own JSON object. A refused point has the same keys as one
+// calculated under the same control, the version filled and every other value null.
+nlohmann::ordered_json point_json(const Grid& grid, const Point& point,
+                                  const CalcControl& control = {});
 
 }  // namespace trafo::sweep
