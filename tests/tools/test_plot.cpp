@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <regex>
 #include <set>
+#include <tuple>
 
 #include "base/i18n.h"
 #include "picture_checks.h"
@@ -51,6 +53,16 @@ TEST(SweepPlot, EveryCurveShownAndToldApartUpToALimit) {
         EXPECT_EQ(colours.size(), first);
         EXPECT_EQ(markers.size(), first);
         EXPECT_EQ(styles.size(), std::min<std::size_t>(first, 8));
+        // No two shown alike in colour and marker, and no marker in the shape of a mark.
+        std::set<std::pair<std::array<std::uint8_t, 3>, int>> looks;
+        for (std::size_t i = 0; i < shown; ++i) {
+            looks.insert({summary.colours[i], summary.looks[i][1]});
+            EXPECT_FALSE(std::count(summary.mark_shapes.begin(), summary.mark_shapes.end(),
+                                    summary.looks[i][1]))
+                << "curve " << i;
+        }
+        EXPECT_EQ(looks.size(), shown);
+        EXPECT_EQ(summary.mark_shapes.size(), 3u);
         // The legend names the curves shown, the first and the last among them, and says when
         // not all are (of 21 a curve, of 30 curves).
         EXPECT_EQ(has(summary.legend, "R = 1"), curves > 1);
@@ -79,18 +91,143 @@ TEST(SweepPlot, RefusedRowsLeaveGapsAndMarksOnTheAxis) {
         EXPECT_EQ(summary.curves, c.segments > 0 ? 1 : 0);
         for (const auto& p : summary.panel) EXPECT_EQ(p.refused, c.marks) << p.heading;
         EXPECT_EQ(has(summary.legend, base::tr(texts::kRefused)), c.marks > 0);
-        // A series without a computed point stays out of the legend.
+        // A series without a computed point says so in the legend, and has no allowed rise.
         EXPECT_EQ(has(summary.legend, base::tr(texts::kOptimum)), c.segments > 0);
+        EXPECT_EQ(has(summary.legend, "оптимум: расчет отклонен во всех точках"), c.segments == 0);
+        EXPECT_EQ(has(summary.legend, base::tr(texts::kAllowedRise)), c.segments > 0);
     }
 }
 
-TEST(SweepPlot, ASeriesWithoutAComputedPointIsNotInTheLegend) {
+// The polylines of an SVG of the plot between two of its texts (a panel's heading and the next
+// one's), in the order drawn: each one's stroke colour and number of points.
+struct Stroke {
+    std::string colour;
+    int points;
+    std::vector<double> x, y;  // of its points, in points of the page
+};
+std::vector<Stroke> strokes_between(const std::string& svg, const std::string& from,
+                                    const std::string& to) {
+    const std::size_t begin = svg.find(">" + from + "<"), end = svg.find(">" + to + "<", begin);
+    EXPECT_NE(begin, std::string::npos) << from;
+    EXPECT_NE(end, std::string::npos) << to;
+    static const std::regex polyline(
+        R"re(<polyline[^>]*stroke="(#[0-9A-F]{6})"[^>]*points="([^"]*)")re");
+    std::vector<Stroke> out;
+    const std::string part = svg.substr(begin, end - begin);
+    for (auto it = std::sregex_iterator(part.begin(), part.end(), polyline);
+         it != std::sregex_iterator(); ++it) {
+        Stroke stroke{(*it)[1], 0, {}, {}};
+        std::istringstream points((*it)[2]);
+        double x, y;
+        char comma;
+        while (points >> x >> comma >> y) {
+            stroke.x.push_back(x);
+            stroke.y.push_back(y);
+            ++stroke.points;
+        }
+        out.push_back(stroke);
+    }
+    return out;
+}
+
+constexpr const char* kInk = "#000000";
+constexpr const char* kFirstColour = "#1F77B4";   // the first curve's
+constexpr const char* kSecondColour = "#FF7F0E";  // the second's
+constexpr const char* kThirdColour = "#2CA02C";   // the third's
+constexpr const char* kMarkRed = "#C80000";
+
+// A refused row is crossed on the axis at its x in its curve's colour; a series refused
+// throughout says so in the legend and draws no allowed rise of its own.
+TEST(SweepPlot, RefusedRowsAreCrossedInTheirCurvesColour) {
     pictures::SweepPlot plot = sample_plot(3);
     for (auto& p : plot.curves[1].points) p.result.reset();
-    const pictures::PlotSummary summary = draw(plot);
+    plot.curves[2].points[3].result.reset();
+    for (std::size_t c = 0; c < 3; ++c)  // an allowed rise of each curve's own
+        for (auto& p : plot.curves[c].points) p.allowed_t = 50.0 + static_cast<double>(c);
+    ScratchFolder dir;
+    pictures::PlotSummary summary;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot, &summary).ok());
     EXPECT_TRUE(has(summary.legend, "R = 1"));
-    EXPECT_FALSE(has(summary.legend, "R = 2"));
+    EXPECT_TRUE(has(summary.legend, "R = 2: расчет отклонен во всех точках"));
     EXPECT_TRUE(has(summary.legend, "R = 3"));
+    for (const auto& p : summary.panel) EXPECT_EQ(p.refused, 7) << p.heading;
+    // The second curve's colour is only in its crosses, two strokes each: six rows in ten panels
+    // and one in the legend; nothing is in the marks' red.
+    const std::string svg = bytes(dir / "p.svg");
+    const std::vector<Stroke> all = strokes_between(svg, plot.title, "R = 3");
+    const auto count = [&](const char* colour, int points) {
+        return std::count_if(all.begin(), all.end(), [&](const Stroke& s) {
+            return s.colour == colour && (points == 0 || s.points == points);
+        });
+    };
+    EXPECT_EQ(count(kSecondColour, 0), 2 * (6 * kPanels + 1));
+    EXPECT_EQ(count(kSecondColour, 2), 2 * (6 * kPanels + 1));
+    EXPECT_EQ(count(kMarkRed, 0), 0);
+    EXPECT_GT(count(kThirdColour, 0), count(kSecondColour, 0));
+}
+
+// The allowed rise is drawn over the curves, and the marks over them too: right after the last
+// stroke of a curve in the panel come the first dash of the allowed rise (a short level stroke)
+// or the bound's square (five corners), not the next curve or the next panel's frame.
+TEST(SweepPlot, TheAllowedRiseAndTheMarksLieOverTheCurves) {
+    pictures::SweepPlot plot = sample_plot(2);
+    plot.curves[0].points[2].result->on_bound[0] = true;
+    ScratchFolder dir;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot).ok());
+    const std::string svg = bytes(dir / "p.svg");
+    for (const auto& [from, to, corners] :
+         {std::tuple{"Перегрев", "Коэффициент полезного действия", 2},
+          std::tuple{"Оптимальная рабочая индукция", "Оптимальная плотность тока", 5}}) {
+        SCOPED_TRACE(from);
+        const std::vector<Stroke> panel = strokes_between(svg, from, to);
+        const auto curve = std::find_if(panel.rbegin(), panel.rend(), [](const Stroke& s) {
+            return s.colour == kFirstColour || s.colour == kSecondColour;
+        });
+        ASSERT_NE(curve, panel.rend());
+        ASSERT_NE(curve, panel.rbegin());
+        const Stroke& next = *std::prev(curve);
+        EXPECT_EQ(next.colour, kInk);
+        EXPECT_EQ(next.points, corners);
+        if (corners == 2) {  // a dash, level and a few points long
+            EXPECT_EQ(next.y[0], next.y[1]);
+            EXPECT_LT(std::abs(next.x[1] - next.x[0]), 10);
+        }
+    }
+}
+
+// A variable on the upper bound of its range has as much room above it as one on the lower bound
+// below, on a linear and on a logarithmic axis, at least half a mark and a little more.
+TEST(SweepPlot, BoundsLeaveTheSameHeadroomAboveAsBelow) {
+    pictures::SweepPlot plot = sample_plot(1);
+    for (std::size_t i = 0; i < plot.curves[0].points.size(); ++i) {
+        pictures::SweepResult& r = *plot.curves[0].points[i].result;
+        r.lower[0] = 0.1, r.upper[0] = 0.5;
+        r.variables[0] = i % 2 ? 0.5 : 0.1;
+        r.lower[1] = 0.01, r.upper[1] = 10;
+        r.variables[1] = i % 2 ? 10 : 0.01;
+    }
+    const pictures::PlotSummary summary = draw(plot);
+    for (const auto& [panel, lo, hi] : {std::tuple{kB, 0.1, 0.5}, std::tuple{kJ, 0.01, 10.0}}) {
+        const auto& p = summary.panel[panel];
+        SCOPED_TRACE(p.heading);
+        const auto at = [&](double v) { return p.log ? std::log10(v) : v; };
+        const double above = at(p.hi) - at(hi), below = at(lo) - at(p.lo);
+        EXPECT_NEAR(above, below, 1e-9 * (at(p.hi) - at(p.lo)));
+        EXPECT_GE(above / (at(p.hi) - at(p.lo)) * p.height_mm, 2.0);
+    }
+}
+
+// A logarithmic axis labels every decade, as 10 with the power raised, in every panel.
+TEST(SweepPlot, LogarithmicAxesLabelEveryDecade) {
+    pictures::SweepPlot plot = sample_plot(1);
+    for (std::size_t i = 0; i < plot.curves[0].points.size(); ++i)
+        plot.curves[0].points[i].value = std::pow(10.0, static_cast<double>(i + 1));
+    ScratchFolder dir;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot).ok());
+    const std::vector<std::string> words = svg_texts(dir / "p.svg");
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(std::count(words.begin(), words.end(), "10" + std::to_string(k)), kPanels)
+            << "10^" << k;
 }
 
 // Logarithmic where a positive series spans more than two decades, linear otherwise; the axis
@@ -220,15 +357,10 @@ TEST(SweepPlot, TextsAreTextAndTheDocumentHasATitle) {
     EXPECT_NE(bytes(dir / "p.pdf").find("/Title <" + hex + ">"), std::string::npos);
 }
 
-// The longest texts a plot has, an input's whole label on a logarithmic axis under the rightmost
-// panels, stay on the page: no ink in the few pixels along its edges.
-TEST(SweepPlot, NothingReachesThePageEdge) {
-    pictures::SweepPlot plot = sample_plot(3);
-    plot.axis = {"Габаритная мощность на фазу Pг", "В*А", true};
-    ScratchFolder dir;
-    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.png", plot).ok());
-    cairo_surface_t* png = cairo_image_surface_create_from_png((dir / "p.png").c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+// The pixels inked along the edges of a PNG.
+int inked_edge(const fs::path& file) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    EXPECT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     cairo_surface_flush(png);
     const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
     const int stride = cairo_image_surface_get_stride(png);
@@ -244,7 +376,37 @@ TEST(SweepPlot, NothingReachesThePageEdge) {
             if (r + g + b < 3 * 200) ++inked;
         }
     cairo_surface_destroy(png);
-    EXPECT_EQ(inked, 0);
+    return inked;
+}
+
+// The longest texts a plot has stay on the page (no ink in the few pixels along its edges): an
+// input's whole label on a logarithmic axis under the rightmost panels, and legend entries too
+// long for their column, which wrap there at their spaces, every word kept, in letters of one size.
+TEST(SweepPlot, NothingReachesThePageEdge) {
+    for (bool long_legend : {false, true}) {
+        SCOPED_TRACE(long_legend);
+        pictures::SweepPlot plot = sample_plot(long_legend ? 12 : 3);
+        plot.axis = {"Габаритная мощность на фазу Pг", "В*А", true};
+        if (long_legend)
+            for (std::size_t c = 0; c < plot.curves.size(); ++c) {
+                plot.curves[c].name =
+                    "Удельные потери при B1 и F1 и ещё много слов P1 = " + std::to_string(c);
+                for (auto& p : plot.curves[c].points) p.allowed_t = 50.0 + static_cast<double>(c);
+            }
+        ScratchFolder dir;
+        pictures::PlotSummary summary;
+        ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.svg", plot, &summary).ok());
+        std::string words, lines;
+        for (const std::string& e : summary.legend) words += e + ' ';
+        for (const std::string& l : summary.legend_lines) lines += l + ' ';
+        EXPECT_EQ(lines, words);
+        EXPECT_EQ(summary.legend_lines.size() > summary.legend.size(), long_legend);
+        EXPECT_GT(summary.legend_text_height, 1.0);
+        const std::vector<std::string> texts = svg_texts(dir / "p.svg");
+        for (const std::string& l : summary.legend_lines) EXPECT_TRUE(has(texts, l)) << l;
+        ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.png", plot).ok());
+        EXPECT_EQ(inked_edge(dir / "p.png"), 0);
+    }
 }
 
 TEST(SweepPlot, APlotThatCannotBeDrawnIsRefusedWithoutAFile) {

@@ -409,17 +409,17 @@ TEST_F(Sweep, APlotSpeaksInItsOwnWords) {
     for (const char* text :
          {"Результаты оптимизации броневого трансформатора",
           "Габаритная мощность на фазу Pг [В·А] (лог. шкала)", "Материал сердечника", "феррит",
-          "пермаллой", "Оптимальная рабочая индукция", "на оси: расчет отклонен"})
+          "пермаллой", "Оптимальная рабочая индукция", "на оси, цветом кривой: расчет отклонен",
+          "электротехническая сталь: расчет отклонен во всех точках"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
-    EXPECT_EQ(svg.find("сталь"), std::string::npos);
     EXPECT_EQ(svg.find("ferrite"), std::string::npos);
     EXPECT_EQ(svg.find("<title>Результаты оптимизации броневого трансформатора</title>"),
               svg.find("<title>"));
 
-    // A second numeric parameter: its symbol and the values as their fields hold them.
+    // A second numeric parameter: its symbol and the values rounded from their fields' texts.
     ok({"--sweep", "F=1000,2000", "--sweep", "Pg=1000:5000:4", "--plot", "q.svg"});
     const std::string q = trafo_test::slurp(dir / "q.svg");
-    for (const char* text : {"Pг = 1000", "Pг = 2333.333", "Pг = 5000"})
+    for (const char* text : {"Pг = 1000<", "Pг = 2333<", "Pг = 5000<"})
         EXPECT_NE(q.find(text), std::string::npos) << text;
 }
 

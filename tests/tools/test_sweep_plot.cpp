@@ -106,3 +106,94 @@ TEST(SweepPlotData, AnUnsweptAllowedRiseIsTheBaseOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The plot of a grid whose points were not calculated: what it says of the axes, the curves and
+// the conditions does not depend on the results.
+pictures::SweepPlot plot_without_results(const sw::Grid& grid, const sw::Base& base,
+                                         trafo::Search search = trafo::Search::exact) {
+    return sw::make_plot(grid, base, 0, std::vector<pictures::SweepPoint>(grid.size()), search);
+}
+
+std::vector<std::string> names_of(const pictures::SweepPlot& plot) {
+    std::vector<std::string> out;
+    for (const pictures::SweepCurve& c : plot.curves) out.push_back(c.name);
+    return out;
+}
+
+// The horizontal axis names an input with its symbol and a bound by its variable; the legend
+// gives the second axis's values rounded from their fields' texts, no two alike.
+TEST(SweepPlotData, TheAxisAndTheLegendSayWhatWasSwept) {
+    struct Case {
+        std::vector<const char*> axes;
+        std::string label, unit;
+        std::vector<std::string> names;  // of the curves; empty: every one but its values
+    } cases[] = {
+        {{"X.hi=2:8:3"}, "Upper bound of X", "", {""}},
+        {{"B.lo=0.1,0.2", "material=ferrite,steel"},
+         "Lower bound of B",
+         "T",
+         {"ferrite", "electrical steel"}},
+        {{"F=1000,2000", "Pg=1000:5000:4"},
+         "Working frequency F",
+         "Hz",
+         {"Pg = 1000", "Pg = 2333", "Pg = 3667", "Pg = 5000"}},
+        {{"F=1000,2000", "t=10:100:15"},
+         "Working frequency F",
+         "Hz",
+         {"t = 10", "t = 16.4", "t = 22.9", "t = 29.3", "t = 35.7", "t = 42.1", "t = 48.6",
+          "t = 55", "t = 61.4", "t = 67.9", "t = 74.3", "t = 80.7", "t = 87.1", "t = 93.6",
+          "t = 100"}},
+        // Values that one decimal would not keep apart.
+        {{"F=1000,2000", "B.hi=0.3,0.31,0.32"},
+         "Working frequency F",
+         "Hz",
+         {"B to = 0.3", "B to = 0.31", "B to = 0.32"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axes.front());
+        const pictures::SweepPlot plot = plot_without_results(grid_of(c.axes), defaults());
+        EXPECT_EQ(plot.axis.label, c.label);
+        EXPECT_EQ(plot.axis.unit, c.unit);
+        EXPECT_EQ(names_of(plot), c.names);
+    }
+}
+
+// The subtitle gives what every curve shares: the options and the search, and the inputs and
+// bounds that differ from their defaults, but nothing that is swept.
+TEST(SweepPlotData, TheSubtitleGivesTheConditionsTheCurvesShare) {
+    sw::Base base = defaults();
+    base.par[5] = "2000";
+    base.bound[4] = "5";       // j.hi
+    base.par[18] = "12000.0";  // the default, written otherwise
+    EXPECT_EQ(plot_without_results(grid_of({"F=1000,2000"}), base).subtitle,
+              "core: shell-type, criterion: minimum mass, material: ferrite, search: exact; Pg = "
+              "2000 V*A, j to = 5 A/mm^2");
+    EXPECT_EQ(plot_without_results(grid_of({"Pg=1000,2000", "core=shell,toroidal"}), base).subtitle,
+              "criterion: minimum mass, material: ferrite, search: exact; j to = 5 A/mm^2");
+
+    // The thorough search says how far below the exact search's its criterion came.
+    const sw::Grid grid = grid_of({"F=1000,2000,4000"});
+    std::vector<pictures::SweepPoint> points(3);
+    points[0].result = points[1].result = pictures::SweepResult{};
+    points[0].result->gain_percent = 0.2;
+    points[1].result->gain_percent = 13;
+    EXPECT_NE(
+        sw::make_plot(grid, defaults(), 0, points, trafo::Search::thorough)
+            .subtitle.find("search: thorough, criterion 0.2 to 13 % below the exact search's"),
+        std::string::npos);
+
+    // A point of the thorough search carries its gain, one of the exact search none.
+    trafo::CalcControl thorough;
+    thorough.search = trafo::Search::thorough;
+    const sw::Point p = sw::compute_point(grid, defaults(), 2, thorough);
+    ASSERT_TRUE(p.status.ok()) << p.status.message();
+    EXPECT_EQ(sw::plot_point(grid, defaults(), p).result->gain_percent,
+              p.report.search.gain_percent);
+    EXPECT_TRUE(
+        std::isnan(sw::plot_point(grid, defaults(), sw::compute_point(grid, defaults(), 2, {}))
+                       .result->gain_percent));
+}
+
+}  // namespace

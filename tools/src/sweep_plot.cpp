@@ -1,11 +1,16 @@
 // Turning a sweep's points into the curves of its plot.
 #include "tools/sweep_plot.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "base/i18n.h"
+#include "run/defaults.h"
 #include "run/texts.h"
 #include "tools/pictures/plot_texts.h"
 #include "tools/report.h"
@@ -29,12 +34,13 @@ const pictures::plot_texts::ParameterText* text_of(const Axis& a) {
     return nullptr;
 }
 
-// The description and unit of an axis, by its name.
+// The description and unit of an axis, by its name: an input's description with its symbol
+// ("Working frequency F"); a bound's description names its variable itself ("Upper bound of X").
 pictures::SweepAxis axis_of(const Axis& a) {
     pictures::SweepAxis s;
     if (const auto* t = text_of(a)) {
         s.label = said(t->description);
-        if (a.numeric()) s.label += ' ' + said(t->symbol);
+        if (a.target == Target::par) s.label += ' ' + said(t->symbol);
         s.unit = said(t->unit);
     } else {
         s.label = a.name;
@@ -43,9 +49,41 @@ pictures::SweepAxis axis_of(const Axis& a) {
     return s;
 }
 
-// A value of the second axis as the legend shows it: "Pg = 2848.036" for a number, as its field
-// holds it; the option's word for an option ("toroidal").
-std::string value_text(const Axis& a, std::size_t i) {
+// The numbers of an axis's texts as the legend shows them: with the fewest decimals (the same for
+// all) that keep them apart and each within 0.5 % of its field's text, trailing zeros dropped
+// ("16.4" for the field's 16.42857, "2848" for 2848.036); a text that reads as no number stays.
+std::vector<std::string> rounded_texts(const std::vector<std::string>& texts) {
+    std::vector<double> values;
+    for (const std::string& t : texts) {
+        double v = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return texts;
+        values.push_back(v);
+    }
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        std::vector<std::string> out;
+        bool close = true;
+        for (double v : values) {
+            char buf[64];
+            const auto r =
+                std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+            std::string t(buf, r.ptr);
+            if (t.find('.') != std::string::npos) {
+                while (t.back() == '0') t.pop_back();
+                if (t.back() == '.') t.pop_back();
+            }
+            if (t == "-0") t = "0";
+            close &= std::abs(std::stod(t) - v) <= 0.005 * std::abs(v);
+            out.push_back(t);
+        }
+        if (close && std::set<std::string>(out.begin(), out.end()).size() == out.size()) return out;
+    }
+    return texts;
+}
+
+// A value of the second axis as the legend shows it: "Pg = 2848" for a number (rounded_texts);
+// the option's word for an option ("toroidal").
+std::string value_text(const Axis& a, const std::vector<std::string>& numbers, std::size_t i) {
     const std::string& text = a.texts[i];
     const auto word = [&](const auto& names, const auto& word_of) -> std::string {
         for (std::size_t k = 0; k < names.size(); ++k)
@@ -64,7 +102,76 @@ std::string value_text(const Axis& a, std::size_t i) {
             break;
     }
     const auto* t = text_of(a);
-    return (t ? said(t->symbol) : a.name) + " = " + text;
+    return (t ? said(t->symbol) : a.name) + " = " + numbers[i];
+}
+
+// The number a field's text stands for, or NaN.
+double value_of(const std::string& text) {
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() ? v : NAN;
+}
+
+// The conditions every curve shares: the options not swept, the search, and each input or bound
+// that is not swept and differs from its default ("Pg = 2000 V*A").
+std::string conditions(const Grid& grid, const Base& base, Search search,
+                       const std::vector<pictures::SweepPoint>& points) {
+    namespace texts = pictures::plot_texts;
+    const auto swept = [&](Target target, int index) {
+        for (const Axis& a : grid.axes())
+            if (a.target == target && (index == 0 || a.index == index)) return true;
+        return false;
+    };
+    std::string out;
+    const auto add = [&](const char* pattern, const std::string& value) {
+        out += (out.empty() ? "" : ", ") + base::format(said(pattern), {value});
+    };
+    if (!swept(Target::core, 0)) add(texts::kConditionCore, core_type_text(base.options.F1));
+    if (!swept(Target::criterion, 0))
+        add(texts::kConditionCriterion, criterion_text(base.options.F2));
+    if (!swept(Target::material, 0))
+        add(texts::kConditionMaterial, said(texts::kMaterialWords.at(base.options.F3 % 3)));
+    std::string how =
+        said(search == Search::thorough ? texts::kThoroughSearch : texts::kExactSearch);
+    if (search == Search::thorough) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (const pictures::SweepPoint& p : points)
+            if (p.result && std::isfinite(p.result->gain_percent)) {
+                lo = std::min(lo, p.result->gain_percent);
+                hi = std::max(hi, p.result->gain_percent);
+            }
+        if (lo <= hi) {
+            const auto percent = [](double v) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.2g", v);
+                return std::string(buf);
+            };
+            const std::string range =
+                percent(lo) == percent(hi)
+                    ? percent(lo)
+                    : base::format(said(texts::kGainRange), {percent(lo), percent(hi)});
+            how = base::format(said(texts::kThoroughGain), {range});
+        }
+    }
+    add(texts::kConditionSearch, how);
+    TPar par;
+    TMyBound bound;
+    fill_default_params(par);
+    fill_default_bounds(bound);
+    const auto differing = [&](const std::string& text, const std::string& standard,
+                               const texts::ParameterText& t) {
+        const double v = value_of(text), d = value_of(standard);
+        if (text == standard || (std::isfinite(v) && v == d)) return;
+        out += (out.find(';') == std::string::npos ? "; " : ", ") + said(t.symbol) + " = " + text;
+        if (*t.unit) out += ' ' + said(t.unit);
+    };
+    for (int i = 1; i <= 18; ++i)
+        if (!swept(Target::par, i))
+            differing(base.par[i].str(), par[i].str(), texts::kParameters[i - 1]);
+    for (int k = 1; k <= 10; ++k)
+        if (!swept(Target::bound, k))
+            differing(base.bound[k].str(), bound[k].str(), texts::kParameters[17 + k]);
+    return out;
 }
 
 }  // namespace
@@ -100,12 +207,14 @@ pictures::SweepPoint plot_point(const Grid& grid, const Base& base, const Point&
         res.on_bound[k] = r.at_bound[k] != CalcReport::Position::inside;
     }
     res.rise_exceeded = r.temperature.exceeded;
+    if (r.search.method == Search::thorough && r.search.exact_found)
+        res.gain_percent = r.search.gain_percent;
     p.result = res;
     return p;
 }
 
 pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t first,
-                              std::vector<pictures::SweepPoint> points) {
+                              std::vector<pictures::SweepPoint> points, Search search) {
     pictures::SweepPlot plot;
     bool core_swept = false, criterion_swept = false;
     for (const Axis& a : grid.axes()) {
@@ -115,6 +224,7 @@ pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t fi
     plot.title = said(core_swept ? pictures::plot_texts::kTitleAnyCore
                                  : pictures::plot_texts::kTitle[base.options.F1 % 2]);
     plot.criterion = criterion_swept ? 0 : base.options.F2;
+    plot.subtitle = conditions(grid, base, search, points);
     plot.axis = axis_of(grid.axes().front());
     const std::size_t curves = grid.axes().size() > 1 ? grid.axes()[1].texts.size() : 1;
     if (grid.axes().size() > 1) {
@@ -122,8 +232,10 @@ pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t fi
         plot.legend_title = second.label + (second.unit.empty() ? "" : " [" + second.unit + "]");
     }
     plot.curves.resize(curves);
+    const std::vector<std::string> numbers =
+        grid.axes().size() > 1 ? rounded_texts(grid.axes()[1].texts) : std::vector<std::string>{};
     for (std::size_t c = 0; c < curves; ++c) {
-        if (grid.axes().size() > 1) plot.curves[c].name = value_text(grid.axes()[1], c);
+        if (grid.axes().size() > 1) plot.curves[c].name = value_text(grid.axes()[1], numbers, c);
         plot.curves[c].points.reserve(points.size() / curves + 1);
     }
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -18,8 +18,11 @@ Status check_plottable(const Grid& grid);
 pictures::SweepPoint plot_point(const Grid& grid, const Base& base, const Point& point);
 
 // The plot of the points of grid positions [first, first + points.size()), in grid order (the
-// points are moved into it).
+// points are moved into it), calculated by `search`: its subtitle says what every curve shares
+// (the options, the search and the inputs that differ from their defaults), its legend the
+// second axis's values.
 pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t first,
-                              std::vector<pictures::SweepPoint> points);
+                              std::vector<pictures::SweepPoint> points,
+                              Search search = Search::exact);
 
 }  // namespace trafo::sweep

@@ -31,8 +31,9 @@ using plot_texts::said;
 
 // A4 landscape, in points.
 constexpr double kPageWidth = 842, kPageHeight = 595;
-// Heights of the letters, mm: of the page's heading, of the panels' headings, of the rest.
-constexpr double kTitleHeight = 3.6, kHeadingHeight = 2.3, kTextHeight = 2.0;
+// Heights of the letters, mm: of the page's heading and its conditions, of the panels' headings,
+// of the rest.
+constexpr double kTitleHeight = 3.6, kSubtitleHeight = 2.2, kHeadingHeight = 2.3, kTextHeight = 2.0;
 
 // Colour map 0 of the plotting library: background, ink, grid, marks, then the curves' colours,
 // none of them a grey, so that no curve is taken for the grid or the axes.
@@ -43,32 +44,42 @@ constexpr std::array<std::uint8_t, 3> kCurveColours[] = {
     {227, 119, 194}, {60, 60, 180},  {188, 189, 34}, {23, 190, 207},  {214, 39, 40}};
 constexpr int kColourCount = static_cast<int>(std::size(kCurveColours));
 
-// Each curve has a colour, a line style and a marker of its own (for the first ten curves all
-// three differ), so that curves that lie on one another still all show.
+// The marks' shapes (an open square on a bound, an open circle above the allowed rise, a cross
+// where a row was refused), then the curves' markers, none of them a mark's shape filled or open.
 enum Shape {
-    kDisc,
-    kCircle,
-    kBlock,
     kSquare,
-    kTriangle,
-    kOpenTriangle,
+    kCircle,
+    kCross,
+    kTriangleUp,
+    kOpenTriangleDown,
     kDiamond,
-    kOpenDiamond,
     kPlus,
-    kCross
+    kOpenTriangleUp,
+    kTriangleDown,
+    kOpenDiamond,
+    kStar,
+    kPentagon,
+    kOpenTriangleRight,
+    kOpenPentagon,
+    kTriangleLeft,
 };
-constexpr int kMarkerCount = 10;
+constexpr int kFirstMarker = kTriangleUp;
+constexpr int kMarkerCount = kTriangleLeft - kFirstMarker + 1;
 constexpr int kLineStyles = 8;  // the plotting library's styles 1..8; 1 is a full line
 constexpr int kDashed = 2, kRangeStyle = 4;
 constexpr int kRangeColour = 15;
 // Markers of the points themselves are drawn only while a curve has no more points than this.
 constexpr std::size_t kMarkedPoints = 60;
-constexpr double kMarkerSize = 1.0, kMarkSize = 2.2;  // mm across
+constexpr double kMarkerSize = 1.4, kMarkSize = 2.4;  // mm across
 
+// Each curve has a colour, a line style and a marker of its own: for the first ten all three
+// differ, and no two of the kMaxCurves shown have both colour and marker alike, so that curves
+// that lie on one another still all show.
+static_assert(kMarkerCount >= static_cast<int>(kMaxCurves));
 std::array<std::uint8_t, 3> curve_colour(int i) { return kCurveColours[i % kColourCount]; }
 int curve_colour_index(int i) { return kFirstCurveColour + i % kColourCount; }
 int curve_line_style(int i) { return 1 + i % kLineStyles; }
-Shape curve_marker(int i) { return static_cast<Shape>(i % kMarkerCount); }
+Shape curve_marker(int i) { return static_cast<Shape>(kFirstMarker + i % kMarkerCount); }
 
 // Millimetres of the page per unit of the window, across and up.
 void mm_per_unit(double& across, double& up) {
@@ -90,44 +101,71 @@ void marker(Shape shape, PLFLT x, PLFLT y, double size) {
         px.push_back(x + u * rx);
         py.push_back(y + v * ry);
     };
-    const auto stroke = [&] { plline(static_cast<PLINT>(px.size()), px.data(), py.data()); };
+    const auto stroke = [&] {
+        plline(static_cast<PLINT>(px.size()), px.data(), py.data());
+        px.clear();
+        py.clear();
+    };
+    // A regular polygon of n corners on the unit circle, the first at `angle` degrees.
+    const auto polygon = [&](int n, double angle, double radius) {
+        for (int k = 0; k <= n; ++k) {
+            const double a = (angle + 360.0 * k / n) * 3.14159265358979 / 180;
+            corner(radius * std::cos(a), radius * std::sin(a));
+        }
+    };
+    bool filled = false;
     switch (shape) {
-        case kDisc:
         case kCircle:
-            for (int k = 0; k <= 16; ++k)
-                corner(std::cos(k * 3.14159265358979 / 8), std::sin(k * 3.14159265358979 / 8));
+            polygon(16, 0, 1);
             break;
-        case kBlock:
         case kSquare:
-            for (auto [u, v] : {std::pair{-0.85, -0.85},
-                                {0.85, -0.85},
-                                {0.85, 0.85},
-                                {-0.85, 0.85},
-                                {-0.85, -0.85}})
-                corner(u, v);
+            polygon(4, 45, 1.2);
             break;
-        case kTriangle:
-        case kOpenTriangle:
-            for (auto [u, v] : {std::pair{-1.0, -0.8}, {1.0, -0.8}, {0.0, 1.0}, {-1.0, -0.8}})
-                corner(u, v);
+        case kCross:
+            corner(-0.8, -0.8), corner(0.8, 0.8), stroke();
+            corner(-0.8, 0.8), corner(0.8, -0.8);
+            break;
+        case kTriangleUp:
+        case kOpenTriangleUp:
+            polygon(3, 90, 1.15);
+            filled = shape == kTriangleUp;
+            break;
+        case kTriangleDown:
+        case kOpenTriangleDown:
+            polygon(3, 270, 1.15);
+            filled = shape == kTriangleDown;
+            break;
+        case kOpenTriangleRight:
+            polygon(3, 0, 1.15);
+            break;
+        case kTriangleLeft:
+            polygon(3, 180, 1.15);
+            filled = true;
             break;
         case kDiamond:
         case kOpenDiamond:
-            for (auto [u, v] :
-                 {std::pair{0.0, -1.1}, {1.1, 0.0}, {0.0, 1.1}, {-1.1, 0.0}, {0.0, -1.1}})
-                corner(u, v);
+            polygon(4, 90, 1.15);
+            filled = shape == kDiamond;
+            break;
+        case kPentagon:
+        case kOpenPentagon:
+            polygon(5, 90, 1.05);
+            filled = shape == kPentagon;
             break;
         case kPlus:
-            corner(-1, 0), corner(1, 0), stroke(), px.clear(), py.clear();
-            corner(0, -1), corner(0, 1);
+            corner(-1.1, 0), corner(1.1, 0), stroke();
+            corner(0, -1.1), corner(0, 1.1);
             break;
-        case kCross:
-            corner(-0.8, -0.8), corner(0.8, 0.8), stroke(), px.clear(), py.clear();
-            corner(-0.8, 0.8), corner(0.8, -0.8);
+        case kStar:
+            for (int k = 0; k < 3; ++k) {
+                const double a = (90 + 60.0 * k) * 3.14159265358979 / 180;
+                corner(1.1 * std::cos(a), 1.1 * std::sin(a));
+                corner(-1.1 * std::cos(a), -1.1 * std::sin(a));
+                if (k < 2) stroke();
+            }
             break;
     }
-    if (shape == kDisc || shape == kBlock || shape == kTriangle || shape == kDiamond)
-        plfill(static_cast<PLINT>(px.size()), px.data(), py.data());
+    if (filled) plfill(static_cast<PLINT>(px.size()), px.data(), py.data());
     stroke();
 }
 
@@ -257,10 +295,11 @@ struct Range {
     bool empty() const { return lo > hi; }
 };
 
-// The range a linear axis shows: the values with a margin, and never narrower than `least` (nor
-// than a thousandth of the values' size), so that a constant value does not fill the axis with
-// one label repeated.
-Range linear_range(Range r, double least) {
+// The range a linear axis shows: the values with a margin of 5 % of their span, or of `headroom`
+// times it where that is more (the same above as below, so that a mark on a bound stays clear of
+// the frame), and never narrower than `least` (nor than a thousandth of the values' size), so
+// that a constant value does not fill the axis with one label repeated.
+Range linear_range(Range r, double least, double headroom) {
     if (r.empty()) return {0, 1};
     const double mid = (r.lo + r.hi) / 2;
     least = std::max({least, std::abs(mid) * 1e-3, 1e-300});
@@ -268,18 +307,19 @@ Range linear_range(Range r, double least) {
         r.lo = mid - least / 2;
         r.hi = mid + least / 2;
     }
-    const double d = (r.hi - r.lo) * 0.05;
+    const double d = (r.hi - r.lo) * std::max(0.05, headroom);
     return {r.lo - d, r.hi + d};
 }
 
-// The range of a logarithmic axis, in decades: the values' with a margin, at least a decade.
-Range log_range(Range r) {
+// The range of a logarithmic axis, in decades: the values' with a margin as above, at least a
+// decade.
+Range log_range(Range r, double headroom) {
     if (r.empty()) return {0, 1};
     if (r.hi - r.lo < 1) {
         const double mid = (r.lo + r.hi) / 2;
         r = {mid - 0.5, mid + 0.5};
     }
-    const double d = (r.hi - r.lo) * 0.04;
+    const double d = (r.hi - r.lo) * std::max(0.04, headroom);
     return {r.lo - d, r.hi + d};
 }
 
@@ -372,7 +412,7 @@ private:
 struct Layout {
     // Normalised page coordinates of the heading band and of the 4 × 3 grid of cells under it;
     // the legend takes the last two cells.
-    static constexpr double kTop = 0.93, kBottom = 0.015;
+    static constexpr double kTop = 0.905, kBottom = 0.015;
     static constexpr int kColumns = 4;
     static void cell(int i, double& x0, double& x1, double& y0, double& y1) {
         const int col = i % kColumns, row = i / kColumns;
@@ -400,28 +440,62 @@ double text_length(const std::string& s, double height) {
     return e.x_advance / kSize * 1.33 * height;
 }
 
-// The heading, in smaller letters when it would not fit across the page.
+// The text cut into lines at its spaces, each at most `room` mm long in letters `height` mm high
+// (a word longer than that stands on a line of its own).
+std::vector<std::string> wrapped(const std::string& s, double height, double room) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= s.size()) {
+        std::size_t end = s.find(' ', at);
+        if (end == std::string::npos) end = s.size();
+        const std::string word = s.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && text_length(longer, height) > room) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// The heading, and under it the conditions in at most two lines; each in smaller letters when it
+// would still not fit across the page.
 void draw_heading(const SweepPlot& plot) {
     plvpor(0.03, 0.97, Layout::kTop, 1);
     plwind(0, 1, 0, 1);
     plcol0(kInk);
-    plschr(kTitleHeight, 1);
     PLFLT x0, x1, y0, y1;
     plgspa(&x0, &x1, &y0, &y1);  // the page, mm
-    // A letter of the sans font is about 0.65 of the letter height wide, on average.
-    const PLFLT room = (x1 - x0) * 0.94,
-                length = 0.65 * kTitleHeight * static_cast<double>(text::CharCount(plot.title));
-    if (length > room) plschr(kTitleHeight * room / length, 1);
-    plmtex("t", -2.2, 0.5, 0.5, plain(plot.title).c_str());
+    const double room = (x1 - x0) * 0.94;
+    const auto line = [&](const std::string& s, double height, double from_top) {
+        const double length = text_length(s, height);
+        const double fitted = length > room ? height * room / length : height;
+        plschr(fitted, 1);
+        plmtex("t", -from_top / fitted, 0.5, 0.5, plain(s).c_str());
+    };
+    line(plot.title, kTitleHeight, 7.5);
+    std::vector<std::string> lines = wrapped(typeset(plot.subtitle), kSubtitleHeight, room);
+    if (lines.size() > 2) {  // the rest on the second line, in smaller letters
+        for (std::size_t i = 2; i < lines.size(); ++i) lines[1] += ' ' + lines[i];
+        lines.resize(2);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        line(lines[i], kSubtitleHeight, 11.5 + 3.0 * static_cast<double>(i));
     plschr(kTextHeight, 1);
 }
 
-// The decades of a logarithmic axis: ticks at every decade (and between them while there are
-// few), grid lines and labels "10^k" at the labelled ones.
+// The decades of a logarithmic axis, as a plotting library's own log axis has them: a tick and a
+// label "10^k" at every decade and minor ticks at 2 ... 9 times it, grid lines at the labels; only
+// where more decades than `most_labels` fall on the axis, every 2nd, 5th ... is labelled, without
+// minor ticks.
 void log_axis(bool horizontal, const Range& r, const Range& other, int most_labels) {
     const int step = decade_step(r, most_labels);
-    const bool minor = r.hi - r.lo <= 6;
-    const std::string ticks = std::string("bcl") + (step == 1 ? "t" : "") + (minor ? "s" : "");
+    const std::string ticks = std::string("bcl") + (step == 1 ? "ts" : "");
     if (horizontal)
         plbox(ticks.c_str(), 0, 0, "", 0, 0);
     else
@@ -474,8 +548,7 @@ void fitted_mtex(const char* side, double disp, const std::string& s, double hei
     plgspa(&px0, &px1, &py0, &py1);
     const bool across = side[0] == 't' || side[0] == 'b';
     const double side_mm = across ? (vx1 - vx0) * (px1 - px0) : (vy1 - vy0) * (py1 - py0);
-    // A letter of the sans font is about 0.65 of the letter height wide, on average.
-    const double length = 0.65 * height * static_cast<double>(text::CharCount(s));
+    const double length = text_length(s, height);
     const double fitted = length > room * side_mm ? height * room * side_mm / length : height;
     plschr(fitted, 1);
     // The distance from the side is counted in letter heights: kept as it was in millimetres.
@@ -487,9 +560,21 @@ void fitted_mtex(const char* side, double disp, const std::string& s, double hei
 struct Page {
     Range xs;                        // of the horizontal axis, the logarithm on a log axis
     std::vector<std::size_t> shown;  // the curves drawn
+    std::vector<bool> computed;      // of each curve shown: whether any of its rows has a result
     bool one_allowed = true;         // one allowed rise for every row
-    std::vector<double> refused_x;   // where rows of any curve were refused, thinned to what the
-                                     // axis shows
+    // Of each curve shown, where its rows were refused, thinned to what the axis shows.
+    std::vector<std::vector<double>> refused_x;
+};
+
+// The mm of headroom above and below a panel's values: half a mark and a little more, so that a
+// mark on a bound stays clear of the frame and its ticks.
+constexpr double kHeadroom = kMarkSize / 2 + 1.8;
+
+// A mark of a point, put on the panel after every curve.
+struct PlacedMark {
+    Shape shape;
+    int colour;
+    double x, y;
 };
 
 void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page& page,
@@ -510,14 +595,16 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
             }
         }
     }
-    // The lines the panel adds: the allowed rise, or the variable's search range when it is the
-    // same for every row.
+    // The lines the panel adds: the allowed rise of the curves with a result, or the variable's
+    // search range when it is the same for every row.
     Range extra;
     bool range_lines = false;
     std::array<double, 2> range{};
     if (panel.extra == Extra::allowed_rise)
-        for (std::size_t c : page.shown)
-            for (const SweepPoint& p : plot.curves[c].points) extra.add(p.allowed_t);
+        for (std::size_t i = 0; i < page.shown.size(); ++i)
+            if (page.computed[i])
+                for (const SweepPoint& p : plot.curves[page.shown[i]].points)
+                    extra.add(p.allowed_t);
     if (panel.extra == Extra::variable) {
         bool first = true, same = true;
         for (std::size_t c : page.shown)
@@ -542,24 +629,27 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
         all.add(extra.hi);
         positive &= extra.lo > 0;
     }
+    double vx0, vx1, vy0, vy1;
+    Layout::cell(index, vx0, vx1, vy0, vy1);
+    const double height_mm = (vy1 - vy0) * kPageHeight * 25.4 / 72;
+    const double headroom = kHeadroom / (height_mm - 2 * kHeadroom);
     // Logarithmic where the values are positive and span more than two decades.
     const bool log_y = positive && !values.empty() && values.hi > 100 * values.lo;
     Range y;
     if (log_y) {
-        y = log_range({std::log10(all.lo), std::log10(all.hi)});
+        y = log_range({std::log10(all.lo), std::log10(all.hi)}, headroom);
     } else {
         // The temperature panel shows at least a tenth of the allowed rise (and two degrees).
         const double least =
             panel.extra == Extra::allowed_rise && !extra.empty() ? std::max(2.0, extra.hi / 10) : 0;
-        y = linear_range(all, least);
+        y = linear_range(all, least, headroom);
     }
     const auto ly = [&](double v) { return log_y ? std::log10(v) : v; };
     ps.log = log_y;
     ps.lo = log_y ? std::pow(10.0, y.lo) : y.lo;
     ps.hi = log_y ? std::pow(10.0, y.hi) : y.hi;
+    ps.height_mm = height_mm;
 
-    double vx0, vx1, vy0, vy1;
-    Layout::cell(index, vx0, vx1, vy0, vy1);
     plvpor(vx0, vx1, vy0, vy1);
     plwind(page.xs.lo, page.xs.hi, y.lo, y.hi);
     pllsty(1);
@@ -574,14 +664,16 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     }
     plcol0(kInk);
     plslabelfunc(linear_label, nullptr);
+    // As many decades labelled as labels of about 7 mm across, 5 mm up, fit.
+    const double width_mm = (vx1 - vx0) * kPageWidth * 25.4 / 72;
     if (plot.axis.log) {
-        log_axis(true, page.xs, y, 4);
+        log_axis(true, page.xs, y, static_cast<int>(width_mm / 7));
     } else {
         label_span = page.xs.hi - page.xs.lo;
         plbox("bcnsto", 0, 0, "", 0, 0);
     }
     if (log_y) {
-        log_axis(false, y, page.xs, 6);
+        log_axis(false, y, page.xs, static_cast<int>(height_mm / 5));
     } else {
         label_span = y.hi - y.lo;
         plbox("", 0, 0, "bcnstvo", 0, 0);
@@ -595,26 +687,7 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     fitted_mtex("l", log_y ? 5.2 : 1.5 + 0.85 * static_cast<double>(widest_label(y)),
                 axis_text(panel.text.symbol, ps.unit, log_y), kTextHeight, 1.0);
 
-    // The allowed rise (one dashed line, or one of each curve's colour where it changes), the
-    // search range.
-    pllsty(kDashed);
-    if (panel.extra == Extra::allowed_rise && !extra.empty()) {
-        if (page.one_allowed) {
-            const PLFLT lx[2] = {page.xs.lo, page.xs.hi}, lyv[2] = {ly(extra.hi), ly(extra.hi)};
-            plcol0(kInk);
-            plline(2, lx, lyv);
-        } else {
-            for (std::size_t i = 0; i < page.shown.size(); ++i) {
-                std::vector<PLFLT> lx, lyv;
-                for (const SweepPoint& p : plot.curves[page.shown[i]].points) {
-                    lx.push_back(plot.axis.log ? std::log10(p.value) : p.value);
-                    lyv.push_back(ly(p.allowed_t));
-                }
-                plcol0(curve_colour_index(static_cast<int>(i)));
-                plline(static_cast<PLINT>(lx.size()), lx.data(), lyv.data());
-            }
-        }
-    }
+    // The search range, under the curves.
     if (range_lines) {
         plcol0(kRangeColour);
         pllsty(kRangeStyle);
@@ -628,7 +701,11 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
     int pieces = 0;
     double mm_x, mm_y;
     mm_per_unit(mm_x, mm_y);
+    // The marks of points on a bound of their range and above the allowed rise, one in each place
+    // of the page a mark's size apart, drawn open over every curve so that the markers of all the
+    // curves that meet there show inside it.
     std::set<std::pair<long, long>> bound_marks, rise_marks;
+    std::vector<PlacedMark> marks;
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const int n = static_cast<int>(i);
         std::size_t points = 0;
@@ -648,29 +725,53 @@ void draw_panel(int index, const Panel& panel, const SweepPlot& plot, const Page
                     marker(curve_marker(n), sx[k], sy[k], kMarkerSize);
             ps.drawn += s.size();
             ++pieces;
-            // The marks of points on a bound of their range and above the allowed rise, one in
-            // each place of the page a mark's size apart.
             for (const Dot& d : s) {
                 const std::pair<long, long> at{std::lround(d.x * mm_x / kMarkSize),
                                                std::lround(ly(d.y) * mm_y / kMarkSize)};
                 if (d.on_bound && bound_marks.insert(at).second) {
-                    plcol0(kInk);
-                    marker(kSquare, d.x, ly(d.y), kMarkSize);
+                    marks.push_back({kSquare, kInk, d.x, ly(d.y)});
                     ++ps.on_bound;
                 }
                 if (d.exceeded && rise_marks.insert(at).second) {
-                    plcol0(kMark);
-                    marker(kCircle, d.x, ly(d.y), kMarkSize);
+                    marks.push_back({kCircle, kMark, d.x, ly(d.y)});
                     ++ps.exceeded;
                 }
             }
         }
     }
-    // Refused rows, marked on the horizontal axis.
-    plcol0(kMark);
-    for (double x : page.refused_x) {
-        marker(kCross, x, y.lo, kMarkSize);
-        ++ps.refused;
+    // The allowed rise over the curves (one dashed line, or one of each curve's colour where it
+    // changes; none for a curve without a result).
+    pllsty(kDashed);
+    if (panel.extra == Extra::allowed_rise && !extra.empty()) {
+        if (page.one_allowed) {
+            const PLFLT lx[2] = {page.xs.lo, page.xs.hi}, lyv[2] = {ly(extra.hi), ly(extra.hi)};
+            plcol0(kInk);
+            plline(2, lx, lyv);
+        } else {
+            for (std::size_t i = 0; i < page.shown.size(); ++i) {
+                if (!page.computed[i]) continue;
+                std::vector<PLFLT> lx, lyv;
+                for (const SweepPoint& p : plot.curves[page.shown[i]].points) {
+                    lx.push_back(plot.axis.log ? std::log10(p.value) : p.value);
+                    lyv.push_back(ly(p.allowed_t));
+                }
+                plcol0(curve_colour_index(static_cast<int>(i)));
+                plline(static_cast<PLINT>(lx.size()), lx.data(), lyv.data());
+            }
+        }
+    }
+    pllsty(1);
+    for (const PlacedMark& m : marks) {
+        plcol0(m.colour);
+        marker(m.shape, m.x, m.y, kMarkSize);
+    }
+    // Refused rows, marked on the horizontal axis at their x in their curve's colour.
+    for (std::size_t i = 0; i < page.refused_x.size(); ++i) {
+        plcol0(curve_colour_index(static_cast<int>(i)));
+        for (double x : page.refused_x[i]) {
+            marker(kCross, x, y.lo, kMarkSize);
+            ++ps.refused;
+        }
     }
     plcol0(kInk);
     if (index == 0) {
@@ -706,23 +807,28 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
 
     std::vector<LegendEntry> entries;
     const bool several = plot.curves.size() > 1;
+    bool any_computed = false;
     for (std::size_t i = 0; i < page.shown.size(); ++i) {
         const SweepCurve& c = plot.curves[page.shown[i]];
-        // A series without a computed point has nothing to show.
-        if (std::none_of(c.points.begin(), c.points.end(),
-                         [](const SweepPoint& p) { return p.result.has_value(); }))
-            continue;
         const int n = static_cast<int>(i);
-        entries.push_back({several ? c.name : said(texts::kOptimum), curve_colour_index(n),
-                           curve_line_style(n), curve_marker(n)});
+        const std::string name = several ? c.name : said(texts::kOptimum);
+        any_computed |= page.computed[i];
+        // A series without a computed point says so, with its mark on the axis.
+        if (!page.computed[i])
+            entries.push_back({base::format(said(texts::kSeriesRefused), {name}),
+                               curve_colour_index(n), 0, kCross, kMarkSize});
+        else
+            entries.push_back({name, curve_colour_index(n), curve_line_style(n), curve_marker(n)});
     }
-    entries.push_back(
-        {said(page.one_allowed ? texts::kAllowedRise : texts::kAllowedRiseOfCurve), kInk, kDashed});
+    if (any_computed)
+        entries.push_back(
+            {said(page.one_allowed ? texts::kAllowedRise : texts::kAllowedRiseOfCurve), kInk,
+             kDashed});
     if (marks.range) entries.push_back({said(texts::kSearchRange), kRangeColour, kRangeStyle});
     if (marks.on_bound) entries.push_back({said(texts::kOnBound), kInk, 0, kSquare, kMarkSize});
     if (marks.exceeded)
         entries.push_back({said(texts::kRiseExceeded), kMark, 0, kCircle, kMarkSize});
-    if (marks.refused) entries.push_back({said(texts::kRefused), kMark, 0, kCross, kMarkSize});
+    if (marks.refused) entries.push_back({said(texts::kRefused), kInk, 0, kCross, kMarkSize});
     if (page.shown.size() < plot.curves.size())
         entries.push_back({base::format(
             texts::curves_shown(plot.curves.size()),
@@ -730,22 +836,73 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
 
     double ax, ay;
     mm_per_unit(ax, ay);
-    const double row = kTextHeight * 2.0 / ay, pad = 2.0 / ax;
+    const double pad = 2.0 / ax, sample = 9.0 / ax;
     double top = 1 - 1.0 / ay;
     if (several && !plot.legend_title.empty()) {
-        plschr(kHeadingHeight, 1);
-        plptex(pad, top - kHeadingHeight / ay, 1, 0, 0, plain(typeset(plot.legend_title)).c_str());
+        const std::string title = typeset(plot.legend_title);
+        const double length = text_length(title, kHeadingHeight), room = (1 - 2 * pad) * ax;
+        plschr(length > room ? kHeadingHeight * room / length : kHeadingHeight, 1);
+        plptex(pad, top - kHeadingHeight / ay, 1, 0, 0, plain(title).c_str());
         plschr(kTextHeight, 1);
         top -= kHeadingHeight * 2.2 / ay;
     }
-    const int rows_fit = std::max(1, static_cast<int>((top - 0.02) / row));
-    const int columns = static_cast<int>(entries.size()) > rows_fit ? 2 : 1;
-    const int rows = static_cast<int>((entries.size() + columns - 1) / columns);
-    const double column_width = 1.0 / columns, sample = 9.0 / ax;
+    // The entries in one column, or two where one does not take them, each wrapped to its
+    // column's width; where even two do not, all in smaller letters alike.
+    struct Laid {
+        int columns = 1;
+        double height = kTextHeight;
+        std::vector<std::vector<std::string>> lines;  // of each entry
+        int rows = 0;                                 // lines of the longest column
+    };
+    const auto lay = [&](int columns, double height) {
+        Laid l{columns, height, {}, 0};
+        const double room = (1.0 / columns - sample - 3 * pad) * ax;
+        int all = 0;
+        for (const LegendEntry& e : entries) {
+            l.lines.push_back(wrapped(e.text, height, room));
+            all += static_cast<int>(l.lines.back().size());
+        }
+        // Entries go down the first column until it holds its share of the lines.
+        int rows = 0, col = 0, longest = 0;
+        for (const auto& lines : l.lines) {
+            const int n = static_cast<int>(lines.size());
+            if (rows > 0 && rows + n > (all + columns - 1) / columns && col + 1 < columns) {
+                longest = std::max(longest, rows);
+                rows = 0;
+                ++col;
+            }
+            rows += n;
+        }
+        l.rows = std::max(longest, rows);
+        return l;
+    };
+    const auto fits = [&](const Laid& l) {
+        const double row = l.height * 1.9 / ay;
+        bool wide = true;
+        const double room = (1.0 / l.columns - sample - 3 * pad) * ax;
+        for (const auto& lines : l.lines)
+            for (const std::string& s : lines) wide &= text_length(s, l.height) <= room;
+        return wide && l.rows * row <= top - 0.01;
+    };
+    Laid laid = lay(1, kTextHeight);
+    if (!fits(laid)) laid = lay(2, kTextHeight);
+    for (double h = kTextHeight * 0.95; !fits(laid) && h > kTextHeight * 0.4; h *= 0.95)
+        laid = lay(2, h);
+    const double row = laid.height * 1.9 / ay, column_width = 1.0 / laid.columns;
+    summary.legend_text_height = laid.height;
+    int all = 0;
+    for (const auto& lines : laid.lines) all += static_cast<int>(lines.size());
+    int line = 0, col = 0;
+    plschr(laid.height, 1);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const LegendEntry& e = entries[k];
-        const int col = static_cast<int>(k) / rows, r = static_cast<int>(k) % rows;
-        const double x = col * column_width + pad, y = top - (r + 0.5) * row;
+        const int n = static_cast<int>(laid.lines[k].size());
+        if (line > 0 && line + n > (all + laid.columns - 1) / laid.columns &&
+            col + 1 < laid.columns) {
+            line = 0;
+            ++col;
+        }
+        const double x = col * column_width + pad, y = top - (line + 0.5) * row;
         plcol0(e.colour);
         if (e.style > 0) {
             pllsty(e.style);
@@ -755,14 +912,16 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
         }
         if (e.shape >= 0) marker(static_cast<Shape>(e.shape), x + sample / 2, y, e.size);
         plcol0(kInk);
-        // In smaller letters where the text would run past its column.
-        const double room = (column_width - sample - 2 * pad) * ax,
-                     length = text_length(e.text, kTextHeight);
-        if (length > room) plschr(kTextHeight * room / length, 1);
-        plptex(x + sample + pad, y - kTextHeight * 0.35 / ay, 1, 0, 0, plain(e.text).c_str());
-        plschr(kTextHeight, 1);
+        for (int j = 0; j < n; ++j) {
+            const std::string& s = laid.lines[k][static_cast<std::size_t>(j)];
+            plptex(x + sample + pad, y - j * row - laid.height * 0.35 / ay, 1, 0, 0,
+                   plain(s).c_str());
+            summary.legend_lines.push_back(s);
+        }
+        line += n;
         summary.legend.push_back(e.text);
     }
+    plschr(kTextHeight, 1);
 }
 
 // Whether the plotting library has a driver (a package of its own for Cairo), without which it
@@ -819,13 +978,13 @@ Page page_of(const SweepPlot& plot) {
             if (!c.points.empty()) return c.points.front().allowed_t;
         return 0.0;
     }();
-    std::vector<double> refused;
+    const auto x_of = [&](const SweepPoint& p) {
+        return plot.axis.log ? std::log10(p.value) : p.value;
+    };
     for (const SweepCurve& c : plot.curves)
         for (const SweepPoint& p : c.points) {
-            const double x = plot.axis.log ? std::log10(p.value) : p.value;
-            xs.add(x);
+            xs.add(x_of(p));
             page.one_allowed &= p.allowed_t == first_allowed;
-            if (!p.result) refused.push_back(x);
         }
     if (xs.lo == xs.hi) {
         const double d = plot.axis.log ? 0.1 : (xs.lo == 0 ? 1 : std::abs(xs.lo) * 0.05);
@@ -835,12 +994,18 @@ Page page_of(const SweepPlot& plot) {
     // A margin, so that the markers at the ends stay inside the panel.
     const double margin = (xs.hi - xs.lo) * 0.02;
     page.xs = {xs.lo - margin, xs.hi + margin};
-    // One mark for each place the axis can tell apart.
-    std::sort(refused.begin(), refused.end());
+    // Of each curve shown, one mark for each place the axis can tell apart.
     const double apart = (xs.hi - xs.lo) / kMaxPointsPerCurve;
-    for (double x : refused)
-        if (page.refused_x.empty() || x - page.refused_x.back() >= apart)
-            page.refused_x.push_back(x);
+    for (std::size_t c : page.shown) {
+        std::vector<double> refused, marks;
+        for (const SweepPoint& p : plot.curves[c].points)
+            if (!p.result) refused.push_back(x_of(p));
+        page.computed.push_back(refused.size() < plot.curves[c].points.size());
+        std::sort(refused.begin(), refused.end());
+        for (double x : refused)
+            if (marks.empty() || x - marks.back() >= apart) marks.push_back(x);
+        page.refused_x.push_back(std::move(marks));
+    }
     return page;
 }
 
@@ -851,7 +1016,7 @@ void draw_page(const SweepPlot& plot, PlotSummary& summary) {
     for (std::size_t i = 0; i < ps.size(); ++i)
         draw_panel(static_cast<int>(i), ps[i], plot, page, summary);
     LegendMarks marks;
-    marks.refused = !page.refused_x.empty();
+    for (const std::vector<double>& x : page.refused_x) marks.refused |= !x.empty();
     for (const PlotSummary::PanelSummary& p : summary.panel) {
         marks.on_bound |= p.on_bound > 0;
         marks.exceeded |= p.exceeded > 0;
@@ -861,6 +1026,7 @@ void draw_page(const SweepPlot& plot, PlotSummary& summary) {
             if (p.result)
                 for (int v = 0; v < 5; ++v) marks.range |= p.result->lower[v] < p.result->upper[v];
     draw_legend(static_cast<int>(ps.size()), plot, page, marks, summary);
+    summary.mark_shapes = {kSquare, kCircle, kCross};
     for (std::size_t i = 0; i < page.shown.size(); ++i) {
         const int n = static_cast<int>(i);
         summary.colours.push_back(curve_colour(n));

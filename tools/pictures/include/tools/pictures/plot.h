@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,20 +20,23 @@ namespace trafo::pictures {
 struct SweepResult {
     double gk = 0, gc = 0;                   // winding and core masses, kg
     double vf = 0;                           // volume of core and windings, m^3
-    double t = 0;                            // temperature rise, degrees
+    double t = 0;                            // temperature rise, K
     double kpd = 0;                          // efficiency, percent
     double pc = 0, pk = 0;                   // core and winding losses, W
     std::array<double, 5> variables{};       // B, j, X, Y, Z at the optimum
     std::array<double, 5> lower{}, upper{};  // their search ranges
     std::array<bool, 5> on_bound{};          // each at a bound of its range
     bool rise_exceeded = false;              // t above the allowed rise
+    // With the thorough search, how far its criterion is below the exact search's, percent; NaN
+    // when the exact search found no design or did not run alone.
+    double gain_percent = NAN;
 };
 
 // One row of the sweep: the value of the swept parameter and what the calculation gave there;
 // no result when the calculation was refused, which leaves a gap in the curve.
 struct SweepPoint {
     double value = 0;
-    double allowed_t = 0;  // the allowed temperature rise of this row, degrees
+    double allowed_t = 0;  // the allowed temperature rise of this row, K
     std::optional<SweepResult> result;
 };
 
@@ -52,6 +56,7 @@ struct SweepAxis {
 
 struct SweepPlot {
     std::string title;           // the page's heading
+    std::string subtitle;        // the conditions every curve shares, under the heading
     std::uint8_t criterion = 0;  // 0 minimum mass (the panel shows Gk + Gc), 1 minimum volume (V)
     SweepAxis axis;
     std::string legend_title;  // what the curves' names stand for: the second parameter
@@ -66,13 +71,18 @@ struct PlotSummary {
                        // splits a curve
     std::vector<std::array<std::uint8_t, 3>> colours;  // of the curves shown, in order (RGB)
     std::vector<std::array<int, 2>> looks;             // their line style and marker, in order
-    std::vector<std::string> legend;                   // the legend's entries, in order
+    std::vector<int> mark_shapes;     // the markers of a point on a bound, above the allowed rise,
+                                      // and of a refused row
+    std::vector<std::string> legend;  // the legend's entries, in order
+    std::vector<std::string> legend_lines;  // the same, as drawn: wrapped
+    double legend_text_height = 0;          // their letters' height, mm
     // Per panel, in order: its heading, whether its vertical axis is logarithmic, and the range
     // it shows (in the quantity's unit, not its logarithm).
     struct PanelSummary {
         std::string heading, unit;
         bool log = false;
         double lo = 0, hi = 0;
+        double height_mm = 0;   // of the panel on the page
         int on_bound = 0;       // points marked as sitting on a bound of their range
         int exceeded = 0;       // points marked as above the allowed rise
         int refused = 0;        // marks on the horizontal axis of refused rows

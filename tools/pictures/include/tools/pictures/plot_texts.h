@@ -38,7 +38,7 @@ struct PanelText {
 inline constexpr PanelText kMass{tr_mark("Transformer mass"), "Gk + Gc", tr_mark("kg")};
 inline constexpr PanelText kVolumeDm3{tr_mark("Transformer volume"), "V", tr_mark("dm^3")};
 inline constexpr PanelText kVolumeCm3{tr_mark("Transformer volume"), "V", tr_mark("cm^3")};
-inline constexpr PanelText kTemperature{tr_mark("Temperature rise"), "t", tr_mark("deg")};
+inline constexpr PanelText kTemperature{tr_mark("Temperature rise"), "t", tr_mark("K")};
 inline constexpr PanelText kEfficiency{tr_mark("Efficiency"), "kpd", "%"};
 inline constexpr PanelText kCoreLosses{tr_mark("Power losses in the core"), "Pc", tr_mark("W")};
 inline constexpr PanelText kWindingLosses{tr_mark("Power losses in the windings"), "Pk",
@@ -61,12 +61,28 @@ inline constexpr const char* kAllowedRiseOfCurve =
 inline constexpr const char* kSearchRange = tr_mark("bounds of the search range");
 inline constexpr const char* kOnBound = tr_mark("variable on a bound of its range");
 inline constexpr const char* kRiseExceeded = tr_mark("temperature rise above the allowed one");
-inline constexpr const char* kRefused = tr_mark("on the axis: calculation refused");
+inline constexpr const char* kRefused =
+    tr_mark("on the axis, in the curve's colour: calculation refused");
+// A series of which no point was calculated: "R = 2: every point refused".
+inline constexpr const char* kSeriesRefused = tr_mark("{1}: every point refused");
 // "shown: 12 of 200 curves", when there are more curves than the legend can take: the pattern,
 // by the count of all curves.
 inline const char* curves_shown(unsigned long all) {
     return base::trn("shown: {1} of {2} curve", "shown: {1} of {2} curves", all);
 }
+
+// The conditions under the heading, what every curve of the page has in common: the options that
+// are not swept, the search, then the inputs that differ from their defaults.
+inline constexpr const char* kConditionCore = tr_mark("core: {1}");
+inline constexpr const char* kConditionCriterion = tr_mark("criterion: {1}");
+inline constexpr const char* kConditionMaterial = tr_mark("material: {1}");
+inline constexpr const char* kConditionSearch = tr_mark("search: {1}");
+inline constexpr const char* kExactSearch = tr_mark("exact");
+inline constexpr const char* kThoroughSearch = tr_mark("thorough");
+// The thorough search's gain on the exact search over the page's points, in percent: "0.2 to 13".
+inline constexpr const char* kThoroughGain =
+    tr_mark("thorough, criterion {1} % below the exact search's");
+inline constexpr const char* kGainRange = tr_mark("{1} to {2}");
 
 // A swept parameter as an axis or the legend names it: its name on the command line, its
 // description, its symbol and unit (all but the name translated where they are shown).
@@ -91,20 +107,20 @@ inline constexpr std::array<ParameterText, 31> kParameters = {{
     {"gc", tr_mark("Density of the core material"), "gc", tr_mark("g/cm^3")},
     {"F1", tr_mark("Base frequency"), "F1", tr_mark("Hz")},
     {"P1", tr_mark("Specific loss at B1 and F1"), "P1", tr_mark("W/kg")},
-    {"am", tr_mark("Surface heat-transfer coefficient"), "am", tr_mark("W/(cm^2*deg)")},
+    {"am", tr_mark("Surface heat-transfer coefficient"), "am", tr_mark("W/(cm^2*K)")},
     {"gk", tr_mark("Density of the winding material"), "gk", tr_mark("g/cm^3")},
-    {"t", tr_mark("Allowed temperature rise"), "t", tr_mark("deg")},
+    {"t", tr_mark("Allowed temperature rise"), "t", tr_mark("K")},
     {"F", tr_mark("Working frequency"), "F", tr_mark("Hz")},
-    {"B.lo", tr_mark("Lower bound of the induction"), tr_mark("B from"), tr_mark("T")},
-    {"B.hi", tr_mark("Upper bound of the induction"), tr_mark("B to"), tr_mark("T")},
-    {"j.lo", tr_mark("Lower bound of the current density"), tr_mark("j from"), tr_mark("A/mm^2")},
-    {"j.hi", tr_mark("Upper bound of the current density"), tr_mark("j to"), tr_mark("A/mm^2")},
-    {"X.lo", tr_mark("Lower bound of size X"), tr_mark("X from"), ""},
-    {"X.hi", tr_mark("Upper bound of size X"), tr_mark("X to"), ""},
-    {"Y.lo", tr_mark("Lower bound of size Y"), tr_mark("Y from"), ""},
-    {"Y.hi", tr_mark("Upper bound of size Y"), tr_mark("Y to"), ""},
-    {"Z.lo", tr_mark("Lower bound of size Z"), tr_mark("Z from"), ""},
-    {"Z.hi", tr_mark("Upper bound of size Z"), tr_mark("Z to"), ""},
+    {"B.lo", tr_mark("Lower bound of B"), tr_mark("B from"), tr_mark("T")},
+    {"B.hi", tr_mark("Upper bound of B"), tr_mark("B to"), tr_mark("T")},
+    {"j.lo", tr_mark("Lower bound of j"), tr_mark("j from"), tr_mark("A/mm^2")},
+    {"j.hi", tr_mark("Upper bound of j"), tr_mark("j to"), tr_mark("A/mm^2")},
+    {"X.lo", tr_mark("Lower bound of X"), tr_mark("X from"), ""},
+    {"X.hi", tr_mark("Upper bound of X"), tr_mark("X to"), ""},
+    {"Y.lo", tr_mark("Lower bound of Y"), tr_mark("Y from"), ""},
+    {"Y.hi", tr_mark("Upper bound of Y"), tr_mark("Y to"), ""},
+    {"Z.lo", tr_mark("Lower bound of Z"), tr_mark("Z from"), ""},
+    {"Z.hi", tr_mark("Upper bound of Z"), tr_mark("Z to"), ""},
     {"core", tr_mark("Core type"), tr_mark("core"), ""},
     {"criterion", tr_mark("Optimisation criterion"), tr_mark("criterion"), ""},
     {"material", tr_mark("Core material"), tr_mark("material"), ""},
