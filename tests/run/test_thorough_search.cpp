@@ -5,6 +5,7 @@
 // runs have one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -27,6 +28,9 @@ struct Problem {
     const char* pg;
     const char* f;
     int box;  // 0 the dialog's defaults, 1 narrow, 2 wide
+    // Where the reference below falls short of the optimum: the best criterion known, found by a
+    // search of 1024 starts with 24 ends polished four times as long.
+    double best_known = INFINITY;
 };
 
 // Lower and upper bound texts of B, j, X, Y, Z.
@@ -97,6 +101,12 @@ std::vector<Problem> problem_table() {
                 table.push_back({core, criterion, pg[i], "12000", i % 3});
                 table.push_back({core, criterion, pg[(i + 3) % 5], f[i], (i + 1) % 3});
             }
+    // Where the search's own choices matter, on the wide box, where the reference falls short:
+    // with half the starts it misses the optimum by 1 % (shell core, mass); polishing the
+    // candidates nearest each other instead of those apart, or keeping no brief polish's end,
+    // misses it by 18 % (shell core, volume).
+    table.push_back({0, 0, "100000", "100000", 2, 1.30236e-5});
+    table.push_back({0, 1, "23713.74", "100000", 2, 6.06331e-4});
     return table;
 }
 
@@ -115,7 +125,7 @@ TEST(ThoroughSearch, NeverWorseThanTheNineRunsAndWithinATenthOfAPercentOfTheRefe
             EXPECT_FALSE(exact_within) << name << ": " << st.message();
             continue;
         }
-        const double reference = reference_criterion(500);
+        const double reference = std::min(reference_criterion(500), p.best_known);
         const double found = criterion_of(thorough);
         EXPECT_EQ(thorough.search.method, Search::thorough);
         EXPECT_EQ(thorough.search.criterion, found) << name;

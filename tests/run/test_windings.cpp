@@ -91,19 +91,22 @@ TEST(Windings, WireIsTheSmallestOfTheSeriesThatCarriesTheSection) {
         double section;
         double diameter;
         int parallel;
+        const char* text;  // as the report and the drawing write it
     } cases[] = {
-        {0.0001, 0.100, 1},
-        {M_PI * 0.1 * 0.1 / 4, 0.100, 1},  // exactly the area of 0.100 mm
-        {M_PI * 0.1 * 0.1 / 4 * 1.0001, 0.112, 1},
-        {M_PI * 5 * 5 / 4, 5.00, 1},
-        {M_PI * 5 * 5 / 4 * 1.01, 5.00, 2},
-        {M_PI * 5 * 5 / 4 * 3, 5.00, 3},
-        {M_PI * 5 * 5 / 4 * 3.5, 5.00, 4},
+        {0.0001, 0.100, 1, "0.100"},
+        {M_PI * 0.1 * 0.1 / 4, 0.100, 1, "0.100"},  // exactly the area of 0.100 mm
+        {M_PI * 0.1 * 0.1 / 4 * 1.0001, 0.112, 1, "0.112"},
+        {M_PI * 0.9 * 0.9 / 4 * 1.0001, 1.00, 1, "1.00"},
+        {M_PI * 5 * 5 / 4, 5.00, 1, "5.00"},
+        {M_PI * 5 * 5 / 4 * 1.01, 5.00, 2, "2×5.00"},
+        {M_PI * 5 * 5 / 4 * 3, 5.00, 3, "3×5.00"},
+        {M_PI * 5 * 5 / 4 * 3.5, 5.00, 4, "4×5.00"},
     };
     for (const auto& c : cases) {
         const trafo::Wire w = trafo::choose_wire(c.section);
         EXPECT_EQ(w.diameter_mm, c.diameter) << c.section;
         EXPECT_EQ(w.parallel, c.parallel) << c.section;
+        EXPECT_EQ(trafo::wire_text(w), c.text) << c.section;
         EXPECT_NEAR(w.area_mm2, c.parallel * M_PI * c.diameter * c.diameter / 4, 1e-12);
         EXPECT_GE(w.area_mm2, c.section);
     }
@@ -122,11 +125,11 @@ TEST(Windings, VoltagesTextNeedsTwoNumbersAboveZero) {
     }
 }
 
-// Voltages absurd for the core: too many turns, or a current that would need more parallel wires
-// than a count holds. Both are refused, never a negative or wrapped count.
+// Voltages absurd for the core: too many turns (of either winding), or a current that would need
+// more parallel wires than a count holds. Both are refused, never a negative or wrapped count.
 TEST(Windings, AbsurdVoltagesAreRefused) {
     for (const trafo::Voltages v : {trafo::Voltages{1e-30, 1e30}, trafo::Voltages{1e-30, 1e-30},
-                                    trafo::Voltages{230, 1e-20}}) {
+                                    trafo::Voltages{230, 1e-20}, trafo::Voltages{230, 1e18}}) {
         Unit1::reset_state();
         run_tests::Defaults d;
         trafo::CalcControl control;
