@@ -61,10 +61,10 @@ void BM_ParseInputData(benchmark::State& state) {
         state.SkipWithError("the default texts did not format");
         return;
     }
-    trafo::InputNumbers numbers;
+    trafo::InputData data;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(trafo::parse_input_data(bytes, "bench.inp", numbers));
-        benchmark::DoNotOptimize(numbers.pr[1]);
+        benchmark::DoNotOptimize(trafo::parse_input_data(bytes, "bench.inp", data));
+        benchmark::DoNotOptimize(data.numbers.pr[1]);
     }
 }
 BENCHMARK(BM_ParseInputData);

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options & 0x10) {
         typed_texts(bytes, par, bound);
     } else {
-        trafo::InputNumbers in;
+        trafo::InputData in;
         if (!trafo::parse_input_data(bytes, "in.inp", in)) return 0;
         trafo::input_texts(in, par, bound);
     }

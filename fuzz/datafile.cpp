@@ -35,12 +35,13 @@ std::array<double, 28> numbers(const InputNumbers& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    InputNumbers in;
+    trafo::InputData data;
+    InputNumbers& in = data.numbers;
     for (int i = 1; i <= Unit1::np; ++i) in.pr[i] = 1000 + i;
     for (int k = 1; k <= Unit1::n; ++k) in.xl[k] = in.xp[k] = 2000 + k;
     const std::array<double, 28> untouched = numbers(in);
 
-    const trafo::Status st = trafo::parse_input_data(bytes, "in.inp", in);
+    const trafo::Status st = trafo::parse_input_data(bytes, "in.inp", data);
     if (!st) {
         const std::string& m = st.message();
         FUZZ_CHECK(fuzz::valid_utf8(m));
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     trafo::TPar par;
     trafo::TMyBound bound;
-    trafo::input_texts(in, par, bound);
+    trafo::input_texts(data, par, bound);
     bool all_numbers = true;
     auto check_text = [&](const trafo::ShortString& s) {
         FUZZ_CHECK(!s.empty() && s.str().size() <= 8 && fuzz::valid_utf8(s.str()));
@@ -75,12 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int k = 1; k <= Unit1::n; ++k)
         FUZZ_CHECK(zero(bound.Boundl(k)) == (in.xl[k] == 0) &&
                    zero(bound.Boundr(k)) == (in.xp[k] == 0));
+    // A value read from a text that a field takes as it stands comes back exactly.
+    auto read = [](const trafo::ShortString& s) { return MyProc2::read_number(s.str()).value; };
+    const auto field_takes = [](const std::string& t) {
+        return t.size() <= 8 && MyProc2::read_number(t).ok();
+    };
+    for (int i = 1; i <= Unit1::np; ++i)
+        if (field_takes(data.par_text[i])) FUZZ_CHECK(read(par[i]) == in.pr[i]);
+    for (std::size_t k = 1; k <= bound.size(); ++k)
+        if (field_takes(data.bound_text[k]))
+            FUZZ_CHECK(read(bound[k]) == (k % 2 ? in.xl[(k + 1) / 2] : in.xp[k / 2]));
     std::string again;
     const trafo::Status saved = trafo::format_input_data(par, bound, again);
     FUZZ_CHECK(saved.ok());
-    InputNumbers back;
-    FUZZ_CHECK(trafo::parse_input_data(again, "again.inp", back).ok());
-    auto read = [](const trafo::ShortString& s) { return MyProc2::read_number(s.str()).value; };
+    trafo::InputData again_data;
+    FUZZ_CHECK(trafo::parse_input_data(again, "again.inp", again_data).ok());
+    const InputNumbers& back = again_data.numbers;
     for (int i = 1; i <= Unit1::np; ++i) FUZZ_CHECK(back.pr[i] == read(par[i]));
     for (int k = 1; k <= Unit1::n; ++k) {
         FUZZ_CHECK(back.xl[k] == read(bound.Boundl(k)));

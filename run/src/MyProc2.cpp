@@ -1,6 +1,6 @@
 // The display rule PStr and the text forms of a real: fixed-point with a given number of
-// decimals, the 23-character exponent form of the input data file, and the nearest text of a
-// field of 8 characters.
+// decimals, the 23-character exponent form of the input data file, and the text a field of 8
+// characters is given for a number.
 #include "run/MyProc2.h"
 
 #include <charconv>
@@ -172,8 +172,9 @@ std::string field_text(long double v) {
     constexpr std::size_t kWidth = 8;
     if (!std::isfinite(v)) return non_finite_text(static_cast<double>(v));
     // Kinds of text, preferred in this order among equally near ones: a plain decimal (1000, not
-    // 1e3), an exponent form with one digit before the point (1.5e9), any other (15e8).
-    enum Kind { plain, normal_exponent, other_exponent };
+    // 1e3), an exponent form with one digit before the point (1.5e9), a plain one without the 0
+    // before its point (.0011667), any other (15e8).
+    enum Kind { plain, normal_exponent, bare_point, other_exponent };
     std::string best;
     long double best_error = 0;
     Kind best_kind = other_exponent;
@@ -195,9 +196,18 @@ std::string field_text(long double v) {
         }
     };
     // From 10^8 on, the digits before the point alone fill more than the field.
+    // Where the 0 before the point makes it too long, the text goes without it (.0329329).
     if (std::fabs(v) < 1e8L)
-        for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals)
-            consider(compact_fixed(chars_text(v, std::chars_format::fixed, decimals)), plain);
+        for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals) {
+            std::string t = compact_fixed(chars_text(v, std::chars_format::fixed, decimals));
+            const std::size_t zero = t[0] == '-' ? 1 : 0;
+            if (t.size() <= kWidth || t.compare(zero, 2, "0.") != 0) {
+                consider(t, plain);
+                continue;
+            }
+            t.erase(zero, 1);
+            consider(t, bare_point);
+        }
     // The first 1 to 8 significant digits, correctly rounded, with the point after any of them
     // (9.42723e9 takes 9 characters, 942723e4 only 8).
     for (int precision = 0; precision < static_cast<int>(kWidth); ++precision) {

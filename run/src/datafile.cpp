@@ -89,8 +89,10 @@ private:
     int line_ = 1;
 };
 
-Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out) {
+Status read_run(std::string_view run, const std::string& name, int line, Unit1::Real& out,
+                std::string& text) {
     out = 0;
+    text.assign(run);
     if (run.empty()) return Status::Ok();
     const auto where = [&] {
         return base::format(base::tr("In the file {1} on line {2}"),
@@ -178,11 +180,11 @@ Status load_input_data(std::string_view bytes, const std::string& name, TPar& pa
                     [](char c) { return static_cast<unsigned char>(c) <= 32; }))
         return Status::Error(base::format(
             base::tr("The file {1} is empty: it holds not a single number."), {quoted(name)}));
-    InputNumbers in;
+    InputData in;
     if (Status st = parse_input_data(bytes, name, in); !st) return st;
-    Unit1::state.pr = in.pr;
-    Unit1::state.xl = in.xl;
-    Unit1::state.xp = in.xp;
+    Unit1::state.pr = in.numbers.pr;
+    Unit1::state.xl = in.numbers.xl;
+    Unit1::state.xp = in.numbers.xp;
     input_texts(in, par, bound);
     return Status::Ok();
 }
@@ -200,34 +202,48 @@ Status encode_line(const std::string& field, const ShortString& text, std::strin
 
 }  // namespace
 
-Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out) {
-    InputNumbers in;
+Status parse_input_data(std::string_view bytes, const std::string& name, InputData& out) {
+    InputData in;
+    InputNumbers& v = in.numbers;
     LineScanner scan(bytes);
     for (int i = 1; i <= Unit1::np; ++i) {
-        if (Status st = read_run(scan.next_run(), name, scan.line(), in.pr[i]); !st) return st;
+        if (Status st = read_run(scan.next_run(), name, scan.line(), v.pr[i], in.par_text[i]); !st)
+            return st;
         scan.next_line();
     }
     for (int i = 1; i <= Unit1::n; ++i) {
-        if (Status st = read_run(scan.next_run(), name, scan.line(), in.xl[i]); !st) return st;
-        if (Status st = read_run(scan.next_run(), name, scan.line(), in.xp[i]); !st) return st;
+        const int line = scan.line();
+        if (Status st = read_run(scan.next_run(), name, line, v.xl[i], in.bound_text[2 * i - 1]);
+            !st)
+            return st;
+        if (Status st = read_run(scan.next_run(), name, line, v.xp[i], in.bound_text[2 * i]); !st)
+            return st;
         scan.next_line();
     }
-    out = in;
+    out = std::move(in);
     return Status::Ok();
 }
 
-std::string loaded_text(Unit1::Real value) {
-    // A display text longer than the field gives way to the nearest text the field holds: cut,
-    // it would lose the value's last digits or its magnitude (1E9 would become 10000000).
-    std::string text = MyProc2::PStr(value);
-    return text.size() <= kFieldWidth ? text : MyProc2::field_text(value);
+std::string loaded_text(Unit1::Real value, std::string_view own) {
+    // Cut, a display text longer than the field would lose the value's last digits or its
+    // magnitude (1E9 would become 10000000); rounded to a few digits, a short one can lose the
+    // user's (0.001167 shows as 0.00117). Either way the field would not give back the value.
+    const auto gives_back = [&](std::string_view t) {
+        const MyProc2::NumberRead r = MyProc2::read_number(t);
+        return r.ok() && r.value == value;
+    };
+    std::string shown = MyProc2::PStr(value);
+    if (shown.size() > kFieldWidth) shown.resize(kFieldWidth);
+    if (gives_back(shown)) return shown;
+    if (own.size() <= kFieldWidth && gives_back(own)) return std::string(own);
+    return MyProc2::field_text(value);
 }
 
-void input_texts(const InputNumbers& in, TPar& par, TMyBound& bound) {
-    for (int i = 1; i <= Unit1::np; ++i) par[i] = loaded_text(in.pr[i]);
+void input_texts(const InputData& in, TPar& par, TMyBound& bound) {
+    for (int i = 1; i <= Unit1::np; ++i) par[i] = loaded_text(in.numbers.pr[i], in.par_text[i]);
     for (int i = 1; i <= Unit1::n; ++i) {
-        bound.Boundl(i) = loaded_text(in.xl[i]);
-        bound.Boundr(i) = loaded_text(in.xp[i]);
+        bound.Boundl(i) = loaded_text(in.numbers.xl[i], in.bound_text[2 * i - 1]);
+        bound.Boundr(i) = loaded_text(in.numbers.xp[i], in.bound_text[2 * i]);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -135,39 +136,55 @@ TEST_F(DataFile, DefaultTextsAreWrittenExactlyAndLoadBack) {
     }
 }
 
-TEST_F(DataFile, LoadedValuesBecomeTheirDisplayTexts) {
+TEST_F(DataFile, ALonePointReadsAsZeroAndTextAfterABlankIsIgnored) {
     TPar par;
     TMyBound bound;
-    // A lone point, signed or with an exponent, reads as 0; so do zero digits with an exponent
-    // just below the file's limit.
-    ASSERT_TRUE(load(
-        join_lines({"0.25", "1270", "0.001167", "0.001", "-3", "1 5  text after a blank is ignored",
-                    "+.5E1", ".", "-.E+12", "0E-4998"}),  // the largest exponent the file takes
-        par, bound));
-    const char* const want[] = {"0.250", "1270", "0.00117", "0.001000", "-3",
-                                "1",     "5",    "0",       "0",        "0"};
-    for (int i = 1; i <= 10; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
+    ASSERT_TRUE(load(join_lines({"0.25", "1 5  text after a blank is ignored", "+.5E1", ".",
+                                 "-.E+12", "0E-4998"}),  // the largest exponent the file takes
+                     par, bound));
+    const char* const want[] = {"0.250", "1", "5", "0", "0", "0"};
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(par[i].str(), want[i - 1]) << "Par" << i;
 }
 
-TEST_F(DataFile, ValueWhoseDisplayTextIsLongerThanItsFieldGetsTheNearestTextThatFits) {
+// A loaded value's text: its display text where that gives the value back, else the file's own
+// text where a field takes it, else the shortest text that gives it back, else the nearest.
+TEST_F(DataFile, EachLoadedValueGetsTheFirstTextThatGivesItBack) {
     struct Case {
         const char* text;  // put in line 5 (Par5), or as the lower bound of line 19
         const char* kept;
     } const cases[] = {
-        {"123456789", "123457e3"},  // cut, its display text would lose a digit before the point
-        {"1E9", "1e9"},
-        {"-2E8", "-2e8"},
-        {"123456.789", "123456.8"},  // not cut to 123456.7
-        {"-1234567.5", "-1234568"},
-        {"12345678.9", "12345679"},
-        {"1E20", "1e20"},
-        {"1E38", "1e38"},  // its display text is in exponent form, 38 digits of it
-        {"1E-7", "1e-7"},
-        {"-5E-7", "-5e-7"},
-        {"0.0000015", "1.5e-6"},  // not cut to 0.000001
-        {"3e-39", "3e-39"},       // near the smallest real
+        // The display text.
+        {"0.25", "0.250"},
+        {"1270", "1270"},
+        {"0.001", "0.001000"},
+        {"0.1", "0.10"},
+        {"+13700.0", "13700"},
+        {"-3", "-3"},
+        {"-0.00001", "-0.00001"},  // cut from -0.000010, still the same value
         {"0", "0"},
         {"-0.0", "0"},
+        // The file's own text: a display text rounded, or cut, would change the value.
+        {"0.001167", "0.001167"},
+        {"0.2146", "0.2146"},
+        {"1E9", "1E9"},
+        {"-2E8", "-2E8"},
+        {"1E38", "1E38"},  // its display text is in exponent form, 38 digits of it
+        {"1e-7", "1e-7"},
+        {"3e-39", "3e-39"},  // near the smallest real
+        {".2146e0", ".2146e0"},
+        // The shortest text that gives the value back, where the file's is longer than a field.
+        {"0.00116700", "0.001167"},
+        {"1.16700000000000E-0003", "0.001167"},  // as a save writes a bound
+        {"1.00000000000000E+0009", "1e9"},
+        {"123450000", "1.2345e8"},
+        {"0.0000015", "1.5e-6"},  // not cut to 0.000001
+        {"-0.00000050", "-5e-7"},
+        // The nearest text: no text of 8 characters gives the value back.
+        {"123456.789", "123456.8"},  // not cut to 123456.7
+        {"123456789", "123457e3"},   // cut, its display text would lose a digit before the point
+        {"-1234567.5", "-1234568"},
+        {"12345678.9", "12345679"},
+        {"0.333333333", ".3333333"},
     };
     for (const Case& c : cases) {
         for (const bool in_bounds : {false, true}) {
@@ -183,25 +200,10 @@ TEST_F(DataFile, ValueWhoseDisplayTextIsLongerThanItsFieldGetsTheNearestTextThat
             const std::string what = std::string(c.text) + (in_bounds ? " as a bound" : "");
             ASSERT_TRUE(st.ok()) << what << ": " << st.message();
             EXPECT_EQ(in_bounds ? bound.Boundl(1).str() : par[5].str(), c.kept) << what;
-            // The calculation gets the number as read; the field shows it as nearly as it can.
+            // The calculation gets the number as read.
             EXPECT_EQ(in_bounds ? Unit1::state.xl[1] : Unit1::state.pr[5], number(c.text)) << what;
         }
     }
-}
-
-// Where a typed text's value sits within the text loaded back for it: |loaded - typed| in units
-// of the loaded text's last digit, the 6-byte rounding of the typed value aside.
-long double error_in_last_digits(const std::string& typed, const std::string& loaded) {
-    const long double t = std::strtold(typed.c_str(), nullptr);
-    const long double l = std::strtold(loaded.c_str(), nullptr);
-    const std::size_t e = loaded.find_first_of("eE");
-    const std::string mantissa = loaded.substr(0, e);
-    const std::size_t point = mantissa.find('.');
-    const int decimals =
-        point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
-    const int exponent = e == std::string::npos ? 0 : std::atoi(loaded.c_str() + e + 1);
-    const long double unit = std::pow(10.0L, exponent - decimals);
-    return std::max(0.0L, std::fabs(l - t) - std::fabs(t) * 0x1p-39L) / unit;
 }
 
 // What a typed text loads back as, through a saved file, as a parameter (Par5, written as typed)
@@ -219,36 +221,38 @@ LoadedBack save_and_load(const std::string& typed) {
     std::string bytes;
     r.saved = trafo::format_input_data(par, bound, bytes);
     if (!r.saved) return r;
-    trafo::InputNumbers numbers;
-    r.loaded = trafo::parse_input_data(bytes, "typed.inp", numbers);
+    trafo::InputData data;
+    r.loaded = trafo::parse_input_data(bytes, "typed.inp", data);
     if (!r.loaded) return r;
-    trafo::input_texts(numbers, par, bound);
+    trafo::input_texts(data, par, bound);
     r.par = par[5].str();
     r.bound = bound.Boundr(2).str();
     return r;
 }
 
-TEST_F(DataFile, TypedTextsSavedLoadBackWithTheirDigits) {
+TEST_F(DataFile, TypedTextsSavedLoadBackAsTheSameNumbers) {
     const struct {
         const char* typed;
-        const char* loaded;
+        const char* par;    // written as typed
+        const char* bound;  // written in exponent form
     } cases[] = {
-        {"1e9", "1e9"},
-        {"2e8", "2e8"},
-        {"1e-7", "1e-7"},
-        {"-1e9", "-1e9"},
-        {"1.5e-6", "1.5e-6"},
-        {"1.7e38", "1.7e38"},
-        {"3e-39", "3e-39"},
-        {"12345678", "12345678"},
-        {"99999999", "99999999"},
-        {"12345.67", "12345.67"},
-        {"1234.567", "1234.567"},
-        {"-0.00001", "-0.00001"},
-        {"0.123456", "0.123"},  // the display text where it fits: two or three digits below 1
-        {".5", "0.50"},
-        {"7.", "7"},
-        {"0.00", "0"},
+        {"0.001167", "0.001167", "0.001167"},
+        {"0.2146", "0.2146", "0.2146"},
+        {"1e9", "1e9", "1e9"},
+        {"1E9", "1E9", "1e9"},
+        {"-1e9", "-1e9", "-1e9"},
+        {"1e-7", "1e-7", "1e-7"},
+        {"1.5e-6", "1.5e-6", "1.5e-6"},
+        {"1.7e38", "1.7e38", "1.7e38"},
+        {"3e-39", "3e-39", "3e-39"},
+        {"12345678", "12345678", "12345678"},
+        {"12345.67", "12345.67", "12345.67"},
+        {"0.123456", "0.123456", "0.123456"},
+        {"0.25", "0.250", "0.250"},  // the display text where it gives the same number
+        {"-0.00001", "-0.00001", "-0.00001"},
+        {".5", "0.50", "0.50"},
+        {"7.", "7", "7"},
+        {"0.00", "0", "0"},
     };
     for (const auto& c : cases) {
         // Through real files, as the dialogs' save and load go.
@@ -261,20 +265,19 @@ TEST_F(DataFile, TypedTextsSavedLoadBackWithTheirDigits) {
         TMyBound bound_back;
         const Status st = trafo::read_input_file(path("typed.inp"), par_back, bound_back);
         ASSERT_TRUE(st.ok()) << c.typed << ": " << st.message();
-        EXPECT_EQ(par_back[5].str(), c.loaded) << c.typed;
-        EXPECT_EQ(bound_back.Boundr(2).str(), c.loaded) << c.typed << " as a bound";
+        EXPECT_EQ(par_back[5].str(), c.par) << c.typed;
+        EXPECT_EQ(bound_back.Boundr(2).str(), c.bound) << c.typed << " as a bound";
         EXPECT_EQ(par_back[1].str(), "0.250") << c.typed;
     }
 }
 
-// Any text a field takes and a save accepts loads back: a number of at most 8 characters that
-// is its value rounded to its own last digit, never 0 for a value other than 0, and the typed
-// value itself wherever the display text would not fit.
-TEST_F(DataFile, EveryTextASaveAcceptsLoadsBackRoundedToItsLastDigit) {
+// Any text of 1 to 8 characters that a save accepts loads back, as a parameter and as a bound,
+// as a text of at most 8 characters that reads as the very number the typed one read as.
+TEST_F(DataFile, EveryTextASaveAcceptsLoadsBackAsTheSameNumber) {
     std::mt19937 random(20261225);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    int accepted = 0, nearest = 0;
-    for (int i = 0; i < 3000; ++i) {
+    std::array<int, 9> accepted{};
+    for (int i = 0; i < 20000; ++i) {
         std::string t;
         if (pick(3) == 0) t += pick(4) == 0 ? "+" : "-";
         const int digits = pick(8);
@@ -291,23 +294,16 @@ TEST_F(DataFile, EveryTextASaveAcceptsLoadsBackRoundedToItsLastDigit) {
         if (t.size() > 8) continue;
         const LoadedBack r = save_and_load(t);
         if (!r.saved) continue;  // not a number, or one a real cannot hold
-        ++accepted;
+        ++accepted[t.size()];
         ASSERT_TRUE(r.loaded) << "«" << t << "»: " << r.loaded.message();
-        ASSERT_EQ(r.par, r.bound) << "«" << t << "»";
-        const std::string& l = r.par;
-        EXPECT_LE(l.size(), 8u) << "«" << t << "» as «" << l << "»";
-        EXPECT_TRUE(MyProc2::read_number(l).ok()) << "«" << t << "» as «" << l << "»";
-        EXPECT_LE(error_in_last_digits(t, l), 0.5L) << "«" << t << "» as «" << l << "»";
         const Unit1::Real v = number(t.c_str());
-        EXPECT_EQ(number(l.c_str()) == 0, v == 0) << "«" << t << "» as «" << l << "»";
-        if (MyProc2::PStr(v).size() > 8) {
-            ++nearest;
+        for (const std::string& l : {r.par, r.bound}) {
+            EXPECT_LE(l.size(), 8u) << "«" << t << "» as «" << l << "»";
+            EXPECT_TRUE(MyProc2::read_number(l).ok()) << "«" << t << "» as «" << l << "»";
             EXPECT_EQ(number(l.c_str()), v) << "«" << t << "» as «" << l << "»";
         }
     }
-    // Both rules ran often.
-    EXPECT_GT(accepted - nearest, 300);
-    EXPECT_GT(nearest, 300);
+    for (std::size_t size = 1; size <= 8; ++size) EXPECT_GT(accepted[size], 50) << size;
 }
 
 TEST_F(DataFile, EveryValueComesFromItsOwnLine) {

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, FieldText,
     testing::Values(
         FieldTextCase{"whole", 12000, "12000"}, FieldTextCase{"decimal", 0.001167L, "0.001167"},
-        FieldTextCase{"third", 1.0L / 3, "0.333333"},
+        FieldTextCase{"third", 1.0L / 3, ".3333333"},
         FieldTextCase{"too_many_digits", 123456789, "123457e3"},
         FieldTextCase{"one_digit_before_the_point", 123450000, "1.2345e8"},
         FieldTextCase{"tiny", 1e-7L, "1e-7"}, FieldTextCase{"almost_whole", 50.0000001L, "50"},
@@ -200,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldTextCase{"below_the_smallest_real", 2e-40L, "0"},  // not 2e-40, which no field takes
         FieldTextCase{"negative_below_the_smallest_real", -1e-39L, "0"},
         FieldTextCase{"largest_real", 0x1.fffffffffep126L, "17014e34"},
-        FieldTextCase{"negative_tiny", -1.5e-38L, "-1.5e-38"}),
+        FieldTextCase{"negative_tiny", -1.5e-38L, "-1.5e-38"},
+        FieldTextCase{"plain_without_the_zero_before_the_point", 0.0011667L, ".0011667"},
+        FieldTextCase{"negative_without_the_zero", -0.032933L, "-.032933"},
+        FieldTextCase{"with_the_zero_where_it_fits", 0.032933L, "0.032933"},
+        FieldTextCase{"exponent_before_a_bare_point", 1.5e-6L, "1.5e-6"},  // not .0000015
+        FieldTextCase{"not_a_real_but_held_as_one", 0.30000000000000001L, "0.3"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

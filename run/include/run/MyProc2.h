@@ -20,11 +20,15 @@ std::string fixed_text(Unit1::Real v, int width, int decimals);
 // The 23-character exponent form with 15 significant digits, e.g. " 5.00000000000000E-0001".
 std::string exponent_text(Unit1::Real v);
 
-// The text a field of 8 characters holds for v: of all decimal texts of at most 8 characters
-// that read as a real (see read_number) the one nearest to v, 0 for a value nearer to 0 than the
-// smallest real; of equally near ones a plain decimal (1000, not 1e3), then an exponent
-// form with one digit before the point (1.5e9, not 15e8), then the shortest. Every finite value
-// that a 6-byte real can hold has one.
+// The text a field of 8 characters is given for v: of all decimal texts of at most 8 characters
+// that a field takes (see read_number), the one nearest to v, 0 for a value nearer to 0 than the
+// smallest real. Of equally near ones: a plain decimal (1000, not 1e3), then an exponent form
+// with one digit before the point (1.5e9, not 15e8; 1e-7, not .0000001), then a plain one
+// without its 0 before the point (.0011667), then the shortest. Two such texts of different
+// values lie further apart than a real's last digit, so where one reads as the same real as v
+// it is this one: the fewest digits that give v back (0.001167, 1e9), in the first form that
+// fits. Otherwise no field holds v and this is the nearest a field holds (123456.8 for
+// 123456.789). Every finite value a 6-byte real can hold has one.
 std::string field_text(long double v);
 
 // The syntax of a decimal number, which every reader of numbers shares: an optional sign, digits

@@ -3,6 +3,7 @@
 // Files are code page 866 with CR LF line ends.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,20 +13,32 @@
 
 namespace trafo {
 
+// The numbers of an input data file, each with the text it was read from (empty for a value
+// missing from its line or from the file).
+struct InputData {
+    InputNumbers numbers;
+    std::array<std::string, Unit1::np + 1> par_text;       // [1..18], as TPar counts
+    std::array<std::string, 2 * Unit1::n + 1> bound_text;  // [1..10]: Boundl1, Boundr1, ..
+};
+
 // Reads the bytes of an input data file. Parameter i comes from line i and the bounds of
 // variable i from line 18 + i (lines may end with CR LF, CR or LF); a value missing from its
 // line or from the file reads as 0. A run of characters that is not a number, or a number too
 // large or, other than 0, too small for a real (1E39, 1E-39) fails with a message naming
 // `name`, the line and the text; out is then left as it was.
-Status parse_input_data(std::string_view bytes, const std::string& name, InputNumbers& out);
+Status parse_input_data(std::string_view bytes, const std::string& name, InputData& out);
 
-// The text a load puts into a field of 8 characters for a value: its display text where that
-// fits, otherwise the nearest text of at most 8 characters (123456.789 as 123456.8, 123456789
-// as 123457e3, 1E-7 as 1e-7), so that no digit the field can hold is lost and no magnitude.
-std::string loaded_text(Unit1::Real value);
+// The text a load puts into a field of 8 characters for a value read from the text `own`:
+// 1. its display text (PStr) cut to the field, where that reads as the same real (0.250,
+//    13700, 0.10: the look of every number the program shows);
+// 2. else `own`, where a field takes it as it stands (0.001167, 0.2146, 1e9: what a save of
+//    typed texts wrote);
+// 3. else MyProc2::field_text: the shortest text that reads as the same real, or, for a value
+//    no text of 8 characters gives back, the nearest one (123456.789 as 123456.8).
+std::string loaded_text(Unit1::Real value, std::string_view own);
 
 // The texts a load puts into par and bound: loaded_text of every number.
-void input_texts(const InputNumbers& in, TPar& par, TMyBound& bound);
+void input_texts(const InputData& in, TPar& par, TMyBound& bound);
 
 // The bytes of the input data file for par and bound. Refuses (bytes left empty) a text that is
 // not a number or that the file could not give back.
