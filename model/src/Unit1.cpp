@@ -34,58 +34,19 @@ void evaluate_model(const a1& v) {
 
 namespace {
 
-// The last few evaluations of a model, keyed by the bits of the coordinates it reads. A search
-// comes back to a point it has just evaluated more often than not in some places: a trial clamped
-// to the bound its coordinate already sits on, or on a toroidal core, which does not read Z, both
-// trials of Z. While the inputs hold, a model is a function of those bits, so a remembered
-// evaluation is the one that would be computed. The fault flags it raised are raised already:
-// they are sticky, and nothing clears them while a search runs.
-template <int Read, int Size>
-class RecentEvaluations {
-public:
-    struct Entry {
-        std::uint64_t key[Read];  // the bits of v[1] ... v[Read]
-        ModelOutputs outputs;
-    };
-
-    const Entry* find(const a1& v) const {
-        for (int i = 0; i < size_; ++i) {
-            std::uint64_t differ = 0;
-            for (int j = 0; j < Read; ++j) differ |= entries_[i].key[j] ^ bits(v[j + 1]);
-            if (differ == 0) return &entries_[i];
-        }
-        return nullptr;
-    }
-
-    // The entry for an evaluation at v, in place of the oldest.
-    Entry& next(const a1& v) {
-        Entry& e = entries_[next_];
-        for (int j = 0; j < Read; ++j) e.key[j] = bits(v[j + 1]);
-        next_ = (next_ + 1) % Size;
-        if (size_ < Size) ++size_;
-        return e;
-    }
-
-private:
-    static std::uint64_t bits(const Real& r) { return std::bit_cast<std::uint64_t>(r.value()); }
-
-    Entry entries_[Size] = {};
-    int size_ = 0, next_ = 0;
-};
-
 // fc for the inputs, gm, options and allowed rise the module holds when it is made; the terms of
 // the model that depend on these alone are computed once, here, instead of at every point. The
-// outputs of the latest point go to the module when leave_outputs is called. For a search, the
-// toroidal core, which does not read Z, comes back to a point it has just evaluated in nearly half
-// its trials, and the last eight evaluations are remembered to catch them; the shell-type core
-// returns too seldom (about one trial in ten) for the look-up to pay.
+// outputs of the latest point go to the module when leave_outputs is called. In a search, every
+// evaluation is looked up in the module's table first and remembered there. Only while no fault
+// flag is raised: the flags are sticky, so an evaluation that raised one is not remembered, and
+// one remembered without a flag raised none.
 template <bool toroidal, bool in_search>
 class Objective {
-    static constexpr bool remember = toroidal && in_search;
-
 public:
-    explicit Objective(const State& m)
-        : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]) {}
+    explicit Objective(State& m)
+        : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]), table_(m.evaluations) {
+        if constexpr (in_search) table_.use_for(m.pr, m.gm, m.F1);
+    }
 
     Real operator()(const a1& v) {
         ++state.fc_count;
@@ -114,27 +75,35 @@ private:
 
     // The model's outputs are built in place, so its stores land where they are read and are
     // not copied after.
+    void evaluate_into(ModelOutputs& o, const a1& v) {
+        if constexpr (toroidal)
+            ::new (&o) ModelOutputs(ett_at(v, terms_, NoTrace{}));
+        else
+            ::new (&o) ModelOutputs(etb_at(v, terms_, NoTrace{}));
+    }
+
     const ModelOutputs& outputs_at(const a1& v) {
-        if constexpr (remember) {
-            if (const auto* e = recent_.find(v)) return e->outputs;
-            auto& e = recent_.next(v);
-            ::new (&e.outputs) ModelOutputs(ett_at(v, terms_, NoTrace{}));
-            return e.outputs;
-        } else if constexpr (toroidal) {
-            ::new (&latest_) ModelOutputs(ett_at(v, terms_, NoTrace{}));
-            return latest_;
-        } else {
-            ::new (&latest_) ModelOutputs(etb_at(v, terms_, NoTrace{}));
-            return latest_;
+        if constexpr (in_search) {
+            if (real_faults == 0) [[likely]] {
+                std::uint64_t key[5];
+                EvaluationTable::Entry& e = table_.place(v, key);
+                if (table_.holds(e, key)) return e.outputs;
+                table_.claim(e, key);
+                evaluate_into(e.outputs, v);
+                if (real_faults != 0) [[unlikely]]
+                    EvaluationTable::release(e);
+                return e.outputs;
+            }
         }
+        evaluate_into(latest_, v);
+        return latest_;
     }
 
     std::conditional_t<toroidal, ToroidalTerms, ShellTerms> terms_;
     bool volume_;
     Real limit_;
-    struct None {};
-    std::conditional_t<remember, RecentEvaluations<4, 8>, None> recent_;
-    std::conditional_t<remember, None, ModelOutputs> latest_;
+    EvaluationTable& table_;
+    ModelOutputs latest_;
     const ModelOutputs* last_ = nullptr;
 };
 

@@ -203,6 +203,8 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
         r.bounds[k - 1] = {{bound.Boundl(k).str(), lo[k].value()},
                            {bound.Boundr(k).str(), hi[k].value()}};
     real_faults = 0;
+    // Each calculation evaluates its own points: none is taken from an earlier one.
+    m.evaluations.forget();
     m.pr = p;
     m.xl = lo;
     m.xp = hi;

@@ -47,19 +47,27 @@ Status read_fields(const TPar& par, const TMyBound& bound, InputNumbers& out,
         if (refused) *refused = {record, index};
         return st;
     };
+    // A field's name is looked up in the catalogue only for a message about it.
+    const auto read = [](std::string (*name_of)(int), int index, std::string_view text,
+                         Unit1::Real& value) {
+        const MyProc2::NumberRead r = MyProc2::read_number(text);
+        if (r.ok()) {
+            value = r.value;
+            return Status::Ok();
+        }
+        return read_field(name_of(index), text, value);
+    };
     for (int i = 1; i <= Unit1::np; ++i) {
-        const std::string name = par_field_name(i);
-        if (Status st = read_field(name, par[i].str(), in.pr[i]); !st)
+        if (Status st = read(par_field_name, i, par[i].str(), in.pr[i]); !st)
             return refuse(FieldRef::Record::par, i, st);
         if (par_check)
-            if (Status st = par_check(name, par[i].str()); !st)
+            if (Status st = par_check(par_field_name(i), par[i].str()); !st)
                 return refuse(FieldRef::Record::par, i, st);
     }
     for (int k = 1; k <= Unit1::n; ++k) {
-        if (Status st = read_field(bound_field_name(2 * k - 1), bound.Boundl(k).str(), in.xl[k]);
-            !st)
+        if (Status st = read(bound_field_name, 2 * k - 1, bound.Boundl(k).str(), in.xl[k]); !st)
             return refuse(FieldRef::Record::bound, 2 * k - 1, st);
-        if (Status st = read_field(bound_field_name(2 * k), bound.Boundr(k).str(), in.xp[k]); !st)
+        if (Status st = read(bound_field_name, 2 * k, bound.Boundr(k).str(), in.xp[k]); !st)
             return refuse(FieldRef::Record::bound, 2 * k, st);
     }
     out = in;

@@ -1,7 +1,7 @@
 // The sizes of the design at the optimum, from the model's own intermediates.
 #include <cmath>
-#include <map>
 #include <string>
+#include <string_view>
 
 #include "base/i18n.h"
 #include "design_geometry.h"
@@ -22,13 +22,28 @@ void DesignGeometry::set_mm(std::string_view name, double value) {
 
 namespace {
 
-// Every intermediate the model stores, by name; a name stored twice keeps its last value.
+// Every intermediate the model stores, by name; a name stored twice keeps its last value. The
+// models store fewer than 30.
 struct Recorder {
-    std::map<std::string, double, std::less<>> values;
-    void operator()(const char* name, const Unit1::Real& v) { values[name] = v.value(); }
+    struct Value {
+        std::string_view name;
+        double value;
+    };
+    Value values[32];
+    int count = 0;
+    void operator()(std::string_view name, const Unit1::Real& v) { set(name, v.value()); }
+    void set(std::string_view name, double v) {
+        for (int i = 0; i < count; ++i)
+            if (values[i].name == name) {
+                values[i].value = v;
+                return;
+            }
+        if (count < 32) values[count++] = {name, v};
+    }
     double at(std::string_view name) const {
-        const auto it = values.find(name);
-        return it == values.end() ? NAN : it->second;
+        for (int i = 0; i < count; ++i)
+            if (values[i].name == name) return values[i].value;
+        return NAN;
     }
 };
 
@@ -46,15 +61,15 @@ DesignGeometry design_geometry(const Unit1::State& m) {
         Unit1::etb_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, r);
     else
         Unit1::ett_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, r);
-    r.values["am"] = am.value();
-    r.values["bm"] = bm.value();
-    r.values["cok"] = cok.value();
+    r.set("am", am.value());
+    r.set("bm", bm.value());
+    r.set("cok", cok.value());
 
     DesignGeometry d;
     d.core = m.F1;
-    // The meaning in the language of messages.
+    d.lengths.reserve(16);
     auto add = [&](const char* name, const char* meaning, double metres) {
-        d.lengths.push_back({name, base::tr(meaning), metres * kMmPerMetre});
+        d.lengths.push_back({name, meaning, metres * kMmPerMetre});
     };
     if (m.F1 == 0) {
         const double hok = m.x[5].value() * r.at("am");

@@ -1,5 +1,5 @@
 // The module evaluates its models with the input-only terms computed once per search, the loss
-// law's induction factor and, on a toroidal core, whole evaluations remembered; these tests hold
+// law's induction factor and whole evaluations remembered; these tests hold
 // it to the straight-line models, bit for bit, on many points and inputs: every output left in the
 // module, the objective, the fault flags, and whole searches with their counts.
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST_F(SameBits, ModelsCalledDirectly) {
 }
 
 // Whole searches from the nine starting points of a calculation: the point found, its value,
-// the number of evaluations and the outputs of the last trial.
+// the number of evaluations, the outputs of the last trial and the fault flags; each twice.
 TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
     int faulty = 0;
     for (int set = 0; set < 16; ++set) {
@@ -168,11 +168,55 @@ TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
                     const Left after_straight = left_by(f_straight);
                     EXPECT_TRUE(fast == straight) << "inputs " << set << " run " << run;
                     EXPECT_TRUE(after_fast == after_straight) << "inputs " << set << " run " << run;
+                    // Once more: its points are remembered now, and so are the faults they raise.
+                    a1 again;
+                    for (int k = 1; k <= 5; ++k)
+                        again[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
+                    m.fc_count = 0;
+                    Unit1::opth(again, m.xl, m.xp, f_fast);
+                    EXPECT_TRUE(again == straight) << "inputs " << set << " run " << run;
+                    EXPECT_TRUE(left_by(f_fast) == after_straight)
+                        << "inputs " << set << " run " << run << " again";
                     faulty += after_fast.faults != 0;
                 }
             }
     }
     EXPECT_GT(faulty, 10) << "of " << 16 * 4 * 9;
+}
+
+// The evaluations a search remembers belong to the inputs, gm and core they were made with: the
+// same search after any of them changed, with nothing reset in between, is the straight one.
+TEST_F(SameBits, SearchesAfterTheInputsChanged) {
+    load_inputs(0);
+    Unit1::State& m = Unit1::state;
+    const auto search_both = [&](const char* what) {
+        a1 fast, straight;
+        for (int k = 1; k <= 5; ++k) fast[k] = m.xl[k] + Real(0.3L) * (m.xp[k] - m.xl[k]);
+        straight = fast;
+        Real f_fast, f_straight;
+        m.fc_count = 0;
+        Unit1::opth(fast, m.xl, m.xp, f_fast);
+        const Left after_fast = left_by(f_fast);
+        m.fc_count = 0;
+        Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, straight, m.xl, m.xp,
+                              f_straight, Unit1::eps);
+        EXPECT_TRUE(fast == straight) << what;
+        EXPECT_TRUE(after_fast == left_by(f_straight)) << what;
+    };
+    search_both("first");
+    m.pr[5] = m.pr[5] * 2;
+    search_both("Pg doubled");
+    m.gm = m.gm * 1.5L;
+    search_both("gm changed");
+    m.F1 = 1;
+    search_both("toroidal");
+    m.pr[17] = m.pr[17] / 2;  // read by the objective, not by the models
+    search_both("allowed rise halved");
+    m.F2 = 1;
+    search_both("volume");
+    const Unit1::State copy = m;  // a copy and an assignment keep the search as it is
+    m = copy;
+    search_both("after an assignment");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(DesignGeometry, IsTheModelsValuesAtTheOptimumInMillimetres) {
         std::set<std::string> listed;
         for (const trafo::NamedLength& l : d.lengths) {
             listed.insert(l.name);
-            EXPECT_FALSE(l.meaning.empty()) << l.name;
+            EXPECT_STRNE(l.meaning, "") << l.name;
         }
         EXPECT_EQ(listed, expected);
         EXPECT_EQ(d.lengths.size(), expected.size()) << "a size listed twice";

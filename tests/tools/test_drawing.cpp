@@ -117,10 +117,10 @@ TEST(Drawing, TextsAreTextAndTheDocumentHasATitle) {
         std::string title;
         const std::vector<std::string> words = svg_texts(dir / "d.svg", &title);
         EXPECT_EQ(title, d.title.title);
-        for (const std::string& w :
-             {d.title.title, std::string("Вид спереди"), std::string("Масштаб"),
-              report.geometry.lengths[0].name, report.geometry.lengths[0].meaning,
-              report.results[0].text, pictures::legend(d)[1]})
+        for (const std::string& w : {d.title.title, std::string("Вид спереди"),
+                                     std::string("Масштаб"), report.geometry.lengths[0].name,
+                                     std::string(base::tr(report.geometry.lengths[0].meaning)),
+                                     report.results[0].text, pictures::legend(d)[1]})
             EXPECT_TRUE(has(words, w)) << w;
         // Not a letter is drawn as a path.
         EXPECT_EQ(bytes(dir / "d.svg").find("glyph"), std::string::npos);

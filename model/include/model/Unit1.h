@@ -3,6 +3,7 @@
 // screens or files; the module-level state below has one instance for the whole program.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 
@@ -17,6 +18,86 @@ constexpr ext eps = 0.0001_x;  // smallest step size of the optimiser
 
 using a1 = RealArray<n>;   // design vector: B [T], j [A/mm^2], X, Y, Z
 using a2 = RealArray<np>;  // input vector
+
+// Everything a model evaluation leaves in the module.
+struct ModelOutputs {
+    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+};
+
+// The model evaluations of the latest inputs, keyed by the bits of the point's coordinates: a
+// pattern search comes back to points it has evaluated (an exploration around a base it explored
+// before, a trial clamped to the bound its coordinate sits on, on a toroidal core both trials of
+// Z, which it does not read), and while the inputs, gm and the core hold, a model is a function
+// of those bits, so a remembered evaluation is the one that would be computed. Direct-mapped: a
+// point has one place, and a newer point there replaces the older. Forgetting is a new
+// generation, not a clearing. A table belongs to the State it is in: a copy of a State starts
+// with an empty one and an assignment forgets, and two States compare equal whatever their
+// tables hold.
+class EvaluationTable {
+public:
+    static constexpr int kSize = 256;
+
+    constexpr EvaluationTable() = default;
+    EvaluationTable(const EvaluationTable&) noexcept {}
+    EvaluationTable& operator=(const EvaluationTable&) noexcept {
+        forget();
+        return *this;
+    }
+    bool operator==(const EvaluationTable&) const { return true; }
+
+    void forget() {
+        if (++generation_ == 0) {  // wrapped: entries of old generations would match again
+            for (Entry& e : entries_) e.generation = 0;
+            generation_ = 1;
+        }
+    }
+
+    // Starts a search: the entries stay when they were made for these inputs, gm and core.
+    void use_for(const RealArray<18>& pr, const Real& gm, std::uint8_t core) {
+        if (!(pr == pr_) || gm.value() != gm_.value() || core != core_) {
+            forget();
+            pr_ = pr;
+            gm_ = gm;
+            core_ = core;
+        }
+    }
+
+    struct Entry {
+        std::uint64_t key[5];  // the bits of the coordinates the model reads; 0 for Z on a ring
+        std::uint32_t generation;
+        ModelOutputs outputs;
+    };
+
+    // The place of the point v; key gets the point's key.
+    Entry& place(const RealArray<5>& v, std::uint64_t (&key)[5]) {
+        for (int k = 0; k < 5; ++k)
+            key[k] = k == 4 && core_ == 1 ? 0 : std::bit_cast<std::uint64_t>(v.v[k].value());
+        std::uint64_t h = 0;
+        for (int k = 0; k < 5; ++k) h = (h ^ key[k]) * 0x9e3779b97f4a7c15u;
+        static_assert(kSize == 256, "the place is the top 8 bits of the hash");
+        return entries_[h >> 56];
+    }
+    // Whether e holds the evaluation at the point of key.
+    bool holds(const Entry& e, const std::uint64_t (&key)[5]) const {
+        std::uint64_t differ = e.generation ^ generation_;
+        for (int k = 0; k < 5; ++k) differ |= e.key[k] ^ key[k];
+        return differ == 0;
+    }
+    // Marks e as holding the evaluation at the point of key, whose outputs the caller puts there;
+    // release() takes that back.
+    void claim(Entry& e, const std::uint64_t (&key)[5]) const {
+        for (int k = 0; k < 5; ++k) e.key[k] = key[k];
+        e.generation = generation_;
+    }
+    static void release(Entry& e) { e.generation = 0; }
+
+private:
+    Entry entries_[kSize] = {};
+    std::uint32_t generation_ = 1;
+    RealArray<18> pr_;
+    Real gm_;
+    std::uint8_t core_ = 0;
+};
 
 // Every number and flag of the module. Each thread has its own instance, `state`, so that
 // calculations may run side by side; the interactive program uses the one of its only thread.
@@ -41,6 +122,9 @@ struct State {
     // Number of objective evaluations since it was last cleared; not part of the model, read by
     // the callers that report how much work a search took.
     long fc_count = 0;
+    // The evaluations of the searches since the inputs last changed; not part of the module's
+    // value (see EvaluationTable).
+    EvaluationTable evaluations;
 
     bool operator==(const State&) const = default;
 };

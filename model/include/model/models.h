@@ -31,11 +31,6 @@ namespace detail {
 inline ext power(ext a, ext b) { return std::exp(b * std::log(a)); }
 }  // namespace detail
 
-// Everything a model evaluation leaves in the module.
-struct ModelOutputs {
-    Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
-};
-
 // The induction factor of the core-loss law, power(b / pr[6], pr[7]), at induction b. A search
 // keeps B unchanged over most of its trials, so the factors of the last two inductions asked for
 // are remembered, keyed by the exact bits of b: while the inputs hold, the factor is a function

@@ -14,7 +14,9 @@ namespace trafo {
 // for a size the model has no name for, a short one made up here (hok, A, D).
 struct NamedLength {
     std::string name;
-    std::string meaning;  // in words, for a table of sizes
+    // In words, for a table of sizes: a message in English, translated where it is shown
+    // (base::tr), so that a calculation looks up none of them.
+    const char* meaning = "";
     double mm = 0;
 };
 

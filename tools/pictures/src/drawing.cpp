@@ -599,7 +599,7 @@ void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
         text(cr, cx, y, l.name);
         font(cr, kSmallText);
         text(cr, cx + 21, y, mm_text(l.mm), 1);
-        text(cr, cx + 23, y, typeset(l.meaning));
+        text(cr, cx + 23, y, typeset(base::tr(l.meaning)));
     }
 }
 
