@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    // The regular files of the folder (not through links) and their contents.
+    std::map<std::string, std::string> files() const {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (fs::is_regular_file(e.symlink_status()))
+                out[e.path().filename()] = get(e.path().filename());
+        return out;
+    }
     fs::path dir_;
 };
 
@@ -84,6 +93,13 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
          {},
          "real.out"},
         {"a link that leads nowhere", [&] { link("new.out", "t.out"); }, {}, "new.out"},
+        {"a temporary file of an earlier save by this process beside it",
+         [&] {
+             put("t.out", "old");
+             put(".trafo-" + std::to_string(::getpid()) + "-0.tmp", "stale");
+         },
+         {},
+         "t.out"},
         {"a folder", [&] { fs::create_directory(dir_ / "t.out"); }, {"папка"}, ""},
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path("t.out").c_str(), 0644), 0); }, {"канал"}, ""},
         {"a device behind a link",
@@ -126,6 +142,7 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
         fs::create_directories(dir_);
         c.prepare();
         const std::vector<std::string> before = names();
+        std::map<std::string, std::string> others = files();
         std::error_code ec;
         const std::string old = fs::is_regular_file(dir_ / "t.out", ec) ? get("t.out") : "";
         const Status st = trafo::replace_file(path("t.out"), "new\r\n");
@@ -133,6 +150,9 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
             ASSERT_TRUE(st.ok()) << c.what << ": " << st.message();
             EXPECT_EQ(get(c.written_at), "new\r\n") << c.what;
             EXPECT_EQ(fs::is_symlink(dir_ / "t.out"), c.written_at != "t.out") << c.what;
+            // Nothing else is touched, and no temporary file is left.
+            others[c.written_at] = "new\r\n";
+            EXPECT_EQ(files(), others) << c.what;
             continue;
         }
         ASSERT_FALSE(st.ok()) << c.what;
@@ -167,6 +187,17 @@ TEST_F(FileWriter, ThroughProcSelfFdOnlyARegularFile) {
     ASSERT_TRUE(through.ok()) << through.message();
     EXPECT_EQ(get("t.out"), "new\r\n");
     EXPECT_EQ(names(), std::vector<std::string>{"t.out"});
+
+    // A file whose name is gone: the link names "…/t.out (deleted)", which is not where it lies.
+    const int gone = ::open(path("t.out").c_str(), O_RDONLY);
+    ASSERT_GE(gone, 0);
+    ASSERT_EQ(::unlink(path("t.out").c_str()), 0);
+    const Status lost = trafo::replace_file("/proc/self/fd/" + std::to_string(gone), "new\r\n");
+    ::close(gone);
+    ASSERT_FALSE(lost.ok());
+    EXPECT_TRUE(contains(lost.message(), "не удалось найти, под каким именем он лежит"))
+        << lost.message();
+    EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
 TEST_F(FileWriter, KeepsThePermissionsOfTheFileItReplaces) {
@@ -347,6 +378,16 @@ TEST_F(FileWriter, AFailureOfAnyCallLeavesTheOldFileWholeAndNoTemporaryFile) {
         ASSERT_EQ(::stat(path("t.out").c_str(), &s), 0);
         EXPECT_EQ(s.st_mode & 07777, 0640u) << call;
     }
+
+    // The contents themselves fail (a drawing that cannot be made) after a part was written.
+    reset();
+    const Status failed = trafo::replace_file(path("link.out"), [](trafo::FileSink& sink) {
+        sink.write("half of it");
+        return Status::Error("no drawing");
+    });
+    EXPECT_EQ(failed.message(), "no drawing");
+    EXPECT_EQ(names(), (std::vector<std::string>{"link.out", "t.out"}));
+    EXPECT_EQ(get("t.out"), old);
 }
 
 // Every reason the user is likely to meet is said in Russian; any other keeps its number and
