@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "base/i18n.h"
 #include "run/file_writer.h"
@@ -69,7 +70,8 @@ bool split_cells(std::string_view line, std::vector<std::string>& cells) {
     }
 }
 
-// A finite decimal number making up the whole text ("+" allowed before it, no hexadecimal).
+}  // namespace
+
 bool read_decimal(std::string_view s, double& value) {
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
@@ -81,8 +83,6 @@ bool read_decimal(std::string_view s, double& value) {
     value = v;
     return true;
 }
-
-}  // namespace
 
 const std::string& ReferenceTable::text(std::size_t row, std::size_t column) const {
     static const std::string kEmpty;
@@ -184,8 +184,7 @@ Status parse_reference_table(std::string_view bytes, const std::string& name,
     return Status::Ok();
 }
 
-Status read_reference_table(const std::string& path, std::span<const ReferenceColumn> columns,
-                            ReferenceTable& out) {
+Status read_table_bytes(const std::string& path, std::string& out) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Status::Error(base::format(base::tr("Could not open the file {1}: {2}."),
@@ -224,7 +223,14 @@ Status read_reference_table(const std::string& path, std::span<const ReferenceCo
         }
     }
     ::close(fd);
-    if (!result) return result;
+    if (result) out = std::move(bytes);
+    return result;
+}
+
+Status read_reference_table(const std::string& path, std::span<const ReferenceColumn> columns,
+                            ReferenceTable& out) {
+    std::string bytes;
+    if (Status st = read_table_bytes(path, bytes); !st) return st;
     return parse_reference_table(bytes, path, columns, out);
 }
 

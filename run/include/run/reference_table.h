@@ -66,6 +66,10 @@ private:
     std::vector<int> lines_;
 };
 
+// The reader's number: a finite decimal number making up the whole text ("1.5", "+2", "-1e-3"; no
+// blanks, no hexadecimal).
+bool read_decimal(std::string_view text, double& value);
+
 // Reads the bytes of a table named `name` in messages. Blank lines and lines whose first
 // character other than blanks is '#' are skipped; cells are separated by commas, a cell in double
 // quotes may hold commas and doubled quotes; a UTF-8 byte order mark is skipped. Refused, with
@@ -76,7 +80,10 @@ private:
 Status parse_reference_table(std::string_view bytes, const std::string& name,
                              std::span<const ReferenceColumn> columns, ReferenceTable& out);
 
-// The same from a regular file of at most 16 MiB.
+// The bytes of a table's file: a regular file of at most 16 MiB.
+Status read_table_bytes(const std::string& path, std::string& bytes);
+
+// parse_reference_table of such a file, named by its path.
 Status read_reference_table(const std::string& path, std::span<const ReferenceColumn> columns,
                             ReferenceTable& out);
 
