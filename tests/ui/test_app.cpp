@@ -679,29 +679,37 @@ TEST_F(App, SavingTheReportBeforeAnyCalculationWritesNothing) {
     app->Run();
 }
 
-// Up and Down move between the lines of the input and the bounds dialogs as Tab and Shift+Tab.
-TEST_F(App, UpAndDownMoveBetweenTheLinesOfTheInputAndBoundsDialogs) {
+// Up and Down move between the input lines of the input and the bounds dialogs, stop at the
+// first and the last, and never reach a button, where Enter would end the dialog (typed text
+// lost with «Отмена»); from a button Up goes back to the last line.
+TEST_F(App, UpAndDownMoveAmongTheInputLinesOnly) {
     std::vector<int> focused;
     auto note = [&] { term->Then([&] { focused.push_back(TopDialog(*app).focused); }); };
     Command(trafo::ui::cmOpenParam);
     note();
     term->Key(tui::kbDown);
     note();
-    term->Key(tui::kbDown);
-    note();
     term->Key(tui::kbUp);
     note();
-    term->Key(tui::kbUp);
-    term->Key(tui::kbUp);  // from the first line back round to the buttons, as Shift+Tab
-    term->Key(tui::kbUp);
-    term->Key(tui::kbUp);
+    term->Type("0.3");
+    term->Key(tui::kbUp);  // stays on the first line
     note();
-    term->Key(tui::kbEnter);  // "Далее" from the last line
-    term->Keys({tui::kbDown, tui::kbDown, tui::kbDown});
+    for (int i = 0; i < 20; ++i) term->Key(tui::kbDown);  // stays on the last
     note();
-    term->Key(tui::kbEsc);
+    term->Keys({tui::kbTab, tui::kbUp});  // from "Далее" to the last line
+    note();
+    term->Key(tui::kbEnter);  // "Далее", the default button: on to the bounds
+    Expect("Границы варьируемых параметров");
+    term->Keys({tui::kbUp, tui::kbDown, tui::kbDown});
+    note();
+    for (int i = 0; i < 12; ++i) term->Key(tui::kbDown);
+    note();
+    term->Keys({tui::kbTab, tui::kbTab, tui::kbDown});  // on "Запись в файл": Down does nothing
+    note();
+    term->Keys({tui::kbUp, tui::kbEsc});
     app->Run();
-    EXPECT_EQ(focused, (std::vector<int>{1, 2, 3, 2, 18, 4}));
+    EXPECT_EQ(focused, (std::vector<int>{1, 2, 1, 1, 18, 18, 3, 10, 0}));
+    EXPECT_EQ(app->Par[1].str(), "0.3");
 }
 
 // The results dialog's own way to the report: its button "Записать в файл", then the file dialog.

@@ -2,6 +2,8 @@
 // tab order and the order in which the data records map onto the input lines.
 #include "ui/MyObject.h"
 
+#include <vector>
+
 #include "run/texts.h"
 #include "ui/help_contexts.h"
 
@@ -59,7 +61,26 @@ tui::Button* button(tui::Group& g, const Rect& r, const std::string& title, std:
 void tLinesDialog::HandleEvent(tui::Event& event) {
     if (event.what == tui::evKeyDown && event.key.mods == 0 &&
         (event.key.code == tui::kbDown || event.key.code == tui::kbUp)) {
-        SelectNext(event.key.code == tui::kbDown);
+        const bool down = event.key.code == tui::kbDown;
+        // The input lines in tab order, and where the focus stands among them (none: a button).
+        std::vector<tui::View*> lines;
+        std::size_t at = 0;
+        bool on_line = false;
+        for (std::size_t i = 0; i < ChildCount(); ++i) {
+            tui::View* v = ChildAt(i);
+            if (!dynamic_cast<tui::InputLine*>(v) || !v->CanFocus()) continue;
+            if (v == Current()) at = lines.size(), on_line = true;
+            lines.push_back(v);
+        }
+        // Never onto a button, where Enter would end the dialog: the first and the last line
+        // stop the focus, and from a button Up goes back to the last line.
+        if (!lines.empty()) {
+            if (!on_line) {
+                if (!down) lines.back()->Select();
+            } else if (down ? at + 1 < lines.size() : at > 0) {
+                lines[down ? at + 1 : at - 1]->Select();
+            }
+        }
         ClearEvent(event);
         return;
     }

@@ -14,7 +14,8 @@
 
 namespace trafo::ui {
 
-// A dialog of input lines only: Up and Down move between its controls as Shift+Tab and Tab do.
+// A dialog of input lines and buttons: Up and Down move between its input lines in tab order,
+// stopping at the first and the last, and never onto a button (Up from one goes to the last line).
 class tLinesDialog : public tui::Dialog {
 public:
     using tui::Dialog::Dialog;
