@@ -1,6 +1,7 @@
 // The file dialog on a temporary folder, driven with injected keys and clicks on the in-memory
 // screen: filtering, changing folders, full paths, refusals with a reason, the history.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -321,6 +322,44 @@ TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialo
         EXPECT_EQ(Run(Make(fdOkButton), name), cmCancel);
     }
     tmp.Unlock("locked");
+}
+
+// A file that may not be written is refused in the dialog before any question of replacing it,
+// with the dialog open and the name selected; nobody may write this one, so root is refused too.
+TEST_F(FileDialogTest, AReadOnlyFileIsRefusedBeforeTheReplaceQuestion) {
+    tmp.File("ro.out", "old");
+    ASSERT_EQ(::chmod((tmp / "ro.out").c_str(), 0444), 0);
+    for (const std::string typed : {"ro.out", "ro"}) {
+        SCOPED_TRACE(typed);
+        Retype(typed);
+        io->Key(kbEnter);
+        io->Then([&] {
+            EXPECT_EQ(MessageText(),
+                      "Файл " + tmp / "ro.out" + " только для чтения: заменить его нельзя.")
+                << ScreenText();
+        });
+        io->Key(kbEnter);  // closes the message: no question follows
+        io->Then([&] {
+            EXPECT_EQ(ScreenText().find("Заменить?"), std::string::npos) << ScreenText();
+            EXPECT_EQ(dialog->EndState(), 0);
+            EXPECT_EQ(dialog->Current(), dialog->NameLine());
+            const std::string shown = dialog->NameLine()->Text();
+            EXPECT_EQ(dialog->NameLine()->SelStart(), 0u);
+            EXPECT_EQ(dialog->NameLine()->SelEnd(), shown.size());
+        });
+        io->Key(kbEsc);
+        std::string name = "*.out";
+        EXPECT_EQ(Run(Make(fdOkButton), name), cmCancel);
+    }
+    // Writable again, it is asked about as any other.
+    ASSERT_EQ(::chmod((tmp / "ro.out").c_str(), 0644), 0);
+    Retype("ro.out");
+    io->Key(kbEnter);
+    io->Then([&] { EXPECT_NE(MessageText().find("Заменить?"), std::string::npos); });
+    io->Key(kbEnter);
+    std::string name = "*.out";
+    EXPECT_EQ(Run(Make(fdOkButton), name), cmFileOpen);
+    EXPECT_EQ(name, tmp / "ro.out");
 }
 
 // What the list leaves in the name line on its way ("../", "sub/") is no name to offer again.

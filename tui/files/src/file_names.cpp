@@ -294,6 +294,16 @@ Status CheckFileName(std::string_view path, FileDialogMode mode) {
         if (ec) return Problem(texts::kNoAccess, shown);
         return Problem(texts::kNotARegularFile, shown);
     }
+    // An existing file the user may not write is said before anyone is asked to replace it: a
+    // file that nobody may write (refused to root too), or one the effective user may not.
+    if (st.type() == fs::file_type::regular) {
+        const bool nobody = (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                                 fs::perms::others_write)) == fs::perms::none;
+        if (nobody ||
+            (::geteuid() != 0 && ::faccessat(AT_FDCWD, full.c_str(), W_OK, AT_EACCESS) != 0 &&
+             (errno == EACCES || errno == EPERM)))
+            return Problem(texts::kFileReadOnly, shown);
+    }
     return Status::Ok();
 }
 

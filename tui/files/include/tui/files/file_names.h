@@ -94,7 +94,8 @@ bool LacksExtension(std::string_view path);
 bool NamesOnlyAFolder(std::string_view typed);
 
 // The acceptance check alone, for a full path (e.g. a file chosen in the list): not ok, with the
-// reason, when the file is not acceptable.
+// reason, when the file is not acceptable. Saving refuses, besides a folder that cannot take
+// the file, an existing file that the user may not write (for root: one that nobody may write).
 Status CheckFileName(std::string_view path, FileDialogMode mode);
 
 }  // namespace tui

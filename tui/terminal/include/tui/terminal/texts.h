@@ -43,6 +43,7 @@ inline constexpr const char* kFolderIsAFile = "это не папка";
 inline constexpr const char* kFolderReadOnly = "нет права на запись";
 inline constexpr const char* kFolderNoAccess = "нет доступа";
 inline constexpr const char* kReplaceQuestion = "Файл %s уже существует. Заменить?";
+inline constexpr const char* kFileReadOnly = "Файл %s только для чтения: заменить его нельзя.";
 
 // The file dialog's standard layout and its information pane (its cancel button is kCancel).
 inline constexpr const char* kFilesLabel = "Файлы";
