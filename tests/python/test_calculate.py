@@ -62,7 +62,6 @@ def test_a_text_set_is_kept_as_typed_and_a_number_as_a_sweep_types_it():
 
 
 @pytest.mark.parametrize("kwargs, field", [
-    (dict(set={"Pg": "abc"}), "Pg"),
     (dict(set={"j.lo": "-1"}), "j.lo"),
     (dict(set={"Z.hi": "0"}), "Z.hi"),
     (dict(set={"X.lo": "3", "X.hi": "2"}), "X.lo"),
@@ -107,6 +106,7 @@ def test_an_induction_range_the_material_does_not_allow():
     (dict(set={"core": "ring"}), ValueError),
     (dict(set={"Pg=1": "2"}), ValueError),
     (dict(set={"Pg": "123456789"}), ValueError),
+    (dict(set={"Pg": "abc"}), ValueError),
     (dict(set={"Pg": None}), TypeError),
     (dict(set=["Pg", "1"]), TypeError),
 ])

@@ -154,7 +154,7 @@ TEST(SweepGrid, DefinitionsAreCheckedBeforeTheirPointsAreMade) {
 TEST(Setting, TypesItsTextOverTheFieldOrChoosesTheOption) {
     trafo::sweep::Base design;
     std::vector<trafo::sweep::Setting> settings;
-    for (const char* d : {"F=400", "B.hi=0.7", "Ko=abc", "criterion=volume", "t="}) {
+    for (const char* d : {"F=400", "B.hi=0.7", "Ko=-1", "criterion=volume", "t= 5E1"}) {
         trafo::sweep::Setting s;
         const trafo::Status st = trafo::sweep::parse_setting(d, s);
         ASSERT_TRUE(st.ok()) << d << ": " << st.message();
@@ -163,8 +163,8 @@ TEST(Setting, TypesItsTextOverTheFieldOrChoosesTheOption) {
     ASSERT_TRUE(trafo::sweep::apply_settings(settings, design).ok());
     EXPECT_EQ(design.par[18].str(), "400");
     EXPECT_EQ(design.bound[2].str(), "0.7");
-    EXPECT_EQ(design.par[1].str(), "abc");  // the calculation refuses it, naming the field
-    EXPECT_EQ(design.par[17].str(), "");
+    EXPECT_EQ(design.par[1].str(), "-1");     // the calculation refuses it, naming the field
+    EXPECT_EQ(design.par[17].str(), " 5E1");  // as typed
     EXPECT_EQ(design.options.F2, 1);
     EXPECT_EQ(design.options.F1, 0);
 
@@ -187,6 +187,11 @@ TEST(Setting, RefusesWhatNoFieldTakes) {
         {"Z.lo=0.0000001", "more than 8 characters"},
         {"core=ring", "unknown core \"ring\" (one of shell, toroidal)"},
         {"material=", "unknown material \"\""},
+        {"Ko=abc", "--set Ko=abc: \"abc\" is not a number"},
+        {"t=", "--set t=: \"\" is not a number"},
+        {"B.lo=0,2", "\"0,2\" is not a number"},
+        {"F=1e400", "\"1e400\" is too large for a field"},
+        {"F=1e-39", "\"1e-39\" is too near zero for a field"},
     };
     for (const auto& c : cases) {
         trafo::sweep::Setting s;
@@ -195,9 +200,10 @@ TEST(Setting, RefusesWhatNoFieldTakes) {
         EXPECT_NE(st.message().find(c.says), std::string::npos) << st.message();
     }
     trafo::sweep::Setting s;
-    EXPECT_TRUE(
-        trafo::sweep::parse_setting("Pg=\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416", s).ok())
-        << "eight characters, sixteen bytes";
+    const trafo::Status eight =
+        trafo::sweep::parse_setting("Pg=\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416", s);
+    EXPECT_NE(eight.message().find("is not a number"), std::string::npos)
+        << "eight characters, sixteen bytes: " << eight.message();
 }
 
 TEST(SweepShard, SlicesPutTogetherAreTheWholeGrid) {

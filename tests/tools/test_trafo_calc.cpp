@@ -381,10 +381,14 @@ TEST_F(TrafoCalc, SetTypesTextsOverTheDesign) {
     EXPECT_EQ(j["inputs"][1]["text"], "0.7");
     EXPECT_EQ(j["bounds"][0]["lower_text"], "0.2");
 
-    const Outcome not_a_number = run({"--set", "F=abc"}, dir);
-    EXPECT_EQ(not_a_number.status, 1);
-    EXPECT_NE(not_a_number.err.find("«Рабочая частота F=» записано «abc»"), std::string::npos)
-        << not_a_number.err;
+    // A text that is no number is a usage error naming the option, as in --sweep.
+    for (const char* option : {"--set", "--sweep"}) {
+        const Outcome not_a_number = run({option, "F=abc"}, dir);
+        EXPECT_EQ(not_a_number.status, 2) << option;
+        EXPECT_NE(not_a_number.err.find(std::string(option) + " F=abc: «abc» не число"),
+                  std::string::npos)
+            << not_a_number.err;
+    }
     EXPECT_EQ(run({"--set", "B.hi=0.6"}, dir).status, 3);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "run/MyProc2.h"
 #include "text/utf8.h"
 #include "tools/calc_texts.h"
 #include "tools/report.h"
@@ -106,6 +107,18 @@ Status parse_setting(std::string_view definition, Setting& out) {
             s.field.target == Target::par ? TPar{}[1].max_length() : TMyBound{}[1].max_length();
         if (text::CharCount(s.text) > room)
             return fault(calc_text::say(calc_text::kTextTooLong, {std::to_string(room)}));
+        // Read as the calculation reads the field: a text that is no number is a mistake of the
+        // command line, found before anything is calculated.
+        switch (MyProc2::read_number(s.text).outcome) {
+            case MyProc2::NumberRead::Outcome::ok:
+                break;
+            case MyProc2::NumberRead::Outcome::not_a_number:
+                return fault(calc_text::say(calc_text::kNotANumber, {s.text}));
+            case MyProc2::NumberRead::Outcome::too_large:
+                return fault(calc_text::say(calc_text::kTooLarge, {s.text}));
+            case MyProc2::NumberRead::Outcome::too_small:
+                return fault(calc_text::say(calc_text::kTooSmall, {s.text}));
+        }
     } else if (Status st = check_option_word(s.field, s.text); !st) {
         return fault(st.message());
     }

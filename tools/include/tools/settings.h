@@ -51,9 +51,9 @@ struct Setting {
     std::string text;
 };
 
-// Parses "NAME=TEXT". TEXT is kept as typed for a field (the calculation reads it and refuses
-// it, naming the field, if it is no number the field can take) and must fit the field's
-// characters; for an option it must be one of the option's words.
+// Parses "NAME=TEXT". TEXT is kept as typed for a field; it must fit the field's characters and
+// be a number that the field's reals hold (the calculation refuses a value the models cannot
+// take, naming the field); for an option it must be one of the option's words.
 Status parse_setting(std::string_view definition, Setting& out);
 
 // The text in its field, as if typed into the dialog, or the option set to the word (one of
