@@ -328,6 +328,19 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
         for (const sw::Axis& a : plan.grid.axes())
             if (s.field.same_as(a))
                 return Status::Error(text::say(text::kSetAndSwept, {s.field.name, a.name}));
+    // An option given by its own name is not given again by --set or --sweep.
+    for (const char* option : {"core", "criterion", "material"}) {
+        if (!app.count(std::string("--") + option)) continue;
+        sw::Field field;
+        sw::find_field(option, field);
+        for (const sw::Setting& s : plan.settings)
+            if (s.field.same_as(field))
+                return Status::Error(
+                    text::say(text::kOptionAndSet, {option, s.field.name + "=" + s.text}));
+        for (const sw::Axis& a : plan.grid.axes())
+            if (a.same_as(field))
+                return Status::Error(text::say(text::kOptionAndSwept, {option, a.name}));
+    }
     if (!c.plot_file.empty()) {
         if (Status st = sw::check_plottable(plan.grid); !st) return st;
         if (Status st = sw::check_picture_name("--plot", c.plot_file); !st) return st;
