@@ -7,7 +7,7 @@ pkgs=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev libgmock
       libplplot-dev plplot-driver-cairo libcairo2-dev fonts-dejavu-core libxml2-dev parallel
       gettext locales pybind11-dev python3-dev python3-pytest python3-pandas python3-matplotlib
       python3-dask python3-distributed python3-setuptools python3-wheel python3-venv python3-pip
-      libnlopt-dev)
+      libnlopt-dev groff-base)
 # With "fuzz" (make fuzz): also clang and its fuzzer runtime, unless a clang++ here has both.
 if [ "${1:-}" = fuzz ] && ! bash "$(dirname "$0")/have_libfuzzer.sh"; then
   pkgs+=(clang libclang-rt-dev)

@@ -263,7 +263,9 @@ CLI::Option* add(CLI::App& app, const char* names, T& value) {
 
 void add_options(CLI::App& app, CommandLine& c) {
     app.set_help_flag("-h,--help", trafo_calc::option_help("-h,--help")->text);
-    app.set_version_flag("--version", std::string("trafo-calc ") + trafo::program_version(),
+    app.set_version_flag("--version",
+                         std::string("trafo-calc (trafo) ") + trafo::program_version() + "\n" +
+                             trafo::calc_text::say(trafo::calc_text::kLicence),
                          trafo_calc::option_help("--version")->text);
     add(app, "--core", c.core.value)->check(one_of(c.core.choices()));
     add(app, "--criterion", c.criterion.value)->check(one_of(c.criterion.choices()));

@@ -158,7 +158,7 @@ def test_a_thorough_search_that_finds_no_design_within_the_rise_is_refused():
 def test_a_number_no_field_holds_is_refused_as_the_sweeps_refuse_it(number):
     said = run_trafo_calc("--sweep", f"F={number}")
     assert said.returncode == 2
-    why = said.stderr.decode().splitlines()[0].split(": ", 1)[1]
+    why = said.stderr.decode().splitlines()[0].split(": ", 2)[2]  # after "trafo-calc: --sweep F=…: "
     with pytest.raises(ValueError) as e:
         trafo.calculate(set={"F": number})
     assert why in str(e.value) and "F" in str(e.value)

@@ -45,7 +45,11 @@ TEST_F(Language, MessagesFollowTheLocale) {
          {"--sweep", "F=1e400"},
          2,
          "--sweep F=1e400: «1e400» слишком велико для поля"},
-        {"ru_RU.UTF-8", {"--set", "F"}, 2, "--set F: ожидалось NAME=TEXT\nПодробнее: trafo-calc"},
+        {"ru_RU.UTF-8",
+         {"--set", "F"},
+         2,
+         "trafo-calc: --set F: ожидалось NAME=TEXT\nПодробнее о параметрах: «trafo-calc "
+         "--help».\n"},
         {"ru_RU.UTF-8",
          {"--plot", "p.gif", "--sweep", "F=1"},
          2,
@@ -108,10 +112,43 @@ TEST_F(Language, MessagesFollowTheLocale) {
         // sentence in Russian.
         const bool cyrillic =
             o.err.find("\xd0") != std::string::npos || o.err.find("\xd1") != std::string::npos;
-        if (std::string(c.locale).rfind("ru", 0) == 0)
-            EXPECT_EQ(o.err.find("Run with"), std::string::npos) << o.err;
+        const bool russian = std::string(c.locale).rfind("ru", 0) == 0;
+        if (russian)
+            EXPECT_EQ(o.err.find("Try"), std::string::npos) << o.err;
         else
             EXPECT_FALSE(cyrillic) << o.err;
+        // One line, the program's name first; a usage error adds where help is.
+        const std::string try_help = russian ? "Подробнее о параметрах: «trafo-calc --help».\n"
+                                             : "Try 'trafo-calc --help' for more information.\n";
+        const std::string first = o.err.substr(0, o.err.find('\n') + 1);
+        EXPECT_EQ(first.rfind("trafo-calc: ", 0), 0u) << o.err;
+        EXPECT_EQ(o.err.substr(first.size()), c.status == 2 ? try_help : "") << o.err;
+    }
+}
+
+// CLI11's own complaints come in the program's words, in each language, with its name first.
+TEST_F(Language, TheParsersComplaintsAreTheProgramsWords) {
+    const Said cases[] = {
+        {"C", {"--bogus"}, 2, "trafo-calc: unexpected argument: --bogus\n"},
+        {"C", {"a.inp", "b.inp", "c.inp"}, 2, "trafo-calc: unexpected arguments: b.inp c.inp\n"},
+        {"C", {"--core"}, 2, "trafo-calc: --core needs a value\n"},
+        {"C",
+         {"--core", "ring"},
+         2,
+         "trafo-calc: --core: \"ring\" is not one of shell, toroidal\n"},
+        {"C",
+         {"--jobs", "0"},
+         2,
+         "trafo-calc: --jobs: \"0\" is not a whole number from 1 to 4096\n"},
+        {"ru_RU.UTF-8", {"--bogus"}, 2, "trafo-calc: лишний аргумент: --bogus\n"},
+        {"ru_RU.UTF-8", {"--core"}, 2, "trafo-calc: --core: не задано значение\n"},
+        {"ru_RU.UTF-8", {"--core", "ring"}, 2, "trafo-calc: --core: «ring» не входит в число допустимых"},
+    };
+    for (const Said& c : cases) {
+        InLocale in(c.locale);
+        const Outcome o = run(c.args, dir);
+        EXPECT_EQ(o.status, c.status) << c.locale;
+        EXPECT_EQ(o.err.rfind(c.expected, 0), 0u) << c.locale << ": " << o.err;
     }
 }
 

@@ -275,9 +275,12 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         EXPECT_EQ(o.out, "") << c.args[0];
     }
     EXPECT_EQ(run({"--help"}, dir).status, 0);
+    // The GNU form: the program, its package and version on the first line, the terms below.
     const Outcome v = run({"--version"}, dir);
     EXPECT_EQ(v.status, 0);
-    EXPECT_NE(v.out.find("trafo-calc"), std::string::npos);
+    EXPECT_EQ(v.out.rfind(std::string("trafo-calc (trafo) ") + TRAFO_VERSION + "\n", 0), 0u)
+        << v.out;
+    EXPECT_NE(v.out.find("\nЛицензия"), std::string::npos) << v.out;
 }
 
 // --search thorough goes on from the nine runs and says what it gained; --voltages adds the
@@ -460,6 +463,39 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
     for (const char* format : {"table", "report", "json", "csv"}) {
         EXPECT_EQ(run({"--format", format}, dir).status, 0) << format;
         EXPECT_NE(format_help.find(format), std::string::npos) << format << ": " << format_help;
+    }
+}
+
+// The manual page's synopsis as groff sets it on a narrow page: no option word hyphenated, no
+// space stretched, no bracketed group broken over two lines.
+TEST(ManualPage, TheSynopsisKeepsEveryGroupWhole) {
+    std::array<char, 256> buf{};
+    for (const char* width : {"65n", "80n", "100n"}) {
+        // Plain characters, without the terminal's bold and underline.
+        const std::string command = std::string("groff -man -Tutf8 -P-c -P-b -P-o -P-u -rLL=") +
+                                    width + " '" + TRAFO_SOURCE_DIR +
+                                    "/docs/man/trafo-calc.1' 2>&1";
+        FILE* page = popen(command.c_str(), "r");
+        ASSERT_NE(page, nullptr);
+        std::string text;
+        while (std::fgets(buf.data(), buf.size(), page)) text += buf.data();
+        pclose(page);
+        const std::size_t from = text.find("SYNOPSIS\n"), to = text.find("\nDESCRIPTION");
+        ASSERT_NE(from, std::string::npos) << text;
+        ASSERT_NE(to, std::string::npos) << text;
+        std::istringstream synopsis(text.substr(from, to - from));
+        std::string line;
+        std::getline(synopsis, line);
+        int lines = 0;
+        for (; std::getline(synopsis, line); ++lines) {
+            const std::string words = line.substr(line.find_first_not_of(' '));
+            EXPECT_EQ(words.find("\u2010"), std::string::npos) << width << ": " << line;
+            EXPECT_EQ(words.find("  "), std::string::npos) << width << ": " << line;
+            EXPECT_EQ(std::count(words.begin(), words.end(), '['),
+                      std::count(words.begin(), words.end(), ']'))
+                << width << ": " << line;
+        }
+        EXPECT_GE(lines, 3) << text.substr(from, to - from);
     }
 }
 

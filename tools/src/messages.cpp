@@ -89,7 +89,8 @@ void print_error(std::string_view message) {
 }
 
 void print_usage_error(std::string_view what) {
-    std::cerr << visible(what) << '\n' << trafo::calc_text::say(trafo::calc_text::kSeeHelp) << '\n';
+    print_error(what);
+    std::cerr << trafo::calc_text::say(trafo::calc_text::kSeeHelp) << '\n';
 }
 
 void print_lines(std::ostream& out, std::string_view text) { out << visible(text, true); }

@@ -20,7 +20,7 @@ inline std::string say(const char* pattern, std::initializer_list<std::string_vi
 }
 
 // Usage errors of the command line.
-inline constexpr const char* kSeeHelp = tr_mark("Run with --help for more information.");
+inline constexpr const char* kSeeHelp = tr_mark("Try 'trafo-calc --help' for more information.");
 inline constexpr const char* kEmptyFileName = tr_mark("an empty file name");
 inline constexpr const char* kFormatNotForSweep =
     tr_mark("--format {1} does not go with --sweep (csv or json)");
@@ -90,6 +90,9 @@ inline constexpr const char* kPictureKind =
     tr_mark("the picture's kind is named by its extension: .svg, .png or .pdf");
 inline constexpr const char* kNoFolder = tr_mark("no folder {1}");
 inline constexpr const char* kNotAFolder = tr_mark("{1} is not a folder");
+
+// The line under the version (--version): the terms the program is given under.
+inline constexpr const char* kLicence = tr_mark("No licence has been stated for trafo yet.");
 
 // What trafo-calc says of a run.
 inline constexpr const char* kStandardInput = tr_mark("(standard input)");

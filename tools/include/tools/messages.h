@@ -18,8 +18,8 @@ std::string visible(std::string_view text, bool keep_line_breaks = false);
 // One message on standard error: "trafo-calc: " and the message on one line.
 void print_error(std::string_view message);
 
-// A usage error on standard error, as the command-line parser words it, kept to one line (it
-// quotes the arguments), and where to find help.
+// A usage error on standard error, as print_error gives a message (prefixed and kept to one
+// line: it quotes the arguments), and a line saying where to find help.
 void print_usage_error(std::string_view what);
 
 // Lines of text as they are (usage, help, the program's own multi-line notices), made visible.
