@@ -142,7 +142,10 @@ TEST_F(Language, TheParsersComplaintsAreTheProgramsWords) {
          "trafo-calc: --jobs: \"0\" is not a whole number from 1 to 4096\n"},
         {"ru_RU.UTF-8", {"--bogus"}, 2, "trafo-calc: лишний аргумент: --bogus\n"},
         {"ru_RU.UTF-8", {"--core"}, 2, "trafo-calc: --core: не задано значение\n"},
-        {"ru_RU.UTF-8", {"--core", "ring"}, 2, "trafo-calc: --core: «ring» не входит в число допустимых"},
+        {"ru_RU.UTF-8",
+         {"--core", "ring"},
+         2,
+         "trafo-calc: --core: «ring» не входит в число допустимых"},
     };
     for (const Said& c : cases) {
         InLocale in(c.locale);

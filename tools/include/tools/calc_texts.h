@@ -36,7 +36,8 @@ inline constexpr const char* kSetAndSwept =
     tr_mark("--set {1} and --sweep {2}: one field, set and swept");
 inline constexpr const char* kOptionAndSwept =
     tr_mark("--{1} and --sweep {2}: one option, given and swept");
-inline constexpr const char* kOptionAndSet = tr_mark("--{1} and --set {2}: one option, given twice");
+inline constexpr const char* kOptionAndSet =
+    tr_mark("--{1} and --set {2}: one option, given twice");
 inline constexpr const char* kBadShard = tr_mark("--shard {1}: expected K/N with 1 <= K <= N");
 
 // An upper induction bound above the material's limit, and what to change: the bound's text,
