@@ -51,9 +51,10 @@ for side in old new; do
   bin=${!side}
   (cd "$work/$side" && "$bin" --core toroidal --voltages 230,12 --drawing d.svg >/dev/null 2>&1 &&
      "$bin" --drawing d2.svg >/dev/null 2>&1 &&
-     "$bin" --sweep F=50:100000:10:log --plot p.svg >/dev/null 2>&1)
+     "$bin" --sweep F=50:100000:10:log --plot p.svg >/dev/null 2>&1 &&
+     "$bin" --sweep F=50:100000:12:log --sweep Pg=10:1000:3:log --plot p2.svg >/dev/null 2>&1)
 done
-for f in d.svg d2.svg p.svg; do
+for f in d.svg d2.svg p.svg p2.svg; do
   if cmp -s "$work/old/$f" "$work/new/$f"; then echo "same: $f"; else echo "differ: $f"; status=1; fi
 done
 exit $status

@@ -33,7 +33,9 @@ std::vector<std::string> texts(const char* definition) {
     Axis a;
     const trafo::Status st = trafo::sweep::parse_axis(definition, a);
     EXPECT_TRUE(st.ok()) << st.message();
-    return a.texts;
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i < a.size(); ++i) all.push_back(a.text(i));
+    return all;
 }
 
 TEST(SweepAxis, PointsOfRangesListsAndOptions) {
@@ -147,7 +149,8 @@ TEST(SweepGrid, DefinitionsAreCheckedBeforeTheirPointsAreMade) {
     EXPECT_NE(size.message().find("more than 1000000 points"), std::string::npos);
     ASSERT_TRUE(Grid::Parse({"F=1000:2000:2", "core=shell,toroidal"}, g).ok());
     EXPECT_EQ(g.size(), 4u);
-    EXPECT_EQ(g.axes()[0].texts, (std::vector<std::string>{"1000", "2000"}));
+    EXPECT_EQ(g.axes()[0].text(0), "1000");
+    EXPECT_EQ(g.axes()[0].text(1), "2000");
     EXPECT_EQ(g.axes()[1].target, Target::core);
 }
 

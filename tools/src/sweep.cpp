@@ -73,22 +73,11 @@ Status fault(std::string_view definition, const std::string& what) {
     return Status::Error(calc_text::say(calc_text::kSweepFault, {definition, what}));
 }
 
-// An axis as its definition gives it: the texts of a list, or a range whose points are not yet
-// made.
-struct Definition {
-    Axis axis;
-    bool range = false;
-    long double from = 0, to = 0;
-    std::size_t count = 0;
-    std::size_t points() const { return range ? count : axis.texts.size(); }
-};
-
-Status read_definition(std::string_view definition, Definition& out) {
+Status read_definition(std::string_view definition, Axis& out) {
     const std::size_t eq = definition.find('=');
     if (eq == std::string_view::npos || eq == 0)
         return fault(definition, calc_text::say(calc_text::kExpectedAxis));
-    Definition d;
-    Axis& axis = d.axis;
+    Axis axis;
     if (Status st = find_field(definition.substr(0, eq), axis); !st)
         return fault(definition, st.message());
     const std::string_view values = definition.substr(eq + 1);
@@ -101,7 +90,7 @@ Status read_definition(std::string_view definition, Definition& out) {
                 return fault(definition, st.message());
             axis.texts.emplace_back(word);
         }
-        out = std::move(d);
+        out = std::move(axis);
         return Status::Ok();
     }
 
@@ -111,16 +100,17 @@ Status read_definition(std::string_view definition, Definition& out) {
             if (Status st = number_text(item, text); !st) return fault(definition, st.message());
             axis.texts.push_back(std::move(text));
         }
-        out = std::move(d);
+        out = std::move(axis);
         return Status::Ok();
     }
 
     const std::vector<std::string_view> parts = split(values, ':');
     if (parts.size() < 3 || parts.size() > 4)
         return fault(definition, calc_text::say(calc_text::kExpectedRange));
-    if (std::string f = number_fault("FROM", parts[0], d.from); !f.empty())
+    if (std::string f = number_fault("FROM", parts[0], axis.from); !f.empty())
         return fault(definition, f);
-    if (std::string f = number_fault("TO", parts[1], d.to); !f.empty()) return fault(definition, f);
+    if (std::string f = number_fault("TO", parts[1], axis.to); !f.empty())
+        return fault(definition, f);
     const std::string count_text(parts[2]);
     char* end = nullptr;
     errno = 0;
@@ -137,35 +127,14 @@ Status read_definition(std::string_view definition, Definition& out) {
     if (parts.size() == 4) {
         if (parts[3] != "log")
             return fault(definition, calc_text::say(calc_text::kUnknownSuffix, {parts[3]}));
-        if (!(d.from > 0) || !(d.to > 0))
+        if (!(axis.from > 0) || !(axis.to > 0))
             return fault(definition, calc_text::say(calc_text::kLogNeedsPositive));
         axis.log = true;
     }
-    d.range = true;
-    d.count = static_cast<std::size_t>(count);
-    out = std::move(d);
+    axis.range = true;
+    axis.count = static_cast<std::size_t>(count);
+    out = std::move(axis);
     return Status::Ok();
-}
-
-// The texts of a range's points.
-void make_points(Definition& d) {
-    if (!d.range) return;
-    Axis& axis = d.axis;
-    const long double from = d.from, to = d.to;
-    const std::size_t count = d.count;
-    axis.texts.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        long double v;
-        if (i == 0)
-            v = from;
-        else if (i == count - 1)
-            v = to;
-        else if (axis.log)
-            v = from * std::pow(to / from, static_cast<long double>(i) / (count - 1));
-        else
-            v = from + (to - from) * static_cast<long double>(i) / (count - 1);
-        axis.texts.push_back(field_text(v));
-    }
 }
 
 // Refuses a field or option swept twice and a grid of more than kMaxPoints points, given the
@@ -189,11 +158,24 @@ Status check_grid(const std::vector<const Field*>& fields, const std::vector<std
 
 }  // namespace
 
+std::string Axis::text(std::size_t i) const {
+    if (!range) return texts[i];
+    long double v;
+    if (i == 0)
+        v = from;
+    else if (i == count - 1)
+        v = to;
+    else if (log)
+        v = from * std::pow(to / from, static_cast<long double>(i) / (count - 1));
+    else
+        v = from + (to - from) * static_cast<long double>(i) / (count - 1);
+    return field_text(v);
+}
+
 Status parse_axis(std::string_view definition, Axis& out) {
-    Definition d;
-    if (Status st = read_definition(definition, d); !st) return st;
-    make_points(d);
-    out = std::move(d.axis);
+    Axis axis;
+    if (Status st = read_definition(definition, axis); !st) return st;
+    out = std::move(axis);
     return Status::Ok();
 }
 
@@ -202,7 +184,7 @@ Status Grid::Make(std::vector<Axis> axes, Grid& out) {
     std::vector<std::size_t> counts;
     for (const Axis& a : axes) {
         fields.push_back(&a);
-        counts.push_back(a.texts.size());
+        counts.push_back(a.size());
     }
     std::size_t size = 0;
     if (Status st = check_grid(fields, counts, size); !st) return st;
@@ -212,29 +194,16 @@ Status Grid::Make(std::vector<Axis> axes, Grid& out) {
 }
 
 Status Grid::Parse(const std::vector<std::string>& definitions, Grid& out) {
-    std::vector<Definition> read(definitions.size());
+    std::vector<Axis> axes(definitions.size());
     for (std::size_t a = 0; a < definitions.size(); ++a)
-        if (Status st = read_definition(definitions[a], read[a]); !st) return st;
-    std::vector<const Field*> fields;
-    std::vector<std::size_t> counts;
-    for (const Definition& d : read) {
-        fields.push_back(&d.axis);
-        counts.push_back(d.points());
-    }
-    std::size_t size = 0;
-    if (Status st = check_grid(fields, counts, size); !st) return st;
-    std::vector<Axis> axes;
-    for (Definition& d : read) {
-        make_points(d);
-        axes.push_back(std::move(d.axis));
-    }
+        if (Status st = read_definition(definitions[a], axes[a]); !st) return st;
     return Make(std::move(axes), out);
 }
 
 std::vector<std::size_t> Grid::coordinates(std::size_t i) const {
     std::vector<std::size_t> c(axes_.size());
     for (std::size_t a = axes_.size(); a-- > 0;) {
-        const std::size_t n = axes_[a].texts.size();
+        const std::size_t n = axes_[a].size();
         c[a] = i % n;
         i /= n;
     }
@@ -309,7 +278,7 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
     const std::vector<std::size_t> at = grid.coordinates(i);
     for (std::size_t a = 0; a < at.size(); ++a) {
         const Axis& axis = grid.axes()[a];
-        point.texts.push_back(axis.texts[at[a]]);
+        point.texts.push_back(axis.text(at[a]));
         type_over(axis, point.texts.back(), design);
     }
     set_options(design.options);

@@ -84,7 +84,7 @@ std::vector<std::string> rounded_texts(const std::vector<std::string>& texts) {
 // A value of the second axis as the legend shows it: "Pg = 2848" for a number (rounded_texts);
 // the option's word for an option ("toroidal").
 std::string value_text(const Axis& a, const std::vector<std::string>& numbers, std::size_t i) {
-    const std::string& text = a.texts[i];
+    const std::string text = a.text(i);
     const auto word = [&](const auto& names, const auto& word_of) -> std::string {
         for (std::size_t k = 0; k < names.size(); ++k)
             if (text == names[k]) return word_of(static_cast<int>(k));
@@ -226,14 +226,16 @@ pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t fi
     plot.criterion = criterion_swept ? 0 : base.options.F2;
     plot.subtitle = conditions(grid, base, search, points);
     plot.axis = axis_of(grid.axes().front());
-    const std::size_t curves = grid.axes().size() > 1 ? grid.axes()[1].texts.size() : 1;
+    const std::size_t curves = grid.axes().size() > 1 ? grid.axes()[1].size() : 1;
     if (grid.axes().size() > 1) {
         const pictures::SweepAxis second = axis_of(grid.axes()[1]);
         plot.legend_title = second.label + (second.unit.empty() ? "" : " [" + second.unit + "]");
     }
     plot.curves.resize(curves);
-    const std::vector<std::string> numbers =
-        grid.axes().size() > 1 ? rounded_texts(grid.axes()[1].texts) : std::vector<std::string>{};
+    std::vector<std::string> second_texts;
+    for (std::size_t c = 0; grid.axes().size() > 1 && c < curves; ++c)
+        second_texts.push_back(grid.axes()[1].text(c));
+    const std::vector<std::string> numbers = rounded_texts(second_texts);
     for (std::size_t c = 0; c < curves; ++c) {
         if (grid.axes().size() > 1) plot.curves[c].name = value_text(grid.axes()[1], numbers, c);
         plot.curves[c].points.reserve(points.size() / curves + 1);

@@ -18,10 +18,20 @@
 
 namespace trafo::sweep {
 
-// An axis: a field or option and the texts of its points.
+// An axis: a field or option and the texts of its points: a list's, or a range's, whose texts
+// are made one at a time when a point asks for its own, so that an axis of any length costs
+// nothing before its first point and a shard makes only the texts of its points.
 struct Axis : Field {
-    std::vector<std::string> texts;  // per point: the field's text, or the option's word
+    std::vector<std::string> texts;  // a list's points: the field's texts or the option's words
     bool log = false;                // geometric spacing: the plot's axis is logarithmic
+    // A range: count points from `from` to `to` (texts is empty).
+    bool range = false;
+    long double from = 0, to = 0;
+    std::size_t count = 0;
+
+    std::size_t size() const { return range ? count : texts.size(); }
+    // The text of point i (0-based).
+    std::string text(std::size_t i) const;
 };
 
 // The refusal of a calculation whose upper induction bound the material of the options does not
