@@ -2,11 +2,14 @@
 // sizes it cannot draw are refused without a file.
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <utility>
 
 #include "picture_checks.h"
 #include "run/texts.h"
+#include "run/windings.h"
 #include "text/utf8.h"
 
 namespace {
@@ -15,24 +18,66 @@ using namespace picture_checks;
 using trafo::Status;
 namespace pictures = trafo::pictures;
 
-TEST(DrawingTitleBlock, ShowsTheOptionsAndTheResultsAsTheResultsDo) {
+// The title block: the options, the rating (with voltages also the windings and the copper fill,
+// warned of above Ko) and the results as the results dialog gives them, under names without the
+// dialog's "=", in units typeset as the plot's.
+TEST(DrawingTitleBlock, ShowsTheOptionsTheRatingAndTheResults) {
     struct Case {
         std::uint8_t core, criterion, material;
-    } cases[] = {{0, 0, 0}, {1, 1, 1}};
+        std::optional<trafo::Voltages> voltages;
+        double ko;  // the window fill factor the windings' fill is held to
+    } cases[] = {{0, 0, 0, std::nullopt, 0.25},
+                 {1, 1, 1, trafo::Voltages{230, 12}, 0.25},
+                 {0, 0, 0, trafo::Voltages{230, 12}, 0.9}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.core));
-        const trafo::CalcReport report = calculate_defaults({c.core, c.criterion, c.material});
+        SCOPED_TRACE(int(c.core) + (c.voltages ? " with voltages" : ""));
+        trafo::CalcReport report = calculate_defaults({c.core, c.criterion, c.material});
+        if (c.voltages) {
+            trafo::Windings w;
+            ASSERT_TRUE(trafo::design_windings(report, *c.voltages, w).ok());
+            w.fill_allowed = c.ko;
+            w.overfilled = w.fill > c.ko;
+            report.windings = w;
+        }
         const auto res = [&](int k) { return report.results[k - 1].text; };
         const pictures::TitleBlock b = pictures::title_block(report);
         EXPECT_NE(b.title.find(trafo::kCoreTypeText[c.core]), std::string::npos) << b.title;
-        std::vector<std::string> values;
-        for (const pictures::TitleRow& r : b.rows) values.push_back(r.value);
-        EXPECT_EQ(values, (std::vector<std::string>{trafo::kCoreTypeText[c.core],
-                                                    trafo::kMaterialText[c.material],
-                                                    trafo::kCriterionText[c.criterion], res(1),
-                                                    res(2), res(17), res(18), res(6), res(12)}));
-        EXPECT_EQ(b.rows[3].unit, "[Тл]");
-        EXPECT_EQ(b.rows[8].unit, "[%]");
+        std::vector<std::string> values, units;
+        for (const pictures::TitleRow& r : b.rows) {
+            values.push_back(r.value);
+            units.push_back(r.unit);
+            EXPECT_EQ(r.label.find('='), std::string::npos) << r.label;
+            EXPECT_FALSE(r.label.empty());
+        }
+        std::vector<std::string> want = {trafo::kCoreTypeText[c.core],
+                                         trafo::kMaterialText[c.material],
+                                         trafo::kCriterionText[c.criterion], "1270", "12000"};
+        std::vector<std::string> want_units = {"", "", "", "В·А", "Гц"};
+        if (c.voltages) {
+            const trafo::Windings& w = *report.windings;
+            char fill[64];
+            std::snprintf(fill, sizeof fill, "%.3f", w.fill);
+            for (const std::string& v :
+                 {std::string("230 / 12"),
+                  std::to_string(w.first.turns) + " / " + std::to_string(w.second.turns),
+                  std::string(fill)})
+                want.push_back(v);
+            std::snprintf(fill, sizeof fill, "при Ko = %.3f", c.ko);
+            for (const char* u : {"В", "", static_cast<const char*>(fill)}) want_units.push_back(u);
+            if (w.overfilled) {
+                want.push_back("");
+                want_units.push_back("");
+            }
+        }
+        for (int k : {1, 2, 17, 18, 6, 12}) want.push_back(res(k));
+        for (const char* u : {"Тл", "А/мм²", "кг", "кг", "град", "%"}) want_units.push_back(u);
+        EXPECT_EQ(values, want);
+        EXPECT_EQ(units, want_units) << testing::PrintToString(want_units);
+        const bool warned = std::any_of(b.rows.begin(), b.rows.end(),
+                                        [](const pictures::TitleRow& r) { return r.warning; });
+        EXPECT_EQ(warned, c.voltages && report.windings->overfilled);
+        EXPECT_EQ(b.rows[5 + (c.voltages ? 3 + warned : 0)].label,
+                  "Оптимальная рабочая индукция B");
     }
 }
 
@@ -68,8 +113,10 @@ TEST(Drawing, SizesItCannotDrawAreRefusedWithoutAFile) {
 TEST(Drawing, LegendGivesEachWindingsTurnsAndWire) {
     const trafo::CalcReport report = calculate_defaults({});
     pictures::Drawing d{report.geometry, pictures::title_block(report)};
-    EXPECT_EQ(pictures::legend(d),
-              (std::vector<std::string>{"магнитопровод (в разрезе)", "обмотка 1", "обмотка 2"}));
+    const std::string core =
+        "магнитопровод (в разрезе): единый броневой, наружные углы r = 0.707·am, как в объеме "
+        "модели";
+    EXPECT_EQ(pictures::legend(d), (std::vector<std::string>{core, "обмотка 1", "обмотка 2"}));
     trafo::Windings w;
     w.first.turns = 230;
     w.first.wire = {0.63, 1, 0.3117};
@@ -77,8 +124,7 @@ TEST(Drawing, LegendGivesEachWindingsTurnsAndWire) {
     w.second.wire = {5.0, 3, 58.9};
     d.windings = w;
     EXPECT_EQ(pictures::legend(d),
-              (std::vector<std::string>{"магнитопровод (в разрезе)",
-                                        "обмотка 1: 230 вит., провод 0.630 мм",
+              (std::vector<std::string>{core, "обмотка 1: 230 вит., провод 0.630 мм",
                                         "обмотка 2: 12 вит., провод 3×5.00 мм"}));
     ScratchFolder dir;
     EXPECT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
@@ -117,10 +163,12 @@ TEST(Drawing, TextsAreTextAndTheDocumentHasATitle) {
         std::string title;
         const std::vector<std::string> words = svg_texts(dir / "d.svg", &title);
         EXPECT_EQ(title, d.title.title);
-        for (const std::string& w : {d.title.title, std::string("Вид спереди"),
-                                     std::string("Масштаб"), report.geometry.lengths[0].name,
-                                     std::string(base::tr(report.geometry.lengths[0].meaning)),
-                                     report.results[0].text, pictures::legend(d)[1]})
+        for (const std::string& w :
+             {d.title.title, std::string("Вид спереди"), std::string("Масштаб"),
+              report.geometry.lengths[0].name,
+              std::string(base::tr(report.geometry.lengths[0].meaning)), report.results[0].text,
+              pictures::legend(d)[0], pictures::legend(d)[1], d.title.rows[3].label,
+              d.title.rows[3].unit})
             EXPECT_TRUE(has(words, w)) << w;
         // Not a letter is drawn as a path.
         EXPECT_EQ(bytes(dir / "d.svg").find("glyph"), std::string::npos);
@@ -146,6 +194,89 @@ TEST(Drawing, TextsAreTextAndTheDocumentHasATitle) {
             hex += four;
         }
         EXPECT_NE(bytes(dir / "d.pdf").find("/Title <" + hex + ">"), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The first path of an SVG filled in the core's grey (the front view's core): its subpaths and
+// its area and bounding box, in points, the curves taken as fine polylines.
+struct CorePath {
+    int subpaths = 0;
+    double area = 0, width = 0, height = 0;
+};
+CorePath core_path(const std::string& svg) {
+    CorePath out;
+    const std::size_t fill = svg.find("fill:rgb(86%,86%,86%)");
+    const std::size_t d = svg.find(" d=\"", fill);
+    if (fill == std::string::npos || d == std::string::npos) return out;
+    std::istringstream in(svg.substr(d + 4, svg.find('"', d + 4) - d - 4));
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9, cx = 0, cy = 0, sx = 0, sy = 0, area = 0;
+    std::vector<double> areas;  // of each subpath
+    const auto to = [&](double x, double y) {
+        area += (cx * y - x * cy) / 2;
+        cx = x, cy = y;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    };
+    std::string op;
+    while (in >> op) {
+        double p[6];
+        if (op == "M") {
+            in >> p[0] >> p[1];
+            cx = sx = p[0], cy = sy = p[1];
+        } else if (op == "L") {
+            in >> p[0] >> p[1];
+            to(p[0], p[1]);
+        } else if (op == "C") {
+            for (double& v : p) in >> v;
+            const double ax = cx, ay = cy;
+            for (int k = 1; k <= 64; ++k) {
+                const double t = k / 64.0, u = 1 - t;
+                to(u * u * u * ax + 3 * u * u * t * p[0] + 3 * u * t * t * p[2] + t * t * t * p[4],
+                   u * u * u * ay + 3 * u * u * t * p[1] + 3 * u * t * t * p[3] + t * t * t * p[5]);
+            }
+        } else if (op == "Z") {
+            to(sx, sy);
+            areas.push_back(std::abs(area));
+            area = 0;
+            ++out.subpaths;
+        }
+    }
+    // The outline less the windows inside it.
+    std::sort(areas.rbegin(), areas.rend());
+    for (std::size_t i = 0; i < areas.size(); ++i) out.area += i == 0 ? areas[i] : -areas[i];
+    out.width = x1 - x0, out.height = y1 - y0;
+    return out;
+}
+
+// The shell-type front view is one core round both windows (its outline and the two windows, the
+// windows taken out by the even-odd rule), as wide and high as A and H, and its area is the
+// model's core volume over bm, but for the model's 10 % on the limbs: the four rounded outer
+// corners take away what the volume's π/2 does.
+TEST(Drawing, TheShellTypeCoreIsOneCoreWithTheModelsVolume) {
+    for (const char* ko : {"0.25", "0.4"}) {
+        SCOPED_TRACE(ko);
+        trafo::set_options({});
+        trafo::TPar par;
+        trafo::TMyBound bound;
+        trafo::TRes res;
+        trafo::fill_default_params(par);
+        trafo::fill_default_bounds(bound);
+        par[1] = ko;
+        trafo::CalcReport report;
+        ASSERT_TRUE(trafo::Equals(par, bound, res, &report).ok());
+        const pictures::Drawing d{report.geometry, pictures::title_block(report)};
+        ScratchFolder dir;
+        ASSERT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
+        const CorePath core = core_path(bytes(dir / "d.svg"));
+        const auto mm = [&](const char* n) { return *report.geometry.mm(n); };
+        const double am = mm("am"), X = mm("cok") / am, Z = mm("hok") / am;
+        EXPECT_EQ(core.subpaths, 3);
+        EXPECT_NEAR(core.width / core.height, mm("A") / mm("H"), 1e-3);
+        const double model = (2 * Z + 2 * X + 3.14159265358979 / 2) * am * am;
+        EXPECT_NEAR(core.area / (core.width * core.height), model / (mm("A") * mm("H")), 1e-3);
     }
 }
 

@@ -42,6 +42,7 @@ constexpr Rgb kCoreFill{0.86, 0.86, 0.86};
 constexpr Rgb kWinding1{0.92, 0.60, 0.33};
 constexpr Rgb kWinding2{0.98, 0.85, 0.55};
 constexpr Rgb kWhite{1, 1, 1};
+constexpr Rgb kWarning{0.75, 0, 0};
 
 void colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -177,6 +178,25 @@ void grown_path(cairo_t* cr, double x0, double y0, double x1, double y1, double 
     cairo_arc(cr, x1, y0, dr, 3 * kPi / 2, 2 * kPi);
     cairo_close_path(cr);
 }
+
+// The rectangle [x0, x1] × [y0, y1] with its corners rounded at radius r.
+void rounded_rect_path(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+// The shell core's volume in the model is am²·bm·(2.2·Z + 2·X + π/2): its limbs, its yokes over
+// the two windows, and π/2 for what is left, where square corners would give 2. Rounding the four
+// outer corners at r takes (4 − π)·r² away, (2 − π/2)·am² for r = am/√2.
+double shell_corner_radius(double am) { return am / std::sqrt(2.0); }
+
+namespace {
 
 void fill(cairo_t* cr, const View& v, const PathFn& path, Rgb c, bool mirror = false) {
     model_path(cr, v, path, mirror);
@@ -360,24 +380,26 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     // the parts the mean turn lengths are taken from, are only listed.
     const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), b1 = m("b1"),
                  A = m("A"), H = m("H");
-    const double a = am / 2, w0 = a, w1 = a + cok;  // window of the right C-core, along x
+    const double a = am / 2, w0 = a, w1 = a + cok;  // the right window, along x
 
-    // Front view: two C-cores, each wound around a window cok × hok with rounded outer corners;
+    // Front view: one shell core, the centre limb am and the outer limbs and yokes am/2 round the
+    // two windows cok × hok, its four outer corners rounded as the model's core volume has them;
     // the windings fill the windows, the first next to the centre limb.
     const PathFn core = [&](cairo_t* c) {
-        grown_path(c, w0, -hok / 2, w1, hok / 2, a, a);
+        rounded_rect_path(c, -A / 2, -H / 2, A / 2, H / 2, shell_corner_radius(am));
+        rect_path(c, -w1, -hok / 2, -w0, hok / 2);
         rect_path(c, w0, -hok / 2, w1, hok / 2);
     };
     const PathFn winding1 = [&](cairo_t* c) { rect_path(c, w0, -hok / 2, w0 + b1, hok / 2); };
     const PathFn winding2 = [&](cairo_t* c) { rect_path(c, w0 + b1, -hok / 2, w1, hok / 2); };
+    fill(cr, f, core, kCoreFill);
     for (bool mirror : {false, true}) {
-        fill(cr, f, core, kCoreFill, mirror);
         fill(cr, f, winding1, kWinding1, mirror);
         fill(cr, f, winding2, kWinding2, mirror);
         outline(cr, f, winding1, kThin, mirror);
         outline(cr, f, winding2, kThin, mirror);
-        outline(cr, f, core, kThick, mirror);
     }
+    outline(cr, f, core, kThick);
     centre_line(cr, f.X(0), f.Y(H / 2) - 3, f.X(0), f.Y(-H / 2) + 3);
     cutting_plane(cr, f.X(-A / 2), f.X(A / 2), f.Y(0), section_letter());
     leader(cr, f.X(-(w0 + b1 / 2)), f.Y(hok / 4), f.X(-A / 2) - 2, f.Y(H / 2) - 4, "1");
@@ -508,9 +530,11 @@ Status check(const DrawingDimensions& d) {
     return Status::Ok();
 }
 
-constexpr double kTitleWidth = 120, kRow = 4.6, kTitleHead = 7.5;
+constexpr double kTitleWidth = 120, kRow = 4.2, kTitleHead = 7.5;
 
-double title_height(const TitleBlock& t) { return kTitleHead + kRow * (t.rows.size() + 2); }
+double title_height(const TitleBlock& t) {
+    return kTitleHead + kRow * static_cast<double>(t.rows.size() + 2);
+}
 
 void draw_title_block(cairo_t* cr, const TitleBlock& t, Box b, const char* scale) {
     pen(cr, kThick);
@@ -527,17 +551,23 @@ void draw_title_block(cairo_t* cr, const TitleBlock& t, Box b, const char* scale
     for (const TitleRow& r : rows) {
         pen(cr, kThin);
         segment(cr, b.x0, y, b.x1, y);
+        if (r.warning) {
+            colour(cr, kWarning);
+            font(cr, 2.7, true);
+            text(cr, label_x, y + 3.0, r.label);
+            y += kRow;
+            continue;
+        }
+        segment(cr, value_x - 1.5, y, value_x - 1.5, y + kRow);
         colour(cr, kInk);
-        font(cr, 2.8);
-        text(cr, label_x, y + 3.3, r.label);
-        font(cr, 2.8, true);
-        text(cr, value_x, y + 3.3, r.value);
-        font(cr, 2.8);
-        text(cr, unit_x, y + 3.3, r.unit, 1);
+        font(cr, 2.7);
+        text(cr, label_x, y + 3.0, r.label);
+        font(cr, 2.7, true);
+        text(cr, value_x, y + 3.0, r.value);
+        font(cr, 2.7);
+        text(cr, unit_x, y + 3.0, r.unit, 1);
         y += kRow;
     }
-    pen(cr, kThin);
-    segment(cr, value_x - 1.5, b.y0 + kTitleHead, value_x - 1.5, b.y1);
 }
 
 void swatch(cairo_t* cr, double x, double y, Rgb c, bool hatch) {
@@ -607,8 +637,12 @@ void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
 
 std::vector<std::string> legend(const Drawing& drawing) {
     const auto& w = drawing.windings;
-    return {base::tr("core (in section)"), winding_name(1, w ? &w->first : nullptr),
-            winding_name(2, w ? &w->second : nullptr)};
+    // The shell core's outline stands for the volume the model counts (shell_corner_radius).
+    return {drawing.dimensions.core == 0
+                ? typeset(base::tr("core (in section): one shell core, outer corners r = 0.707*am "
+                                   "as in the model's volume"))
+                : base::tr("core (in section)"),
+            winding_name(1, w ? &w->first : nullptr), winding_name(2, w ? &w->second : nullptr)};
 }
 
 Status write_drawing(const std::filesystem::path& file, const Drawing& drawing) {

@@ -1,25 +1,74 @@
 // The drawing's title block, from the report of the calculation, in the language of messages.
+#include <cstdio>
 #include <string>
 
 #include "base/i18n.h"
+#include "picture_file.h"
 #include "run/texts.h"
+#include "run/windings.h"
 #include "tools/pictures/drawing.h"
+#include "tools/pictures/plot_texts.h"
 
 namespace trafo::pictures {
+
+namespace {
+
+namespace texts = plot_texts;
+using texts::said;
+
+// A label of the dialogs as a name: without its trailing "=" or ":".
+std::string name_of(std::string label) {
+    while (!label.empty() && (label.back() == ' ' || label.back() == ':' || label.back() == '='))
+        label.pop_back();
+    return label;
+}
+
+std::string number(double v, const char* format) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+}  // namespace
 
 TitleBlock title_block(const CalcReport& report) {
     const CalcOptions& o = report.options;
     TitleBlock b;
     b.title = base::format(base::tr("Optimal {1} transformer"), {core_type_text(o.F1)});
-    // The criterion's prefix as a label: without its colon.
-    std::string criterion = criterion_prefix();
-    while (!criterion.empty() && (criterion.back() == ' ' || criterion.back() == ':'))
-        criterion.pop_back();
     b.rows.push_back({base::tr("Core type"), core_type_text(o.F1), ""});
     b.rows.push_back({base::tr("Core material"), material_text(o.F3), ""});
-    b.rows.push_back({criterion, criterion_text(o.F2), ""});
-    for (int k : {1, 2, 17, 18, 6, 12})
-        b.rows.push_back({result_label(k), report.results[k - 1].text, result_unit(k)});
+    b.rows.push_back({name_of(criterion_prefix()), criterion_text(o.F2), ""});
+    // The rating: the power and the frequency, and with voltages the windings' voltages and turns
+    // and how full their copper makes the window.
+    for (int i : {5, 18}) {
+        const texts::ParameterText& p = texts::kParameters[static_cast<std::size_t>(i - 1)];
+        b.rows.push_back({said(p.description) + ' ' + said(p.symbol), report.inputs[i - 1].text,
+                          typeset(said(p.unit))});
+    }
+    if (const auto& w = report.windings) {
+        b.rows.push_back({base::tr("Voltages U1 / U2"),
+                          number(w->first.voltage, "%g") + " / " + number(w->second.voltage, "%g"),
+                          base::tr("V")});
+        b.rows.push_back({base::tr("Turns N1 / N2"),
+                          std::to_string(w->first.turns) + " / " + std::to_string(w->second.turns),
+                          ""});
+        b.rows.push_back(
+            {base::tr("Copper fill of the window"), number(w->fill, "%.3f"),
+             base::format(base::tr("at Ko = {1}"), {number(w->fill_allowed, "%.3f")})});
+        if (w->overfilled)
+            b.rows.push_back(
+                {base::tr("Above Ko: the wires may not fit in the window."), "", "", true});
+    }
+    // The results, with their units as the plot gives them.
+    const struct {
+        int k;
+        const char* unit;
+    } results[] = {{1, texts::kInduction.unit},   {2, texts::kCurrentDensity.unit},
+                   {17, texts::kMass.unit},       {18, texts::kMass.unit},
+                   {6, texts::kTemperature.unit}, {12, texts::kEfficiency.unit}};
+    for (const auto& r : results)
+        b.rows.push_back(
+            {name_of(result_label(r.k)), report.results[r.k - 1].text, typeset(said(r.unit))});
     return b;
 }
 

@@ -23,6 +23,7 @@ using DrawingDimensions = trafo::DesignGeometry;
 
 struct TitleRow {
     std::string label, value, unit;
+    bool warning = false;  // the label alone, across the block, as a warning
 };
 
 struct TitleBlock {
@@ -30,8 +31,11 @@ struct TitleBlock {
     std::vector<TitleRow> rows;
 };
 
-// Core type, core material, criterion, and B, j, the two masses, the temperature rise and the
-// efficiency of the calculation's optimum, as the results show them.
+// Core type, core material, criterion, the rating (the power and the frequency, and with voltages
+// the windings' voltages, turns and copper fill of the window, with the warning of the table when
+// it is above Ko), and B, j, the two masses, the temperature rise and the efficiency of the
+// calculation's optimum as the results show them. Labels are names, without the dialogs' "=";
+// units are typeset as the plot's (A/mm², not [A/mm^2]).
 TitleBlock title_block(const CalcReport& report);
 
 struct Drawing {
@@ -40,6 +44,10 @@ struct Drawing {
     // With windings of given voltages, the legend gives each winding's turns and wire.
     std::optional<trafo::Windings> windings = std::nullopt;
 };
+
+// The radius of the shell core's four rounded outer corners, for a centre limb am wide: the one
+// at which the drawn core has the model's core volume (but for the model's 10 % on the limbs).
+double shell_corner_radius(double am);
 
 // The legend's entries: the core, and each winding (with its turns and wire, when known).
 std::vector<std::string> legend(const Drawing& drawing);
