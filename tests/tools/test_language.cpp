@@ -217,7 +217,9 @@ TEST_F(Language, ThePicturesFollowTheLocale) {
           "Core material", "permalloy", "allowed temperature rise"},
          {"Front view", "A–A", "width of the centre limb", "height of the window Z·am", "Core type",
           "Optimisation criterion", "Scale", "winding 1: 26 turns, wire 1.40 mm",
-          "winding 2: 1 turn, wire 2×5.00 mm", "core (in section)"}},
+          "winding 2: 1 turn, wire 2×5.00 mm",
+          "core (in section): one shell core, outer corners r = 0.707·am as in the model's "
+          "volume"}},
         {"ru_RU.UTF-8",
          "Результаты оптимизации броневого трансформатора",
          "Оптимальный броневой трансформатор",
@@ -225,7 +227,9 @@ TEST_F(Language, ThePicturesFollowTheLocale) {
           "Рабочая частота F [Гц]", "Материал сердечника", "пермаллой", "допустимый перегрев"},
          {"Вид спереди", "А–А", "ширина центрального стержня", "высота окна Z·am", "Тип сердечника",
           "Критерий оптимизации", "Масштаб", "обмотка 1: 26 вит., провод 1.40 мм",
-          "обмотка 2: 1 вит., провод 2×5.00 мм", "магнитопровод (в разрезе)"}},
+          "обмотка 2: 1 вит., провод 2×5.00 мм",
+          "магнитопровод (в разрезе): единый броневой, наружные углы r = 0.707·am, как в объеме "
+          "модели"}},
     };
     for (const PictureWords& c : cases) {
         SCOPED_TRACE(c.locale);
