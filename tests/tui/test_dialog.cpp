@@ -60,26 +60,26 @@ TEST_F(AppTest, OptionsDialogGolden) {
 }
 
 TEST_F(AppTest, MessageBoxGolden) {
-    const Rect area{17, 9, 64, 17};
+    const Rect area{17, 9, 65, 17};
     term->Then([&] {
         EXPECT_EQ(Text(area),
-                  "╔═[■]═════════════ Ошибка ══════════════════╗░░\n"
-                  "║                                           ║░░\n"
-                  "║ Невозможно открыть файл помощи myhelp.hlp ║░░\n"
-                  "║                                           ║░░\n"
-                  "║                   OK    ▄                 ║░░\n"
-                  "║                 ▀▀▀▀▀▀▀▀▀                 ║░░\n"
-                  "╚═══════════════════════════════════════════╝░░\n"
-                  "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n");
+                  "╔═[■]══════════════ Ошибка ══════════════════╗░░\n"
+                  "║                                            ║░░\n"
+                  "║  Невозможно открыть файл помощи myhelp.hlp ║░░\n"
+                  "║                                            ║░░\n"
+                  "║                    OK    ▄                 ║░░\n"
+                  "║                  ▀▀▀▀▀▀▀▀▀                 ║░░\n"
+                  "╚════════════════════════════════════════════╝░░\n"
+                  "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n");
         EXPECT_EQ(Shown().AttrPicture(area, kLegend),
-                  "FFFiFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFbb\n"
-                  "F...........................................Fss\n"
-                  "F...........................................Fss\n"
-                  "F...........................................Fss\n"
-                  "F................ffffhffff..................Fss\n"
-                  "F...........................................Fss\n"
-                  "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFss\n"
-                  "bbsssssssssssssssssssssssssssssssssssssssssssss\n");
+                  "FFFiFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFbb\n"
+                  "F............................................Fss\n"
+                  "F............................................Fss\n"
+                  "F............................................Fss\n"
+                  "F.................ffffhffff..................Fss\n"
+                  "F............................................Fss\n"
+                  "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFss\n"
+                  "bbssssssssssssssssssssssssssssssssssssssssssssss\n");
     });
     term->Key(kbEnter);
     EXPECT_EQ(
@@ -87,19 +87,28 @@ TEST_F(AppTest, MessageBoxGolden) {
         cmOK);
 }
 
-// A text longer than the box may be is wrapped, and every line keeps one blank column between
-// it and each side of the frame; the longest lines take the whole width between them.
-TEST_F(AppTest, MessageBoxKeepsOneBlankOnBothSidesOfEveryLine) {
-    const char* texts[] = {
-        "В поле «Коэффициент теплоотдачи с поверхности am=» записано «0,001», а не число: "
-        "дробную часть отделяйте точкой, «0.001».",
-        "Файл /tmp/a-rather-long-folder-name/another-one/and-the-name-of-the-report.out уже "
-        "существует. Заменить?",
-        "\x03Недопустимый диапозон\r\x03задания магнитной индукции\r\x03обратитесь к "
-        "справочной литературе ",
+// A text longer than the box may be is wrapped; every line keeps two blank columns between the
+// frame and its start and one after its end, and the longest lines take the whole width between
+// them, blanks written at a line's end included: the induction box is as wide as its last line
+// with its trailing blank, and its first line starts at column 30 of the screen.
+TEST_F(AppTest, MessageBoxKeepsItsMarginsAndCountsTrailingBlanks) {
+    const struct {
+        const char* text;
+        bool ends_in_blank;
+        int first_column;  // of the first line's text on the screen; 0: not checked
+    } cases[] = {
+        {"В поле «Коэффициент теплоотдачи с поверхности am=» записано «0,001», а не число: "
+         "дробную часть отделяйте точкой, «0.001».",
+         false, 0},
+        {"Файл /tmp/a-rather-long-folder-name/another-one/and-the-name-of-the-report.out уже "
+         "существует. Заменить?",
+         false, 0},
+        {"\x03Недопустимый диапозон\r\x03задания магнитной индукции\r\x03обратитесь к "
+         "справочной литературе ",
+         true, 30},
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         term->Then([&] {
             const auto* box = dynamic_cast<const Group*>(app->GetDesktop()->Current());
             ASSERT_NE(box, nullptr);
@@ -107,15 +116,23 @@ TEST_F(AppTest, MessageBoxKeepsOneBlankOnBothSidesOfEveryLine) {
             bool touches_left = false, touches_right = false;
             for (int y = r.a.y + 2; y < r.b.y - 4; ++y) {
                 EXPECT_EQ(Shown().At(r.a.x + 1, y).ch, U' ') << "row " << y;
+                EXPECT_EQ(Shown().At(r.a.x + 2, y).ch, U' ') << "row " << y;
                 EXPECT_EQ(Shown().At(r.b.x - 2, y).ch, U' ') << "row " << y;
-                touches_left = touches_left || Shown().At(r.a.x + 2, y).ch != U' ';
-                touches_right = touches_right || Shown().At(r.b.x - 3, y).ch != U' ';
+                touches_left = touches_left || Shown().At(r.a.x + 3, y).ch != U' ';
+                touches_right = touches_right || Shown().At(r.b.x - 3, y).ch != U' ' ||
+                                (c.ends_in_blank && Shown().At(r.b.x - 4, y).ch != U' ');
             }
             EXPECT_TRUE(touches_left) << Text(r);
             EXPECT_TRUE(touches_right) << Text(r);
+            if (c.first_column) {
+                const int y = r.a.y + 2;
+                int x = r.a.x + 1;
+                while (x < r.b.x && Shown().At(x, y).ch == U' ') ++x;
+                EXPECT_EQ(x, c.first_column) << Text(r);
+            }
         });
         term->Key(kbEnter);
-        MessageBox(*app, text, mfError | mfOKButton);
+        MessageBox(*app, c.text, mfError | mfOKButton);
     }
 }
 

@@ -40,17 +40,13 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
     if (buttons.empty()) buttons.emplace_back(texts::kOk, cmOK);
 
     const Point desk = app.GetDesktop() ? app.GetDesktop()->Size() : app.Size();
-    const int maxText = std::max(10, std::min(60, desk.x - 8));
-    // The box fits the longest line as it shows (blanks at its end do not count), within the
-    // limit; a longer one is wrapped to it. One blank column stands between the text and each
-    // side of the frame.
+    const int maxText = std::max(10, std::min(60, desk.x - 9));
+    // The box fits the longest line, blanks written at its end included (they count in a
+    // centred line's place too), within the limit; a longer one is wrapped to it. Two blank
+    // columns stand between the frame and the text, one after it.
     const auto widest = [](const std::vector<TextLine>& laid) {
         int w = 1;
-        for (const TextLine& l : laid) {
-            std::size_t shown = l.text.size();
-            while (shown > 0 && l.text[shown - 1] == U' ') --shown;
-            w = std::max(w, static_cast<int>(shown));
-        }
+        for (const TextLine& l : laid) w = std::max(w, static_cast<int>(l.text.size()));
         return w;
     };
     // Wrapped to the limit, the box narrows to the longest line it got (the same lines again).
@@ -65,12 +61,12 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
 
     const int n = static_cast<int>(lines.size());
     const int w =
-        std::max({textW + 4, buttonsW + 6, static_cast<int>(text::CharCount(title)) + 12});
+        std::max({textW + 5, buttonsW + 6, static_cast<int>(text::CharCount(title)) + 12});
     const int h = std::min(n + 6, desk.y);
     auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
     dialog->SetOptions(ofCentered);
     dialog->Insert(
-        std::make_unique<StaticText>(Rect{2, 2, w - 2, std::max(3, h - 4)}, std::string(text)));
+        std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(3, h - 4)}, std::string(text)));
     int x = (w - buttonsW) / 2;
     bool first = true;
     for (const auto& b : buttons) {
