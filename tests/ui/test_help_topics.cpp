@@ -305,4 +305,28 @@ TEST(HelpTopics, TheResultsTopicExplainsTheMarksAndTheUnitOfVes) {
         << text;
 }
 
+// Every topic that gives ves a unit gives the same one; the dialog's label in kilograms is named
+// only as the label it is, and called historical where it is.
+TEST(HelpTopics, EveryTopicGivesVesInOneUnit) {
+    const tui::HelpFile file(TRAFO_HELP_FILE);
+    ASSERT_TRUE(file.ok()) << file.message();
+    const std::string label = "\"[кг/(В*А)]\"";
+    std::set<std::uint16_t> with_unit;
+    for (const tui::HelpTopic& topic : file.document().topics) {
+        std::string text;
+        for (const tui::HelpBlock& b : topic.blocks) text += b.text + "\n";
+        if (text.find("ves") == std::string::npos) continue;
+        if (text.find(label) != std::string::npos) {
+            EXPECT_NE(text.find("историческ"), std::string::npos) << topic.title;
+        }
+        for (std::size_t at; (at = text.find(label)) != std::string::npos;)
+            text.erase(at, label.size());
+        EXPECT_EQ(text.find("кг/(В*А)"), std::string::npos) << topic.title << "\n" << text;
+        if (text.find("дм^3/(В*А)") != std::string::npos) with_unit.insert(topic.contexts.front());
+    }
+    EXPECT_EQ(with_unit,
+              (std::set<std::uint16_t>{trafo::ui::hcSaveFile, trafo::ui::hcResultsExit,
+                                       trafo::ui::hcResultsSave, trafo::ui::hcCriterion}));
+}
+
 }  // namespace
