@@ -1,5 +1,7 @@
 """trafo.calculate against trafo-calc --format json, and its failures."""
 
+import re
+
 import pytest
 
 import trafo
@@ -108,6 +110,7 @@ def test_an_induction_range_the_material_does_not_allow():
     (dict(set={"Pg": "123456789"}), ValueError),
     (dict(set={"Pg": "abc"}), ValueError),
     (dict(set={"Pg": None}), TypeError),
+    (dict(set={"Pg": True}), TypeError),  # a bool is no number here
     (dict(set=["Pg", "1"]), TypeError),
 ])
 def test_usage_errors(kwargs, error):
@@ -115,29 +118,30 @@ def test_usage_errors(kwargs, error):
         trafo.calculate(**kwargs)
 
 
-# What trafo-calc refuses with exit status 2, and the like in Python's terms.
-@pytest.mark.parametrize("kwargs", [
-    dict(search="Thorough"),
-    dict(search=""),
-    dict(voltages=(230,)),
-    dict(voltages=(230, 12, 5)),
-    dict(voltages=()),
-    dict(voltages=(230, 0)),
-    dict(voltages=(-230, 12)),
-    dict(voltages=(230, -0.0)),
-    dict(voltages=(230, float("nan"))),
-    dict(voltages=(float("inf"), 12)),
-    dict(voltages=(10 ** 400, 12)),
-    dict(voltages=(230, "12")),
-    dict(voltages=(True, 12)),
-    dict(voltages="230,12"),
-    dict(voltages=230),
+# What trafo-calc refuses with exit status 2, and the like in Python's terms: the message starts
+# with the argument's name, and then names the number refused where one is.
+@pytest.mark.parametrize("kwargs, names", [
+    (dict(search="Thorough"), ""),
+    (dict(search=""), ""),
+    (dict(voltages=(230,)), ""),
+    (dict(voltages=(230, 12, 5)), ""),
+    (dict(voltages=()), ""),
+    (dict(voltages=(230, 0)), ": 0 "),
+    (dict(voltages=(-230, 12)), ": -230 "),
+    (dict(voltages=(230, -0.0)), ": -0.0 "),
+    (dict(voltages=(230, float("nan"))), ""),
+    (dict(voltages=(float("inf"), 12)), ""),
+    (dict(voltages=(10 ** 400, 12)), ""),
+    (dict(voltages=(230, "12")), ""),
+    (dict(voltages=(True, 12)), ""),
+    (dict(voltages="230,12"), ""),
+    (dict(voltages=230), ""),
 ], ids=repr)
-def test_bad_search_and_voltages_name_the_argument(kwargs):
+def test_bad_search_and_voltages_name_the_argument(kwargs, names):
     (name, _), = kwargs.items()
-    with pytest.raises(ValueError, match=f"^{name}"):
+    with pytest.raises(ValueError, match=f"^{name}{re.escape(names)}"):
         trafo.calculate(**kwargs)
-    with pytest.raises(ValueError, match=f"^{name}"):
+    with pytest.raises(ValueError, match=f"^{name}{re.escape(names)}"):
         trafo.sweep(["t=40"], **kwargs)
 
 

@@ -123,6 +123,7 @@ def test_an_option_axis_stays_words():
     (AXES, dict(shard=(0, 3)), ValueError),
     (AXES, dict(shard=3), TypeError),
     (AXES, dict(jobs=0), ValueError),
+    (AXES, dict(jobs=5000), ValueError),  # as --jobs 5000
     (AXES, dict(set={"F": "50"}), ValueError),  # set and swept
     ([1], {}, TypeError),
 ])

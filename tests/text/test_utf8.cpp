@@ -45,6 +45,7 @@ TEST(Utf8, WellFormedAtTheBoundsAndNothingElse) {
         {"three-byte overlong", "\xE0\x9F\xBF", U"\uFFFD\uFFFD\uFFFD", false},
         {"four-byte overlong", "\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD", false},
         {"surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", false},
+        {"last surrogate", "\xED\xBF\xBF", U"\uFFFD\uFFFD\uFFFD", false},
         {"sequence cut by an ASCII byte",
          "\xE2\x82"
          "a",

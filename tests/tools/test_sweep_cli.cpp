@@ -362,11 +362,16 @@ TEST_F(Sweep, BadSweepsAreUsageErrorsNamingTheFault) {
     }
 }
 
-// The rows of shards 1..N put one after the other are the whole grid's rows.
+// The rows of shards 1..N put one after the other are the whole grid's rows; in JSON, each
+// shard is an array of its own (the second and third start at an odd point).
 TEST_F(Sweep, ShardsPutTogetherAreTheWhole) {
     const std::vector<std::string> args = {"--sweep", "F=1000:9000:7", "--sweep", "t=40,50"};
     const std::vector<std::string> whole = lines(ok(args).out);
     std::vector<std::string> together = {whole.front()};
+    std::vector<std::string> json_args = args;
+    json_args.insert(json_args.end(), {"--format", "json"});
+    const nlohmann::json whole_json = nlohmann::json::parse(ok(json_args).out);
+    nlohmann::json json_together = nlohmann::json::array();
     for (const char* shard : {"1/3", "2/3", "3/3"}) {
         std::vector<std::string> a = args;
         a.insert(a.end(), {"--shard", shard});
@@ -374,9 +379,15 @@ TEST_F(Sweep, ShardsPutTogetherAreTheWhole) {
         ASSERT_FALSE(part.empty());
         EXPECT_EQ(part.front(), whole.front()) << shard;
         together.insert(together.end(), part.begin() + 1, part.end());
+
+        a.insert(a.end(), {"--format", "json"});
+        const std::string json = ok(a).out;
+        ASSERT_TRUE(nlohmann::json::accept(json)) << shard << ":\n" << json;
+        for (const nlohmann::json& row : nlohmann::json::parse(json)) json_together.push_back(row);
     }
     EXPECT_EQ(together, whole);
     EXPECT_EQ(whole.size(), 15u);
+    EXPECT_EQ(json_together, whole_json);
 }
 
 // The pictures as the command writes them: whole files of their kind, or an error and no file.

@@ -43,39 +43,54 @@ double result(const sw::Point& p, std::string_view key) {
     return 0;
 }
 
-// The plot of a whole grid, and the points it was made of.
+// The plot of the grid positions [first, first + count) (a shard, or the whole grid), and the
+// points it was made of.
 struct Plotted {
     std::vector<sw::Point> points;
     pictures::SweepPlot plot;
 };
 
-Plotted plot_of(const sw::Grid& grid, const sw::Base& base) {
+Plotted plot_of(const sw::Grid& grid, const sw::Base& base, std::size_t first = 0,
+                std::size_t count = 0) {
+    if (count == 0) count = grid.size() - first;
     Plotted out;
     std::vector<pictures::SweepPoint> plotted;
-    for (std::size_t i = 0; i < grid.size(); ++i) {
+    for (std::size_t i = first; i < first + count; ++i) {
         out.points.push_back(sw::compute_point(grid, base, i, {}));
         plotted.push_back(sw::plot_point(grid, base, out.points.back()));
     }
-    out.plot = sw::make_plot(grid, base, 0, plotted);
+    out.plot = sw::make_plot(grid, base, first, plotted);
     return out;
 }
 
 TEST(SweepPlotData, EveryPointCarriesItsOwnResultsAndAllowedRise) {
     const sw::Base base = defaults();
-    // The allowed rise swept across, then as the second parameter (one curve for each value).
-    for (const std::vector<const char*>& axes :
-         {std::vector<const char*>{"t=40:70:4"},
-          std::vector<const char*>{"F=5000,20000", "t=45,60"}}) {
-        SCOPED_TRACE(axes.front());
+    struct {
+        std::vector<const char*> axes;
+        std::size_t first, count;  // of the grid's positions (a shard); count 0: to the end
+    } const cases[] = {
+        // The allowed rise swept across, then as the second parameter (one curve for each
+        // value), of the whole grid and of a shard that starts on the second curve.
+        {{"t=40:70:4"}, 0, 0},
+        {{"F=5000,20000", "t=45,60"}, 0, 0},
+        {{"F=5000,20000", "t=45,60"}, 1, 3},
+    };
+    for (const auto& test : cases) {
+        const std::vector<const char*>& axes = test.axes;
+        SCOPED_TRACE(std::string(axes.back()) + " from " + std::to_string(test.first));
         const sw::Grid grid = grid_of(axes);
-        const Plotted p = plot_of(grid, base);
+        const Plotted p = plot_of(grid, base, test.first, test.count);
         const std::size_t curves = axes.size() > 1 ? 2 : 1;
         ASSERT_EQ(p.plot.curves.size(), curves);
         for (std::size_t c = 0; c < curves; ++c) {
             const pictures::SweepCurve& curve = p.plot.curves[c];
-            ASSERT_EQ(curve.points.size(), grid.size() / curves);
+            // The shard's points of this curve, in grid order (the second axis runs fastest).
+            std::vector<const sw::Point*> sources;
+            for (std::size_t i = 0; i < p.points.size(); ++i)
+                if ((test.first + i) % curves == c) sources.push_back(&p.points[i]);
+            ASSERT_EQ(curve.points.size(), sources.size());
             for (std::size_t i = 0; i < curve.points.size(); ++i) {
-                const sw::Point& source = p.points[i * curves + c];
+                const sw::Point& source = *sources[i];
                 const std::string at =
                     source.texts.front() + (curves > 1 ? " " + source.texts[1] : "");
                 ASSERT_TRUE(source.status.ok()) << at << ": " << source.status.message();

@@ -205,24 +205,26 @@ TEST_F(FileDialogTest, SaveDialogTakesATypedNameByEnterByItsButtonAndPastTheList
     EXPECT_EQ(Run(Make(fdOpenButton), name), cmCancel);
 }
 
-// An existing file is replaced only when the user says so; "Нет" goes back to the name line with
-// the name selected. A name without an extension gets the filter's, and is asked about when that
-// file exists.
+// An existing file is replaced only when the user says so; "Нет" (or Esc) goes back to the name
+// line with the name selected. A name without an extension gets the filter's, and is asked about
+// when that file exists.
 TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
     const struct {
         const char* typed;
         bool answer_yes;
         std::uint16_t ending;
-        std::string shown;  // in the name line after "Нет"
-        std::string path;   // chosen after "Да"
+        std::string shown;    // in the name line after "Нет"
+        std::string path;     // chosen after "Да"
+        bool by_esc = false;  // the question closed by Esc rather than "Нет"
     } cases[] = {
         {"c.out", false, cmCancel, "c.out", ""},
         {"c.out", true, cmFileOpen, "", tmp / "c.out"},
         {"c", true, cmFileOpen, "", tmp / "c.out"},
         {"c", false, cmCancel, "c.out", ""},
+        {"c.out", false, cmCancel, "c.out", "", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + (c.answer_yes ? " yes" : " no"));
+        SCOPED_TRACE(std::string(c.typed) + (c.answer_yes ? " yes" : c.by_esc ? " esc" : " no"));
         Retype(c.typed);
         io->Key(kbEnter);
         io->Then([&] {
@@ -233,7 +235,11 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
         if (c.answer_yes) {
             io->Key(kbEnter);  // "Да", the default
         } else {
-            io->Keys({kbTab, kbEnter});  // "Нет"
+            if (c.by_esc) {
+                io->Key(kbEsc);
+            } else {
+                io->Keys({kbTab, kbEnter});  // "Нет"
+            }
             io->Then([&] {
                 EXPECT_EQ(ScreenText().find("уже существует"), std::string::npos);
                 EXPECT_EQ(dialog->EndState(), 0);
@@ -293,19 +299,23 @@ TEST_F(FileDialogTest, ANameWithNoRoomForItsExtensionKeepsNamingTheSameFile) {
 }
 
 // A folder the file cannot go into, missing or not writable, is said while the dialog is open,
-// in one wording, with the name selected for another try.
+// in one wording, with the name selected for another try; so is a name that the filter's
+// extension makes a folder's, at once, without asking whether to replace it.
 TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialog) {
     const std::string locked = tmp.ReadOnlyFolder("locked");
-    if (locked.empty()) GTEST_SKIP() << "every folder here can be written";
+    tmp.Folder("dir.out");
     const struct {
         std::string typed;
         std::string message;
+        std::string shown = typed;  // in the name line after the message
     } cases[] = {
         {locked + "x.out", "Невозможно сохранить файл в папку " + locked + ": нет права на запись"},
         {tmp / "nowhere/x.out",
          "Невозможно сохранить файл в папку " + tmp / "nowhere/" + ": такой папки нет"},
+        {"dir", "Это не обычный файл: " + tmp / "dir.out", "dir.out"},
     };
     for (const auto& c : cases) {
+        if (locked.empty() && c.typed == "x.out") continue;  // every folder here can be written
         SCOPED_TRACE(c.typed);
         Retype(c.typed);
         io->Key(kbEnter);
@@ -314,8 +324,8 @@ TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialo
         io->Then([&] {
             EXPECT_EQ(dialog->EndState(), 0);
             EXPECT_EQ(dialog->Current(), dialog->NameLine());
-            EXPECT_EQ(dialog->NameLine()->Text(), c.typed);
-            EXPECT_EQ(dialog->NameLine()->SelEnd(), c.typed.size());
+            EXPECT_EQ(dialog->NameLine()->Text(), c.shown);
+            EXPECT_EQ(dialog->NameLine()->SelEnd(), c.shown.size());
         });
         io->Key(kbEsc);
         std::string name = "*.out";

@@ -140,6 +140,8 @@ TEST_F(ResolveNameTest, WildcardsFolderChangesAndFullPaths) {
          tmp / "sub/in.inp"},
         {"raw bytes", "bad\xff.inp", FileDialogMode::open, Kind::file, "", "", tmp / "bad\xff.inp"},
         {"new file to save", "new.out", FileDialogMode::save, Kind::file, "", "", tmp / "new.out"},
+        {"the longest name a folder holds", std::string(251, 'n') + ".out", FileDialogMode::save,
+         Kind::file, "", "", tmp / (std::string(251, 'n') + ".out")},
         {"existing file to save", "data.inp", FileDialogMode::save, Kind::file, "", "",
          tmp / "data.inp"},
     };
