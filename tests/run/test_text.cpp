@@ -228,7 +228,10 @@ TEST(FieldNames, TheRussianNamesAreTheDialogsLabelsAndHeadings) {
 TEST(ResultNames, TheRussianTextsAreTheProgramsOwn) {
     for (int k = 1; k <= 18; ++k) {
         EXPECT_STREQ(trafo::result_label(k), trafo::kResults[k - 1].label) << k;
-        EXPECT_STREQ(trafo::result_unit(k), trafo::kResults[k - 1].unit) << k;
+        // The losses, without a unit in the dialog, have theirs in the table.
+        EXPECT_STREQ(trafo::result_unit(k),
+                     k == 14 || k == 15 ? "[Вт]" : trafo::kResults[k - 1].unit)
+            << k;
     }
     for (std::size_t i = 0; i < trafo::kResultCaptions.size(); ++i)
         EXPECT_STREQ(trafo::result_caption(i), trafo::kResultCaptions[i].text) << i;

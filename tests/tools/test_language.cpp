@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,41 @@ TEST_F(Language, TheTableFollowsTheLocale) {
               0u)
         << russian.out;
     EXPECT_NE(russian.out.find("на верхней границе диапазона поиска"), std::string::npos);
+}
+
+// The widest tables there are, of either core, with every note and the windings of a heavy
+// current on parallel wires, fit 80 columns in either language; in the C locale the table is
+// ASCII, its rise in kelvin and its losses in watts.
+TEST_F(Language, EveryTableFitsEightyColumns) {
+    const std::vector<std::vector<std::string>> kinds = {
+        {"--search", "thorough", "--voltages", "230,12", "--set", "Pg=20000", "--set", "F=400"},
+        {"--search", "thorough", "--voltages", "230,12", "--set", "Pg=20000", "--set", "F=400",
+         "--core", "toroidal", "--criterion", "volume"},
+        {"--set", "t=0.1", "--voltages", "1000,0.5", "--set", "Pg=1000000"},  // the rise exceeded
+        {"--set", "t=0.1", "--core", "toroidal", "--material", "steel", "--set", "B.hi=0.3"},
+    };
+    for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+        InLocale in(locale);
+        for (const std::vector<std::string>& args : kinds) {
+            const Outcome o = run(args, dir);
+            ASSERT_EQ(o.status, 0) << o.err;
+            std::istringstream lines(o.out);
+            int count = 0;
+            for (std::string line; std::getline(lines, line); ++count) {
+                std::size_t columns = 0;
+                for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+                EXPECT_LE(columns, 80u) << locale << ": " << line;
+                EXPECT_TRUE(line.empty() || line.back() != ' ') << locale << ": " << line;
+            }
+            EXPECT_GE(count, 24) << o.out;
+            if (std::string(locale) == "C") {
+                for (unsigned char c : o.out) ASSERT_LT(c, 0x80) << o.out;
+                EXPECT_NE(o.out.find("[K]\n"), std::string::npos) << o.out;
+                EXPECT_NE(o.out.find("in the core Pc=                      "), std::string::npos);
+                EXPECT_NE(o.out.find("[W]\n  in the windings Pk="), std::string::npos) << o.out;
+            }
+        }
+    }
 }
 
 bool has_cyrillic(const std::string& s) {

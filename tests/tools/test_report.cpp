@@ -2,6 +2,7 @@
 // in the report's order at every level, and the table notes bounds and an exceeded temperature.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -128,21 +129,39 @@ TEST(ReportJson, SaysWhichSearchRanAndGivesTheWindings) {
     EXPECT_TRUE(w["overfilled"].get<bool>());
 }
 
+// The character set of the terminal the table is for, for as long as it lives.
+class InCharacterSet {
+public:
+    explicit InCharacterSet(const char* locale) : before_(std::setlocale(LC_CTYPE, nullptr)) {
+        std::setlocale(LC_CTYPE, locale);
+    }
+    ~InCharacterSet() { std::setlocale(LC_CTYPE, before_.c_str()); }
+
+private:
+    std::string before_;
+};
+
 TEST(ReportTable, GivesTheSearchsGainAndTheWindings) {
     EXPECT_EQ(trafo::report_table(sample_report()).find("Поиск"), std::string::npos);
+    const InCharacterSet utf8("C.UTF-8");
     const std::string table = trafo::report_table(thorough_report());
     for (const char* line : {
-             "\nПоиск: тщательный; критерий 0.0000312, у точного поиска 0.0000325, выигрыш 4.00 "
-             "%\n",
+             // What does not fit 80 columns goes on, indented, on the next line.
+             "\nПоиск: тщательный; критерий 0.0000312, у точного поиска 0.0000325, выигрыш\n"
+             "  4.00 %\n",
              "\nОбмотки при U1 = 230 В, U2 = 12 В\n",
-             "\n  Обмотка 1: витков 310, ток 5.522 А, сечение 1.405 мм^2, провод 1.40 мм, "
-             "плотность тока 3.587 А/мм^2\n",
-             "\n  Обмотка 2: витков 16, ток 105.800 А, сечение 25.900 мм^2, провод 2×5.00 мм, "
-             "плотность тока 2.694 А/мм^2\n",
-             "\n  Заполнение окна медью 0.368 при Ko = 0.250: больше Ko, провода могут не "
-             "поместиться в окно\n",
+             "\n  Обмотка 1: витков 310, ток 5.522 А, сечение 1.405 мм^2, провод 1.40 мм,\n"
+             "    плотность тока 3.587 А/мм^2\n",
+             "\n  Обмотка 2: витков 16, ток 105.800 А, сечение 25.900 мм^2, провод 2×5.00 мм,\n"
+             "    плотность тока 2.694 А/мм^2\n",
+             "\n  Заполнение окна медью 0.368 при Ko = 0.250: больше Ko, провода могут не\n"
+             "    поместиться в окно\n",
          })
         EXPECT_NE(table.find(line), std::string::npos) << line << "\nin\n" << table;
+    // A terminal of the C locale gets nothing but ASCII of the program's own.
+    const InCharacterSet ascii("C");
+    EXPECT_NE(trafo::report_table(thorough_report()).find(", провод 2x5.00 мм,\n"),
+              std::string::npos);
 }
 
 TEST(ReportTable, NotesTheBoundsAndAnExceededTemperature) {
@@ -150,13 +169,16 @@ TEST(ReportTable, NotesTheBoundsAndAnExceededTemperature) {
     for (const char* line : {
              "Результаты оптимизации тороидального тарнсформатора\n"
              "Критерий оптимизации:минимум объема\n\n",
-             "\n  Оптимальная рабочая индукция B=       1.500           [Тл]      "
-             "на нижней границе диапазона поиска\n",
+             // A note that does not fit beside its value stands under it.
+             "\n  Оптимальная рабочая индукция B=       1.500           [Тл]\n"
+             "                                        на нижней границе диапазона поиска\n",
              "\n  Оптимальная плотность тока j=         2.500           [А/мм^2]\n",
-             "\n  X=                                    3.500                     "
-             "на верхней границе диапазона поиска\n",
-             "\n  Перегрев t=                           60.100          [град]    "
-             "выше допустимого перегрева\n",
+             "\n  X=                                    3.500\n"
+             "                                        на верхней границе диапазона поиска\n",
+             "\n  Перегрев t=                           60.100          [град]\n"
+             "                                        выше допустимого перегрева\n",
+             "\n  в сердечнике Pc=                      14.500          [Вт]\n"
+             "  в обмотках Pk=                        15.500          [Вт]\n",
          })
         EXPECT_NE(table.find(line), std::string::npos) << line << "\nin\n" << table;
 }

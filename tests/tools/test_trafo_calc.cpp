@@ -60,21 +60,27 @@ TEST_F(TrafoCalc, TableNamesTheDesignAndWhatLimitsIt) {
     std::getline(lines, criterion);
     EXPECT_EQ(title, "Результаты оптимизации бороневого тарнсформатора");
     EXPECT_EQ(criterion, "Критерий оптимизации:минимум массы");
-    std::string blank, b_line, j_line;
+    std::string blank, b_line, b_note, j_line;
     std::getline(lines, blank);
     std::getline(lines, b_line);
+    std::getline(lines, b_note);
     std::getline(lines, j_line);
     // B ends on its upper bound, j inside its range; the temperature rise sits at the allowed
-    // 54.4 degrees. Values and units stand in aligned columns.
-    EXPECT_EQ(b_line,
-              "  Оптимальная рабочая индукция B=       0.50            [Тл]      "
-              "на верхней границе диапазона поиска");
+    // 54.4 degrees. Values and units stand in aligned columns, the notes under the values.
+    EXPECT_EQ(b_line, "  Оптимальная рабочая индукция B=       0.50            [Тл]");
+    EXPECT_EQ(b_note,
+              "                                        на верхней границе диапазона поиска");
     EXPECT_EQ(j_line, "  Оптимальная плотность тока j=         3.930           [А/мм^2]");
-    EXPECT_NE(o.out.find("  Перегрев t=                           54.400          [град]    "
-                         "ограничение по перегреву активно\n"),
-              std::string::npos)
+    EXPECT_NE(
+        o.out.find("  Перегрев t=                           54.400          [град]\n"
+                   "                                        ограничение по перегреву активно\n"),
+        std::string::npos)
         << o.out;
-    EXPECT_NE(o.out.find("\nПотери мощности\n  в сердечнике Pc="), std::string::npos);
+    EXPECT_NE(
+        o.out.find("\nПотери мощности\n  в сердечнике Pc=                      7.103          "
+                   " [Вт]\n"),
+        std::string::npos)
+        << o.out;
 }
 
 TEST_F(TrafoCalc, JsonCarriesInputsResultsAndEveryRun) {

@@ -1,9 +1,12 @@
 // The outputs of trafo-calc, made from a calculation report alone.
 #include "tools/report.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "base/i18n.h"
@@ -19,9 +22,50 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// The table's lines fit a terminal of 80 columns.
+constexpr std::size_t kTableWidth = 80;
+
 std::string pad(const std::string& s, std::size_t width) {
     const std::size_t len = text::CharCount(s);
     return len >= width ? s : s + std::string(width - len, ' ');
+}
+
+// The words of `text` after `line` (a blank between them unless it ends in one), in lines of at
+// most kTableWidth characters; a word that does not fit goes on the next line, after `indent`
+// blanks. Each line ends with a line break.
+std::string wrapped(std::string line, std::string_view text, std::size_t indent) {
+    std::string out;
+    bool fresh = true;  // nothing of the text on this line yet
+    while (!text.empty()) {
+        std::size_t end = text.find(' ');
+        // A percent sign stays with its number.
+        if (end != std::string_view::npos &&
+            (text.substr(end + 1) == "%" || text.substr(end + 1).rfind("% ", 0) == 0))
+            end += 2;
+        const std::string_view word = text.substr(0, end);
+        text = end >= text.size() ? std::string_view() : text.substr(end + 1);
+        const std::size_t gap = fresh && (line.empty() || line.back() == ' ') ? 0 : 1;
+        if (text::CharCount(line) + gap + text::CharCount(word) > kTableWidth &&
+            line.find_first_not_of(' ') != std::string::npos) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line + '\n';
+            line.assign(indent, ' ');
+        } else if (gap) {
+            line += ' ';
+        }
+        line += word;
+        fresh = false;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return out + line + '\n';
+}
+
+// The sign between the count of parallel wires and their diameter: "×", or "x" where the
+// terminal's character set is not UTF-8 (the C locale).
+std::string terminal_text(std::string s) {
+    if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return s;
+    for (std::size_t at; (at = s.find("\u00d7")) != std::string::npos;) s.replace(at, 2, "x");
+    return s;
 }
 
 json position_json(CalcReport::Position p) {
@@ -49,30 +93,32 @@ std::string search_lines(const CalcReport& r) {
             : base::format(base::tr("Search: thorough; criterion {1}, the exact search found "
                                     "no admissible design"),
                            {shown(r.search.criterion)});
-    return "\n" + line + "\n";
+    return "\n" + wrapped("", line, 2);
 }
 
 std::string windings_lines(const Windings& w) {
-    std::string out = "\n" +
-                      base::format(base::tr("Windings at U1 = {1} V, U2 = {2} V"),
-                                   {shown(w.first.voltage), shown(w.second.voltage)}) +
-                      "\n";
+    std::string out =
+        "\n" + wrapped("",
+                       base::format(base::tr("Windings at U1 = {1} V, U2 = {2} V"),
+                                    {shown(w.first.voltage), shown(w.second.voltage)}),
+                       2);
     const Winding* const windings[] = {&w.first, &w.second};
     for (int k = 0; k < 2; ++k) {
         const Winding& d = *windings[k];
-        out += "  " +
-               base::format(
-                   base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
-                            "wire {5}, current density {6} A/mm^2"),
-                   {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
-                    shown(d.section_mm2), base::format(base::tr("{1} mm"), {wire_text(d.wire)}),
-                    shown(d.current_density)}) +
-               "\n";
+        out += wrapped(
+            "  ",
+            base::format(base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
+                                  "wire {5}, current density {6} A/mm^2"),
+                         {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
+                          shown(d.section_mm2),
+                          base::format(base::tr("{1} mm"), {terminal_text(wire_text(d.wire))}),
+                          shown(d.current_density)}),
+            4);
     }
-    out += "  " + base::format(base::tr("Copper fill of the window {1} at Ko = {2}"),
-                               {fixed(w.fill, 3), fixed(w.fill_allowed, 3)});
-    if (w.overfilled) out += base::tr(": above Ko, the wires may not fit in the window");
-    return out + "\n";
+    std::string fill = base::format(base::tr("Copper fill of the window {1} at Ko = {2}"),
+                                    {fixed(w.fill, 3), fixed(w.fill_allowed, 3)});
+    if (w.overfilled) fill += base::tr(": above Ko, the wires may not fit in the window");
+    return out + wrapped("  ", fill, 4);
 }
 
 json wire_json(const Winding& d) {
@@ -122,20 +168,26 @@ std::string report_table(const CalcReport& report) {
     for (int k = 1; k <= 18; ++k) {
         if (caption < kResultCaptions.size() && kResultCaptions[caption].before_row == k)
             out += std::string(result_caption(caption++)) + '\n';
-        std::string line = "  " + pad(result_label(k), width) + " " +
-                           pad(report.results[k - 1].text, 15) + " " + pad(result_unit(k), 10);
+        const std::string line = "  " + pad(result_label(k), width) + " " +
+                                 pad(report.results[k - 1].text, 15) + " " +
+                                 pad(result_unit(k), 10);
+        const char* note = "";
         if (k <= 5) {
             const CalcReport::Position pos = report.at_bound[k - 1];
             if (pos == CalcReport::Position::lower)
-                line += base::tr("on the lower bound of the search range");
+                note = base::tr("on the lower bound of the search range");
             if (pos == CalcReport::Position::upper)
-                line += base::tr("on the upper bound of the search range");
+                note = base::tr("on the upper bound of the search range");
         }
         if (k == 6 && report.temperature.limit_active)
-            line += report.temperature.exceeded ? base::tr("above the allowed temperature rise")
-                                                : base::tr("the temperature limit is active");
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        out += line + '\n';
+            note = report.temperature.exceeded ? base::tr("above the allowed temperature rise")
+                                               : base::tr("the temperature limit is active");
+        // A note that does not fit beside its value goes under the value, whole.
+        const std::size_t under = 2 + width + 1;
+        if (text::CharCount(line) + text::CharCount(note) <= kTableWidth)
+            out += wrapped(line, note, under);
+        else
+            out += wrapped("", line, under) + wrapped(std::string(under, ' '), note, under);
     }
     out += search_lines(report);
     if (report.windings) out += windings_lines(*report.windings);
