@@ -82,11 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_visible(definition);
     if (long_range(definition)) return 0;
 
-    // The same bytes as a --set argument: a text taken fits its field, or is an option's word.
+    // The same bytes as a --set argument: a text taken fits its field and is a number it reads,
+    // or is an option's word.
     trafo::sweep::Setting setting;
     if (const trafo::Status set = trafo::sweep::parse_setting(definition, setting); set) {
         FUZZ_CHECK(definition == setting.field.name + "=" + setting.text);
-        if (setting.field.numeric()) FUZZ_CHECK(text::CharCount(setting.text) <= 8);
+        if (setting.field.numeric())
+            FUZZ_CHECK(text::CharCount(setting.text) <= 8 &&
+                       MyProc2::read_number(setting.text).ok());
     } else {
         FUZZ_CHECK(set.message().rfind("--set " + std::string(definition) + ": ", 0) == 0);
         check_visible(set.message());
