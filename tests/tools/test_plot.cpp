@@ -379,6 +379,49 @@ int inked_edge(const fs::path& file) {
     return inked;
 }
 
+// The panels' headings stand over their panels, the longest Russian one («Коэффициент полезного
+// действия») too: above the top row's frames, no ink beside them.
+TEST(SweepPlot, PanelHeadingsStayOverTheirPanels) {
+    ScratchFolder dir;
+    ASSERT_TRUE(pictures::write_sweep_plot(dir / "p.png", sample_plot(2)).ok());
+    cairo_surface_t* png = cairo_image_surface_create_from_png((dir / "p.png").c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(png);
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    const auto inked = [&](int x, int y) {
+        std::uint32_t px;
+        std::memcpy(&px, data + y * stride + 4 * x, 4);
+        return ((px >> 16) & 0xFF) + ((px >> 8) & 0xFF) + (px & 0xFF) < 3 * 100;
+    };
+    const double mm = w / 297.0;
+    // The top row's frames: the first row of pixels more than half inked, and its inked runs.
+    int top = -1;
+    for (int y = h / 20; y < h / 3 && top < 0; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += inked(x, y);
+        if (n > w / 2) top = y;
+    }
+    ASSERT_GT(top, 0);
+    std::vector<std::pair<int, int>> frames;
+    for (int x = 0; x < w; ++x)
+        if (inked(x, top)) {
+            if (frames.empty() || x > frames.back().second + 1) frames.push_back({x, x});
+            frames.back().second = x;
+        }
+    ASSERT_EQ(frames.size(), 4u);
+    int outside = 0;
+    for (int y = top - static_cast<int>(4.5 * mm); y < top - static_cast<int>(2 * mm); ++y)
+        for (int x = 0; x < w; ++x) {
+            bool over = false;
+            for (const auto& [l, r] : frames) over |= x >= l - mm / 2 && x <= r + mm / 2;
+            outside += !over && inked(x, y);
+        }
+    cairo_surface_destroy(png);
+    EXPECT_EQ(outside, 0);
+}
+
 // The longest texts a plot has stay on the page (no ink in the few pixels along its edges): an
 // input's whole label on a logarithmic axis under the rightmost panels, and legend entries too
 // long for their column, which wrap there at their spaces, every word kept, in letters of one size.

@@ -192,12 +192,11 @@ TEST(SweepPlotData, TheSubtitleGivesTheConditionsTheCurvesShare) {
     const sw::Grid grid = grid_of({"F=1000,2000,4000"});
     std::vector<pictures::SweepPoint> points(3);
     points[0].result = points[1].result = pictures::SweepResult{};
-    points[0].result->gain_percent = 0.2;
+    points[0].result->gain_percent = 1.7e-10;  // a gain of nothing is 0, not in powers of ten
     points[1].result->gain_percent = 13;
-    EXPECT_NE(
-        sw::make_plot(grid, defaults(), 0, points, trafo::Search::thorough)
-            .subtitle.find("search: thorough, criterion 0.2 to 13 % below the exact search's"),
-        std::string::npos);
+    EXPECT_NE(sw::make_plot(grid, defaults(), 0, points, trafo::Search::thorough)
+                  .subtitle.find("search: thorough, criterion 0 to 13 % below the exact search's"),
+              std::string::npos);
 
     // A point of the thorough search carries its gain, one of the exact search none.
     trafo::CalcControl thorough;

@@ -141,10 +141,20 @@ std::string conditions(const Grid& grid, const Base& base, Search search,
                 hi = std::max(hi, p.result->gain_percent);
             }
         if (lo <= hi) {
+            // Two significant digits at most, in plain decimals ("0.19", "2.5", "13", "0").
             const auto percent = [](double v) {
                 char buf[32];
-                std::snprintf(buf, sizeof buf, "%.2g", v);
-                return std::string(buf);
+                std::snprintf(buf, sizeof buf,
+                              std::abs(v) >= 10  ? "%.0f"
+                              : std::abs(v) >= 1 ? "%.1f"
+                                                 : "%.2f",
+                              v);
+                std::string t = buf;
+                if (t.find('.') != std::string::npos) {
+                    while (t.back() == '0') t.pop_back();
+                    if (t.back() == '.') t.pop_back();
+                }
+                return t == "-0" ? std::string("0") : t;
             };
             const std::string range =
                 percent(lo) == percent(hi)
