@@ -1,6 +1,7 @@
 // The sequence of dialogs whose screens are kept as pictures.
 #include "pictures.h"
 
+#include <chrono>
 #include <memory>
 
 #include "model/Unit1.h"
@@ -33,6 +34,16 @@ std::vector<Picture> TakeDialogPictures(const std::string& help_file) {
     term.Post(tui::Event::Command(cmOpenParam));
     term.Keys({tui::kbEnter, tui::kbEnter});  // the default B range goes above 0.3 T
     shot("induction_error.txt");
+    term.Keys({tui::kbEnter, tui::kbEsc});
+    term.Post(tui::Event::Command(cmPar));
+    term.Keys({tui::kbTab, tui::kbTab, tui::kbUp, tui::kbUp, tui::kbEnter});  // ferrite again
+    // An allowed rise of a tenth of a degree, which no point within the bounds keeps.
+    app.ProgressDelay = std::chrono::hours(1);
+    term.Post(tui::Event::Command(cmOpenParam));
+    for (int line = 1; line < 17; ++line) term.Key(tui::kbDown);
+    term.Type("0.1");
+    term.Keys({tui::kbEnter, tui::kbEnter});
+    shot("rise_exceeded.txt");
     term.Keys({tui::kbEnter, tui::kbEsc});
     app.Run();
     Unit1::reset_state();

@@ -99,6 +99,54 @@ TEST_F(App, DefaultsThroughTheCalculationToTheResults) {
     EXPECT_EQ(app->Par[15].str(), "0.00117");
 }
 
+// The About box: the title line, then what it is, then the version the build was made as.
+TEST_F(App, TheAboutBoxShowsTheVersion) {
+    Command(trafo::ui::cmAbout);
+    ExpectMessage(std::string("\x03Программа оптимизации  параметров трансформатора\r"
+                              "\x03Броневые и тороидальные сердечники\r"
+                              "\x03Версия ") +
+                  TRAFO_EXPECTED_VERSION + " для терминалов Linux");
+    Expect(std::string("Версия ") + TRAFO_EXPECTED_VERSION + " для терминалов Linux");
+    term->Key(tui::kbEnter);
+    app->Run();
+}
+
+// When no point within the bounds keeps the rise within the allowed one, a box says so before
+// the results, once: the rise reached, the allowed one and the bounds to widen; then the results
+// dialog opens as always.
+TEST_F(App, ARiseAboveTheAllowedOneIsSaidBeforeTheResults) {
+    trafo::fill_default_params(app->Par);
+    app->Par[17] = "0.1";                        // t: a tenth of a degree
+    app->ProgressDelay = std::chrono::hours(1);  // no progress box, however long it takes
+    Command(trafo::ui::cmOpenParam);
+    term->Keys({tui::kbEnter, tui::kbEnter});
+    std::string said;
+    term->Then([&] {
+        if (const auto* box = dynamic_cast<const tui::Group*>(app->GetDesktop()->Current()))
+            for (std::size_t i = 0; i < box->ChildCount(); ++i)
+                if (auto* t = dynamic_cast<const tui::StaticText*>(box->ChildAt(i)))
+                    said = t->Text();
+    });
+    Expect("Предупреждение");
+    Expect("Результаты оптимизации", false);
+    term->Key(tui::kbEnter);
+    Expect("Результаты оптимизации бороневого тарнсформатора");
+    Expect("Предупреждение", false);
+    term->Key(tui::kbEsc);
+    app->Run();
+    ASSERT_TRUE(app->Report && app->Report->temperature.exceeded);
+    // The design stands on the lower bounds of B, j, X and Z and on the upper one of Y.
+    EXPECT_EQ(said,
+              "Ни одна точка в границах поиска не держит перегрев в допустимых пределах: лучший "
+              "вариант дает " +
+                  app->Res[6].str() +
+                  " град при допустимых 0.1. Расширьте границы, на которых он стоит: уменьшите "
+                  "«Диапозон поиска оптимальной индукции: от», уменьшите «Диапозон поиска "
+                  "оптимальной плотности тока: от», уменьшите «размер Х: от», увеличьте «размер "
+                  "Y: до», уменьшите «размер Z: от».");
+    EXPECT_EQ(app->Res[6].str(), "0.758");
+}
+
 // The results dialog names the core type in its title and the criterion in its first line.
 TEST_F(App, ResultsTitleAndCriterionLineFollowTheOptions) {
     const struct {
@@ -516,7 +564,7 @@ TEST_F(App, MissingHelpFileIsSaidWithItsFoldersAndHelpCanBeAskedAgain) {
     app->Run();
 }
 
-TEST(HelpLocations, TheCurrentFolderThenTheInstallationEachAFullPath) {
+TEST(HelpLocations, TheCurrentFolderThenBesideTheProgramThenTheInstallationEachAFullPath) {
     const struct {
         const char* name;
         const char* exe_folder;
@@ -538,6 +586,20 @@ TEST(HelpLocations, TheCurrentFolderThenTheInstallationEachAFullPath) {
     // Run in the installation's own help folder: that one place, not tried twice.
     EXPECT_EQ(trafo::ui::help_locations("myhelp.hlp", "/usr/share/trafo/", "/usr/bin"),
               std::vector<std::string>{"/usr/share/trafo/myhelp.hlp"});
+
+    // A program in its build folder, which holds a copy of the help file, started by its path
+    // from anywhere, finds that copy; started in that folder it tries it once.
+    const fs::path build =
+        fs::temp_directory_path() / ("trafo-ui-build-" + std::to_string(getpid())) / "ui";
+    fs::create_directories(build);
+    std::ofstream(build / "myhelp.hlp") << ".topic 0 Help\nText.\n";
+    const std::string beside = (build / "myhelp.hlp").string();
+    const std::string share = (build.parent_path() / "share/trafo/myhelp.hlp").string();
+    EXPECT_EQ(trafo::ui::help_locations("myhelp.hlp", "/home/u/", build.string()),
+              (std::vector<std::string>{"/home/u/myhelp.hlp", beside, share}));
+    EXPECT_EQ(trafo::ui::help_locations("myhelp.hlp", build.string() + "/", build.string()),
+              (std::vector<std::string>{beside, share}));
+    fs::remove_all(build.parent_path());
 }
 
 // A help file in the current folder that cannot serve (damaged, or some other program's) does
@@ -934,7 +996,7 @@ TEST(FileDialog, ControlsStandAtTheirPlacesWithTheButtonsOfTheOptions) {
 // `make pictures`, never by the test).
 TEST(Pictures, DialogScreensMatchTheirPictures) {
     const auto pictures = trafo::ui::pictures::TakeDialogPictures(TRAFO_HELP_FILE);
-    ASSERT_EQ(pictures.size(), 5u);
+    ASSERT_EQ(pictures.size(), 6u);
     for (const auto& p : pictures) {
         std::ifstream f(std::string(TRAFO_TEST_DATA) + "/" + p.name, std::ios::binary);
         ASSERT_TRUE(f) << p.name << " is missing: `make pictures` writes it";

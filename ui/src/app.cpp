@@ -17,6 +17,7 @@
 #include "tui/help/help_window.h"
 #include "tui/terminal/palette.h"
 #include "ui/MyObject.h"
+#include "ui/command_line.h"
 #include "ui/help_contexts.h"
 #include "ui/help_location.h"
 
@@ -143,9 +144,10 @@ void TTutorApp::OpenAtStart(const std::string& path) {
 
 void TTutorApp::DoAboutBox() {
     tui::MessageBox(*this,
-                    "\x03Программа оптимизации  параметров трансформатора\x0d"
-                    "\x03Броневые и тороидальные сердечники\x0d"
-                    "\x03Версия для терминалов Linux",
+                    std::string("\x03Программа оптимизации  параметров трансформатора\x0d"
+                                "\x03Броневые и тороидальные сердечники\x0d"
+                                "\x03Версия ") +
+                        ProgramVersion() + " для терминалов Linux",
                     tui::mfInformation | tui::mfOKButton);
 }
 
@@ -206,6 +208,9 @@ void TTutorApp::DataEntry() {
             bounds.again = true;
         }
     }
+    // No point within the bounds keeps the rise: said once, before the results.
+    if (Report && Report->temperature.exceeded)
+        tui::MessageBox(*this, "%s", RiseExceededText(*Report), tui::mfWarning | tui::mfOKButton);
     WinOut(km);
     if (km == tui::cmYes) SaveFileOut();
 }
@@ -226,6 +231,28 @@ void FocusField(tui::Group& dialog, int field) {
 }
 
 }  // namespace
+
+std::string RiseExceededText(const CalcReport& report) {
+    const std::string reached = report.results[5].text, allowed = report.inputs[16].text;
+    std::string widen;
+    for (int k = 0; k < 5; ++k) {
+        const CalcReport::Position at = report.at_bound[static_cast<std::size_t>(k)];
+        if (at == CalcReport::Position::inside) continue;
+        const bool lower = at == CalcReport::Position::lower;
+        if (!widen.empty()) widen += ", ";
+        widen += base::format(lower ? base::tr("lower {1}") : base::tr("raise {1}"),
+                              {bound_field_name(2 * k + (lower ? 1 : 2))});
+    }
+    if (widen.empty())
+        return base::format(base::tr("No point within the search bounds keeps the temperature "
+                                     "rise within the allowed one: the best design reaches {1} "
+                                     "degrees, {2} allowed. Check the input data and the bounds."),
+                            {reached, allowed});
+    return base::format(base::tr("No point within the search bounds keeps the temperature rise "
+                                 "within the allowed one: the best design reaches {1} degrees, "
+                                 "{2} allowed. Widen the bounds it stands on: {3}."),
+                        {reached, allowed, widen});
+}
 
 std::string GroupDigits(long value) {
     const std::string digits = std::to_string(value < 0 ? -value : value);

@@ -70,7 +70,9 @@ std::string HelpText() {
            "2 - неверный вызов.\n";
 }
 
-std::string VersionText() { return std::string("trafo ") + TRAFO_VERSION + "\n"; }
+const char* ProgramVersion() { return TRAFO_VERSION; }
+
+std::string VersionText() { return std::string("trafo ") + ProgramVersion() + "\n"; }
 
 std::string UsageLine() { return "Использование: trafo [ФАЙЛ.inp] | --help | --version\n"; }
 

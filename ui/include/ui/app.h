@@ -42,6 +42,10 @@ std::string ProgressText(const CalcProgress& progress, std::chrono::seconds elap
 inline constexpr const char* kNoResultsYet =
     "Результатов еще нет: сначала выполните расчет (\"Ввод данных с клавиатуры\" или F3).";
 
+// What is said before the results of a calculation whose best design is above the allowed
+// temperature rise: the rise it reaches, the allowed one, and the bounds it stands on, to widen.
+std::string RiseExceededText(const CalcReport& report);
+
 class TTutorApp : public tui::Application {
 public:
     // On the terminal (tui::OpenTerminal), or on an in-memory one in the tests.

@@ -21,6 +21,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The texts printed for --help, --version and after a usage error (each ends with a newline).
 std::string HelpText();
 std::string VersionText();
+// The program's version, the build's project version (e.g. "0.1.0").
+const char* ProgramVersion();
 std::string UsageLine();
 
 }  // namespace trafo::ui
