@@ -33,8 +33,8 @@ std::array<double, 28> numbers(const InputNumbers& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* raw, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(raw), size);
     trafo::InputData data;
     InputNumbers& in = data.numbers;
     for (int i = 1; i <= Unit1::np; ++i) in.pr[i] = 1000 + i;

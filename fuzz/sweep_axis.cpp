@@ -105,11 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!axis.name.empty() && definition.rfind(axis.name + "=", 0) == 0);
-    FUZZ_CHECK(!axis.texts.empty());
+    FUZZ_CHECK(axis.size() > 0);
     const bool numbers =
         axis.target == trafo::sweep::Target::par || axis.target == trafo::sweep::Target::bound;
     FUZZ_CHECK(numbers == (axis.index > 0));
-    for (const std::string& t : axis.texts) {
+    // A range's texts are made point by point.
+    for (std::size_t i = 0; i < axis.size(); ++i) {
+        const std::string t = axis.text(i);
         if (numbers) {
             FUZZ_CHECK(!t.empty() && t.size() <= 8);
             FUZZ_CHECK(MyProc2::read_number(t).ok());

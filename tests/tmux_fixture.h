@@ -82,6 +82,19 @@ protected:
         }
         return screen;
     }
+    // Waits until the screen is as `shows` says, then until it stops changing; returns the last
+    // screen. However loaded the machine, the wait follows the screen: it gives up only after a
+    // minute (the test's own time limit is longer), so that the test then says what it showed.
+    template <class Shows>
+    std::string WaitUntil(Shows shows) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        std::string screen = Capture();
+        while (!shows(screen) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            screen = Capture();
+        }
+        return Settled(screen);
+    }
     // The screen once two captures 40 ms apart agree (a second at most).
     std::string Settled(std::string screen) {
         for (int i = 0; i < 25; ++i) {

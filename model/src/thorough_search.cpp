@@ -228,7 +228,10 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count,
         return a.criterion < b.criterion;
     });
 
-    Candidate best;
+    // Every candidate is a point of the box: the best starts as the first end, never as a point
+    // of its own, whose coordinates would stand where a bound holds a variable fixed (a range
+    // of one value) when no end compares better (criteria as large as any limit, or NaN).
+    Candidate best = ends.front();
     for (const Candidate& c : ends)
         if (better(c, best)) best = c;
     std::vector<const Candidate*> chosen;
@@ -240,10 +243,12 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count,
         if (far) chosen.push_back(&c);
     }
     Polish polish(evaluator, lo, hi, go_on);
-    Candidate polished;
+    Candidate polished = best;
+    bool any_polished = false;
     for (const Candidate* c : chosen) {
         const Candidate p = polish.from(*c, kBriefEvaluations, 0);
-        if (better(p, polished)) polished = p;
+        if (!any_polished || better(p, polished)) polished = p;
+        any_polished = true;
         if (better(p, best)) best = p;
     }
     if (!chosen.empty()) {

@@ -194,6 +194,36 @@ TEST(ThoroughSearch, RefusedWhereNothingKeepsWithinTheRise) {
     EXPECT_NE(st.message().find("перегрев"), std::string::npos) << st.message();
 }
 
+// Every reported variable lies in its range, even where every end of the search has a criterion
+// beyond any limit and a rise far above the allowed one (a toroidal core at 1.2 Hz whose fill
+// factor Kc is 6.5e-31), so that no end compares better than another: a variable held to one
+// value (Z of a toroidal core, a range 1..1, which its model does not read) keeps that value.
+TEST(ThoroughSearch, ReportsOnlyPointsOfTheBoxWhereNoEndComparesBetter) {
+    Texts t;
+    trafo::fill_default_params(t.par);
+    trafo::fill_default_bounds(t.bound);
+    t.par[2] = "6501e-34";
+    t.par[15] = "8.800";
+    t.par[17] = "12000";
+    t.par[18] = "1.20002";
+    for (const auto& [k, text] : {std::pair{1, "1"}, {2, "2.300"}, {3, "1"}, {9, "1"}, {10, "1"}})
+        t.bound[k] = text;
+    for (const Search search : {Search::exact, Search::thorough}) {
+        Unit1::reset_state();
+        Unit1::state.F1 = 1;
+        Unit1::state.F2 = 1;
+        trafo::CalcControl control;
+        control.search = search;
+        CalcReport r;
+        Texts run = t;
+        if (!trafo::Equals(run.par, run.bound, run.res, &r, control).ok()) continue;
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_GE(r.results[k].value, r.bounds[k].lower.value) << k;
+            EXPECT_LE(r.results[k].value, r.bounds[k].upper.value) << k;
+        }
+    }
+}
+
 TEST(ThoroughSearch, StopsAtTheEvaluationLimit) {
     const Problem p{0, 0, "1270", "12000", 0};
     CalcReport exact, whole;

@@ -115,16 +115,14 @@ TEST_F(Gallery, ADialogFollowsTheMouseDraggingItsTopLine) {
     Send("-l '\x1b[M I#'");
     Send("-l '\x1b[M@E$'");
     Send("-l '\x1b[M#E$'");
-    // As WaitFor does: the moved top line, then the screen once it has settled (the row the
-    // dialog left may be drawn after it).
-    for (int i = 0; i < 250 && Row(screen, 3).rfind("╔═[■]═", 0) != 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        screen = Capture();
-    }
-    screen = Settled(screen);
-    EXPECT_EQ(Row(screen, 3).rfind("╔═[■]═", 0), 0u) << screen;
+    // The moved top line and the row the dialog left drawn as desktop again (which may come
+    // after it), then the screen once it has settled.
     std::string desktop;
     for (int i = 0; i < 80; ++i) desktop += "░";
+    screen = WaitUntil([&](const std::string& s) {
+        return Row(s, 3).rfind("╔═[■]═", 0) == 0 && Row(s, 2) == desktop;
+    });
+    EXPECT_EQ(Row(screen, 3).rfind("╔═[■]═", 0), 0u) << screen;
     EXPECT_EQ(Row(screen, 2), desktop) << "the row the dialog left is desktop again";
     Send("Escape");
 }
