@@ -228,6 +228,38 @@ TEST(SweepPlot, LogarithmicAxesLabelEveryDecade) {
     for (int k = 1; k <= 6; ++k)
         EXPECT_EQ(std::count(words.begin(), words.end(), "10" + std::to_string(k)), kPanels)
             << "10^" << k;
+    // The ticks on the first panel's lower edge: a long one at each decade, and eight short
+    // ones (2 ... 9 times it) between two decades.
+    const std::vector<Stroke> panel =
+        strokes_between(bytes(dir / "p.svg"), plot.title, "Масса трансформатора");
+    const auto edge = std::find_if(panel.begin(), panel.end(), [](const Stroke& s) {
+        return s.colour == kInk && s.points == 2 && s.y[0] == s.y[1];
+    });
+    ASSERT_NE(edge, panel.end());
+    std::vector<std::pair<double, double>> ticks;  // x and length
+    for (const Stroke& s : panel)
+        if (s.colour == kInk && s.points == 2 && s.x[0] == s.x[1] && s.y[0] == edge->y[0])
+            ticks.push_back({s.x[0], std::abs(s.y[1] - s.y[0])});
+    std::sort(ticks.begin(), ticks.end());
+    ASSERT_FALSE(ticks.empty());
+
+    // The minor ticks are the shortest, the decades' about twice as long (the frame's sides are
+    // longer still).
+    const double minor = std::min_element(ticks.begin(), ticks.end(), [](auto a, auto b) {
+                             return a.second < b.second;
+                         })->second;
+    std::vector<int> between;  // short ticks between two long ones
+    int shorts = -1;
+    for (const auto& [x, length] : ticks)
+        if (length > 3 * minor) {
+            continue;
+        } else if (length > 1.5 * minor) {
+            if (shorts >= 0) between.push_back(shorts);
+            shorts = 0;
+        } else if (shorts >= 0) {
+            ++shorts;
+        }
+    EXPECT_EQ(between, std::vector<int>(5, 8));
 }
 
 // Logarithmic where a positive series spans more than two decades, linear otherwise; the axis
