@@ -225,6 +225,16 @@ TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
     EXPECT_EQ(std::stod(rows[6].at("ves_value")), j["results"][6]["value"].get<double>());
     EXPECT_EQ(std::stoll(rows[6].at("N1")), j["windings"]["first"]["turns"].get<long long>());
 
+    // Where the nine runs found nothing (every criterion of a core filled with next to nothing is
+    // above their limit) and the thorough search found a design, there is nothing to compare.
+    const std::vector<Record> alone = by_name(
+        ok({"--search", "thorough", "--core", "toroidal", "--set", "t=1000", "--sweep", "Kc=1e-17"})
+            .out);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0].at("status"), "ok");
+    EXPECT_EQ(alone[0].at("exact_criterion"), "");
+    EXPECT_EQ(alone[0].at("gain_percent"), "");
+
     // Without the options, the columns are as they were.
     const std::string plain = lines(ok({"--sweep", "F=400,1000"}).out)[0];
     EXPECT_EQ(plain.find("search"), std::string::npos);
