@@ -45,8 +45,9 @@ _OK, _USAGE, _REFUSED, _INDUCTION_RANGE = range(4)
 
 
 class Refused(Exception):
-    """The calculation was refused: a text that is not a number, a value the models cannot take,
-    no admissible design, too many evaluations, or a data file that cannot be read.
+    """The calculation was refused: a text of the data file that is not a number, a value the
+    models cannot take, no admissible design, too many evaluations, or a data file that cannot be
+    read.
 
     ``message`` is the program's message; ``field`` the name of the field it is about (``"Pg"``,
     ``"B.lo"``), or None.
@@ -153,7 +154,7 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
 
     Raises ``Refused`` (with the field it names; also a thorough search that finds no design within
     the allowed rise), ``InductionRangeError``, ``ValueError`` (naming the argument: an unknown
-    word, voltages that are not two numbers above zero).
+    word, a ``set`` text that is no number, voltages that are not two numbers above zero).
     """
     args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
     return _result(_core.calculate(*args))
