@@ -549,6 +549,16 @@ void fitted_mtex(const char* side, double disp, const std::string& s, double hei
     const bool across = side[0] == 't' || side[0] == 'b';
     const double side_mm = across ? (vx1 - vx0) * (px1 - px0) : (vy1 - vy0) * (py1 - py0);
     const double length = text_length(s, height);
+    // Under a panel, a text that would shrink much stands on two lines instead.
+    if (side[0] == 'b' && length > 1.25 * room * side_mm) {
+        std::vector<std::string> lines = wrapped(s, height, room * side_mm);
+        if (lines.size() > 1) {
+            for (std::size_t i = 2; i < lines.size(); ++i) lines[1] += ' ' + lines[i];
+            fitted_mtex(side, disp, lines[0], height, room);
+            fitted_mtex(side, disp + 1.25, lines[1], height, room);
+            return;
+        }
+    }
     const double fitted = length > room * side_mm ? height * room * side_mm / length : height;
     plschr(fitted, 1);
     // The distance from the side is counted in letter heights: kept as it was in millimetres.
