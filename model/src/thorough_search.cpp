@@ -84,7 +84,8 @@ private:
     Real limit_;
 };
 
-// COBYLA over the variables whose bounds differ, in coordinates scaled to [0, 1].
+// COBYLA over the variables whose bounds differ, in coordinates scaled to [0, 1], the box's
+// bounds held by clamping.
 class Polish {
 public:
     Polish(Evaluator& evaluator, const a1& lo, const a1& hi, const std::function<bool()>& go_on)
@@ -97,7 +98,7 @@ public:
         if (free_.empty()) return start;
         const unsigned dims = static_cast<unsigned>(free_.size());
         base_ = start.x;
-        std::vector<double> u(dims), lower(dims, 0.0), upper(dims, 1.0), step(dims, 0.05);
+        std::vector<double> u(dims), step(dims, 0.05);
         for (unsigned i = 0; i < dims; ++i) {
             const int k = free_[i];
             u[i] = std::clamp(static_cast<double>((start.x[k] - lo_[k]) / (hi_[k] - lo_[k])), 0.0,
@@ -107,8 +108,11 @@ public:
         nlopt_opt opt = nlopt_create(NLOPT_LN_COBYLA, dims);
         if (!opt) return start;
         opt_ = opt;
-        nlopt_set_lower_bounds(opt, lower.data());
-        nlopt_set_upper_bounds(opt, upper.data());
+        // No bounds are given to COBYLA: it would hold each as two more linear constraints, ten in
+        // all beside the rise, and its every step costs in proportion to the constraints it
+        // holds (half the search's time went there). A point it asks for outside the box is
+        // evaluated on the box's face (point clamps), so the box bounds it all the same; on the
+        // 300-problem trial it ends as near the optimum as with the bounds as constraints.
         nlopt_set_min_objective(opt, &Polish::objective, this);
         nlopt_add_inequality_constraint(opt, &Polish::constraint, this, 0);
         nlopt_set_xtol_rel(opt, 1e-7);

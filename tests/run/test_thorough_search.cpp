@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -281,6 +282,69 @@ int spikes(Search search) {
 TEST(ThoroughSearch, NoSpikeOnTheFrequencySweepWhereTheNineRunsHaveOne) {
     EXPECT_GT(spikes(Search::exact), 0);
     EXPECT_EQ(spikes(Search::thorough), 0);
+}
+
+// The trial behind the search's choices, run by hand (--gtest_also_run_disabled_tests, in a
+// release build: a few seconds there): 300 problems spread over both cores and criteria, Pg from 1
+// to 1e5, F from 50 to 1e5 and boxes from narrow to wide, each against pattern searches from 500
+// starts. TRAFO_TRIAL_OUT names a file that gets one line per problem (the criteria found, to 17
+// digits), so that two builds' searches can be compared problem by problem.
+TEST(ThoroughSearch, DISABLED_TrialOf300Problems) {
+    std::FILE* out = nullptr;
+    if (const char* name = std::getenv("TRAFO_TRIAL_OUT")) out = std::fopen(name, "w");
+    std::uint64_t seed = 12345;
+    const auto uniform = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(seed >> 11) / 9007199254740992.0;
+    };
+    int refused = 0, short_of_reference = 0, better = 0;
+    for (int i = 0; i < 300; ++i) {
+        char pg[32], f[32], bounds[10][32];
+        std::snprintf(pg, sizeof pg, "%.4g", std::pow(10.0, 5 * uniform()));
+        std::snprintf(f, sizeof f, "%.4g", 50 * std::pow(2000.0, uniform()));
+        // Each bound between the narrow box's and the wide one's, geometrically.
+        const double width = uniform();
+        for (int k = 0; k < 10; ++k)
+            std::snprintf(bounds[k], sizeof bounds[k], "%.3g",
+                          std::atof(kBoxes[1][k]) *
+                              std::pow(std::atof(kBoxes[2][k]) / std::atof(kBoxes[1][k]), width));
+        const Problem p{static_cast<std::uint8_t>(i % 2), static_cast<std::uint8_t>(i / 2 % 2), pg,
+                        f, 0};
+        const auto run = [&](Search search, CalcReport& report) {
+            Unit1::reset_state();
+            Unit1::state.F1 = p.core;
+            Unit1::state.F2 = p.criterion;
+            Texts t = texts_of(p);
+            for (int k = 1; k <= 10; ++k) t.bound[k] = bounds[k - 1];
+            trafo::CalcControl control;
+            control.search = search;
+            return trafo::Equals(t.par, t.bound, t.res, &report, control);
+        };
+        const std::string name = "problem " + std::to_string(i) + ": core " + char('0' + p.core) +
+                                 " criterion " + char('0' + p.criterion) + " Pg " + pg + " F " + f +
+                                 " width " + std::to_string(width);
+        CalcReport exact, thorough;
+        const bool exact_within = run(Search::exact, exact).ok() && !exact.temperature.exceeded;
+        if (!run(Search::thorough, thorough).ok()) {
+            EXPECT_FALSE(exact_within) << name;
+            ++refused;
+            if (out) std::fprintf(out, "%d refused\n", i);
+            continue;
+        }
+        const double reference = reference_criterion(500), found = criterion_of(thorough);
+        EXPECT_LE(thorough.temperature.at_optimum, thorough.temperature.allowed) << name;
+        if (exact_within) {
+            EXPECT_LE(found, criterion_of(exact)) << name;
+            if (found < criterion_of(exact) * 0.999) ++better;
+        }
+        if (!(found <= reference * 1.001)) ++short_of_reference;
+        EXPECT_LE(found, reference * 1.001) << name << " reference " << reference;
+        if (out)
+            std::fprintf(out, "%d %.17g %.17g %ld\n", i, found, reference, thorough.evaluations);
+    }
+    if (out) std::fclose(out);
+    std::printf("refused %d, short of the reference %d, better than the nine runs %d\n", refused,
+                short_of_reference, better);
 }
 
 }  // namespace
