@@ -2,6 +2,8 @@
 // moving, modality, message boxes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fixture.h"
 
 namespace tui {
@@ -133,6 +135,25 @@ TEST_F(AppTest, MessageBoxKeepsItsMarginsAndCountsTrailingBlanks) {
         });
         term->Key(kbEnter);
         MessageBox(*app, c.text, mfError | mfOKButton);
+    }
+}
+
+// Left and Right move between «Да» and «Нет»; Enter presses the one that has the focus.
+TEST_F(AppTest, LeftAndRightMoveBetweenTheAnswersOfAQuestion) {
+    const struct {
+        std::vector<std::uint16_t> keys;
+        std::uint16_t answer;
+    } cases[] = {
+        {{kbEnter}, cmYes},
+        {{kbRight, kbEnter}, cmNo},
+        {{kbRight, kbLeft, kbEnter}, cmYes},
+        {{kbLeft, kbEnter}, cmNo},  // round from the first to the last
+    };
+    for (const auto& c : cases) {
+        for (const std::uint16_t k : c.keys) term->Key(k);
+        EXPECT_EQ(MessageBox(*app, "Заменить?", mfConfirmation | mfYesButton | mfNoButton),
+                  c.answer)
+            << c.keys.size();
     }
 }
 

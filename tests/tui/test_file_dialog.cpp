@@ -428,6 +428,29 @@ TEST_F(FileDialogTest, NameThatIsNotValidUtf8IsShownWithASubstituteAndStillOpens
     EXPECT_EQ(name, tmp / "bad\xff.inp");
 }
 
+// A name longer than its column is cut with a mark in its last cell, so that it is never read as
+// a shorter name; one that fits, to the last cell, is shown whole.
+TEST_F(FileDialogTest, ANameCutToItsColumnEndsWithAMark) {
+    tmp.Folder("long");
+    for (const char* n : {"exactly10c", "eleven-char", "длинное-имя.inp"})
+        tmp.File("long/" + std::string(n));
+    auto d = Make(fdOpenButton);
+    d->ReadDirectory(tmp / "long/");
+    const FileList& list = *d->List();
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < list.Listing().entries.size(); ++i)
+        shown.push_back(list.GetText(static_cast<int>(i), 10));
+    EXPECT_EQ(shown, (std::vector<std::string>{"../", "eleven-ch…", "exactly10c", "длинное-и…"}));
+    // On the screen too: a name has 13 cells of its column.
+    tmp.File("long/a-name-of-twenty.inp");
+    d->ReadDirectory(tmp / "long/");
+    io->Then(
+        [&] { EXPECT_NE(ScreenText().find("a-name-of-tw…│"), std::string::npos) << ScreenText(); });
+    io->Key(kbEsc);
+    std::string name;
+    EXPECT_EQ(Run(std::move(d), name), cmCancel);
+}
+
 TEST_F(FileDialogTest, HostileNamesReachTheScreenOnlyAsPrintableCellsInTheirPlace) {
     const std::string names[] = {
         "\x1b]2;PWNED\x07.inp",  // sets the terminal's title

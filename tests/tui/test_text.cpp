@@ -37,6 +37,15 @@ TEST(StaticTextLayout, CentresBreaksAndWraps) {
         {"break only", "one\rtwo", 10, {{0, U"one"}, {0, U"two"}}},
         {"wrap at a blank", "alpha beta gamma", 11, {{0, U"alpha beta"}, {0, U"gamma"}}},
         {"long word cut", "abcdefgh", 3, {{0, U"abc"}, {0, U"def"}, {0, U"gh"}}},
+        // A path longer than the width breaks after a '/', never inside a name; one that fits
+        // a line goes to a line of its own; a name longer than the width is still cut.
+        {"path longer than a line",
+         "file /home/user/reports/a.out exists",
+         16,
+         {{0, U"file /home/user/"}, {0, U"reports/a.out"}, {0, U"exists"}}},
+        {"path that fits a line", "file /home/a.out", 12, {{0, U"file"}, {0, U"/home/a.out"}}},
+        {"path without a blank", "/usr/share/trafo", 12, {{0, U"/usr/share/"}, {0, U"trafo"}}},
+        {"slash at the very start", "/abcdef", 4, {{0, U"/abc"}, {0, U"def"}}},
         {"centred wrap",
          "\x03"
          "aa bb cc",

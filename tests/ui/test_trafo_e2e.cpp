@@ -259,7 +259,8 @@ TEST_F(Trafo, ADoubleWidthFileNameKeepsTheFileDialogsColumns) {
     }
     for (int y = 9; y <= 16; ++y)
         EXPECT_EQ(ColumnOf(rows[y], "│"), 32) << "row " << y << "\n" << screen;
-    EXPECT_EQ(ColumnOf(rows[11], "????????????."), 19) << screen;  // after ../ and a.inp
+    // After ../ and a.inp, cut to its column with a mark.
+    EXPECT_EQ(ColumnOf(rows[11], "????????????…"), 19) << screen;
     EXPECT_EQ(ColumnOf(rows[21], "╝"), 63) << screen;
 }
 

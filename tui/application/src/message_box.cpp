@@ -27,6 +27,26 @@ std::string FormatMessage(std::string_view format, std::string_view param) {
     return out;
 }
 
+namespace {
+
+// A message box's dialog: Left and Right move between its buttons («Да» and «Нет»), as Shift+Tab
+// and Tab do.
+class MessageDialog : public Dialog {
+public:
+    using Dialog::Dialog;
+    void HandleEvent(Event& event) override {
+        if (event.what == evKeyDown && event.key.mods == 0 &&
+            (event.key.code == kbLeft || event.key.code == kbRight)) {
+            SelectNext(event.key.code == kbRight);
+            ClearEvent(event);
+            return;
+        }
+        Dialog::HandleEvent(event);
+    }
+};
+
+}  // namespace
+
 std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t options) {
     static constexpr const char* kTitles[] = {texts::kWarningTitle, texts::kErrorTitle,
                                               texts::kInformationTitle, texts::kConfirmationTitle};
@@ -63,7 +83,7 @@ std::uint16_t MessageBox(Application& app, std::string_view text, std::uint16_t 
     const int w =
         std::max({textW + 5, buttonsW + 6, static_cast<int>(text::CharCount(title)) + 12});
     const int h = std::min(n + 6, desk.y);
-    auto dialog = std::make_unique<Dialog>(Rect{0, 0, w, h}, title);
+    auto dialog = std::make_unique<MessageDialog>(Rect{0, 0, w, h}, title);
     dialog->SetOptions(ofCentered);
     dialog->Insert(
         std::make_unique<StaticText>(Rect{3, 2, w - 2, std::max(3, h - 4)}, std::string(text)));

@@ -43,9 +43,12 @@ const DirEntry* FileList::CurrentEntry() const {
 }
 
 std::string FileList::GetText(int item, int maxWidth) const {
-    if (item < 0 || item >= static_cast<int>(listing_.entries.size())) return {};
-    return text::TruncateChars(listing_.entries[static_cast<std::size_t>(item)].display,
-                               static_cast<std::size_t>(std::max(maxWidth, 0)));
+    if (item < 0 || item >= static_cast<int>(listing_.entries.size()) || maxWidth <= 0) return {};
+    const std::string& name = listing_.entries[static_cast<std::size_t>(item)].display;
+    const auto width = static_cast<std::size_t>(maxWidth);
+    if (text::CharCount(name) <= width) return name;
+    // A name cut to its column ends with a mark, so that it is never taken for a shorter one.
+    return text::TruncateChars(name, width - 1) + kCutMark;
 }
 
 void FileList::FocusItem(int item) {

@@ -1,6 +1,7 @@
 // Static text layout and drawing; labels.
 #include "tui/views/static_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/utf8.h"
@@ -23,15 +24,28 @@ std::vector<TextLine> LayoutText(std::string_view text, int width) {
             centred = true;
             para.erase(0, 1);
         }
-        // Greedy wrap at blanks; a word longer than the width is cut.
+        // Greedy wrap at blanks. A word longer than the width, such as a long path, is broken
+        // after one of its '/' (the line filled up to it), never inside a name; one with no '/'
+        // that fits is cut.
         std::size_t p = 0;
         do {
             std::size_t len = para.size() - p;
             std::size_t next = para.size();
             if (len > w) {
-                std::size_t cut = p + w;
-                std::size_t blank = para.rfind(U' ', cut);
-                if (blank != std::u32string::npos && blank > p) {
+                const std::size_t cut = p + w;
+                const std::size_t blank = para.rfind(U' ', cut);
+                const std::size_t slash = para.rfind(U'/', cut - 1);
+                const bool at_blank = blank != std::u32string::npos && blank > p;
+                bool at_slash = slash != std::u32string::npos && slash > p;
+                if (at_blank && at_slash) {
+                    // The slash only when the word it is in cannot have a line of its own.
+                    const std::size_t word_end = std::min(para.find(U' ', blank + 1), para.size());
+                    at_slash = slash > blank && word_end - (blank + 1) > w;
+                }
+                if (at_slash) {
+                    len = slash + 1 - p;
+                    next = slash + 1;
+                } else if (at_blank) {
                     len = blank - p;
                     next = blank + 1;
                 } else {

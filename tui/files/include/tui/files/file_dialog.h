@@ -34,6 +34,9 @@ enum : std::uint16_t {
 // The items of one folder, in two columns when its scroll bar is horizontal, one when vertical.
 class FileList : public ListViewer {
 public:
+    // Ends a name too long for its column, in place of its last character that fits.
+    static constexpr const char* kCutMark = "…";
+
     FileList(const Rect& bounds, ScrollBar* scrollBar);
 
     // Lists `folder` with `wildcard`. When the folder cannot be read, the list is left as it was
