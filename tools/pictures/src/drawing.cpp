@@ -189,14 +189,11 @@ void rounded_rect_path(cairo_t* cr, double x0, double y0, double x1, double y1, 
     cairo_close_path(cr);
 }
 
-}  // namespace
-
-// The shell core's volume in the model is am²·bm·(2.2·Z + 2·X + π/2): its limbs, its yokes over
-// the two windows, and π/2 for what is left, where square corners would give 2. Rounding the four
-// outer corners at r takes (4 − π)·r² away, (2 − π/2)·am² for r = am/√2.
+// The radius of the shell core's four rounded outer corners, for a centre limb am wide. The
+// model's core volume is am²·bm·(2.2·Z + 2·X + π/2): its limbs (with 10 % on their height), its
+// yokes over the two windows, and π/2 for what is left, where square corners would give 2.
+// Rounding the four outer corners at r takes (4 − π)·r² away, (2 − π/2)·am² for r = am/√2.
 double shell_corner_radius(double am) { return am / std::sqrt(2.0); }
-
-namespace {
 
 void fill(cairo_t* cr, const View& v, const PathFn& path, Rgb c, bool mirror = false) {
     model_path(cr, v, path, mirror);
@@ -637,7 +634,7 @@ void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
 
 std::vector<std::string> legend(const Drawing& drawing) {
     const auto& w = drawing.windings;
-    // The shell core's outline stands for the volume the model counts (shell_corner_radius).
+    // The shell core's outline has the volume the model counts (shell_corner_radius).
     return {drawing.dimensions.core == 0
                 ? typeset(base::tr("core (in section): one shell core, outer corners r = 0.707*am "
                                    "as in the model's volume"))

@@ -45,10 +45,6 @@ struct Drawing {
     std::optional<trafo::Windings> windings = std::nullopt;
 };
 
-// The radius of the shell core's four rounded outer corners, for a centre limb am wide: the one
-// at which the drawn core has the model's core volume (but for the model's 10 % on the limbs).
-double shell_corner_radius(double am);
-
 // The legend's entries: the core, and each winding (with its turns and wire, when known).
 std::vector<std::string> legend(const Drawing& drawing);
 
