@@ -1,9 +1,11 @@
 #!/bin/bash
-# The pictures' plug-in: a calculation loads no picture library, a plot opens the plug-in, and an
-# installed trafo-calc finds its installed plug-in (and says which file is missing without it).
-#   pictures_plugin.sh TRAFO_CALC BUILD_DIR
+# The pictures' plug-in: a calculation loads no picture library, a plot opens the plug-in, an
+# installed trafo-calc finds its installed plug-in (and says which file is missing without it),
+# and where the program's own folder cannot be read the plug-in is the installation's, never one
+# found from the current folder.
+#   pictures_plugin.sh TRAFO_CALC BUILD_DIR INSTALLED_PLUGIN_DIR CXX
 set -u
-calc=$(realpath "$1") build=$(realpath "$2")
+calc=$(realpath "$1") build=$(realpath "$2") installed_dir=$3 cxx=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -34,4 +36,24 @@ status=$?
 case $err in *"$plugin"*) ;; *) fail "the message does not name the plug-in: $err" ;; esac
 [ -e "$scratch/none.svg" ] && fail "a picture without the plug-in"
 "$installed" >/dev/null || fail "a calculation needs the plug-in"
+
+# Without /proc (as in a chroot or a sandbox; here a private mount namespace whose /proc is an
+# empty folder, which needs root), a library at ../lib/trafo/trafo-pictures.so beside the current
+# folder is not run: the plug-in is looked for in the installation's absolute folder only.
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+  mkdir -p "$scratch/cwd/here" "$scratch/cwd/lib/trafo"
+  printf '#include <fcntl.h>\n__attribute__((constructor)) static void ran() { open("%s", O_CREAT | O_WRONLY, 0644); }\n' \
+    "$scratch/planted-ran" > "$scratch/planted.c"
+  "$cxx" -x c -shared -fPIC -o "$scratch/cwd/lib/trafo/trafo-pictures.so" "$scratch/planted.c" ||
+    fail "the planted library did not build"
+  err=$(cd "$scratch/cwd/here" && unshare -m --propagation private \
+          sh -c 'mount -t tmpfs none /proc && exec "$0" --drawing d.svg' "$calc" 2>&1)
+  [ -e "$scratch/planted-ran" ] && fail "a library from the current folder ran: $err"
+  if [ ! -e "$installed_dir/trafo-pictures.so" ]; then
+    case $err in
+      *"/proc/self/exe"*"$installed_dir/trafo-pictures.so"*) ;;
+      *) fail "without /proc the message does not say why and where: $err" ;;
+    esac
+  fi
+fi
 echo "ok"

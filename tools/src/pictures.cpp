@@ -11,20 +11,24 @@
 #include "run/texts.h"
 #include "tools/pictures/plugin.h"
 
-#ifndef TRAFO_PICTURES_DIR
-#define TRAFO_PICTURES_DIR "../lib/trafo"
+#if !defined(TRAFO_PICTURES_DIR) || !defined(TRAFO_PICTURES_INSTALL_DIR)
+#error "the build gives the plug-in's folders"
 #endif
 
 namespace trafo::sweep {
 
 namespace fs = std::filesystem;
 
-fs::path pictures_plugin_path() {
-    const fs::path dir = TRAFO_PICTURES_DIR;
+fs::path pictures_plugin_path(bool* installation_folder) {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path base = dir.is_absolute() || ec ? dir : program.parent_path() / dir;
-    return (base / "trafo-pictures.so").lexically_normal();
+    const bool known = !ec && program.is_absolute();
+    if (installation_folder) *installation_folder = !known;
+    // A relative name would be looked for from the current folder, where anyone may have put a
+    // library of that name.
+    const fs::path dir =
+        known ? program.parent_path() / TRAFO_PICTURES_DIR : fs::path(TRAFO_PICTURES_INSTALL_DIR);
+    return (dir / "trafo-pictures.so").lexically_normal();
 }
 
 namespace {
@@ -42,13 +46,26 @@ struct Plugin {
 const Plugin& plugin() {
     static const Plugin loaded = [] {
         Plugin p;
-        const fs::path path = pictures_plugin_path();
+        bool installation_folder = false;
+        const fs::path path = pictures_plugin_path(&installation_folder);
         const std::string where = in_quotes(path.string());
+        if (!path.is_absolute()) {  // a build configured with a relative installation folder
+            p.error = base::format(
+                base::tr("No pictures can be drawn: the pictures' module {1} is not named by an "
+                         "absolute path."),
+                {where});
+            return p;
+        }
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* why = ::dlerror();
             p.error = base::format(
-                base::tr("No pictures can be drawn: the pictures' module {1} does not open: {2}."),
+                installation_folder
+                    ? base::tr("No pictures can be drawn: the program's own folder is unknown "
+                               "(/proc/self/exe cannot be read), and the pictures' module of its "
+                               "installation, {1}, does not open: {2}.")
+                    : base::tr("No pictures can be drawn: the pictures' module {1} does not open: "
+                               "{2}."),
                 {where, why ? why : ""});
             return p;
         }
