@@ -42,6 +42,9 @@ class CMakeBuild(build_ext):
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(built, target)
         shutil.copytree(built.parent / "locale", target.parent / "locale", dirs_exist_ok=True)
+        print(f"trafo: the module is built for {sys.executable} (Python "
+              f"{sys.version_info.major}.{sys.version_info.minor}); import it with that "
+              "interpreter", file=sys.stderr)
 
 
 setup(

@@ -31,3 +31,9 @@ endif()
 file(INSTALL DESTINATION "${trafo_python_dir}/trafo" TYPE MODULE FILES "${trafo_python_module}")
 file(INSTALL DESTINATION "${trafo_python_dir}/trafo" TYPE FILE FILES ${trafo_python_files})
 file(INSTALL DESTINATION "${trafo_python_dir}/trafo" TYPE DIRECTORY FILES "${trafo_python_locale}")
+execute_process(COMMAND ${trafo_python_interpreter} -c
+                "import sys; print('%d.%d' % sys.version_info[:2])"
+                OUTPUT_VARIABLE trafo_python_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+message(STATUS "The Python module trafo is in ${trafo_python_dir}, built for "
+               "${trafo_python_interpreter} (Python ${trafo_python_version}): import it with that "
+               "interpreter")

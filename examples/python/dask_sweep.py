@@ -1,38 +1,45 @@
 #!/usr/bin/env python3
-"""A sweep's grid cut into shards and mapped over a Dask cluster, the rows put back in grid order.
+"""A sweep's grid cut into shards and mapped over a Dask cluster, the shards' frames joined in
+grid order.
 
     dask_sweep.py [--sweep NAME=...]... [--search exact|thorough] [--voltages U1,U2]
-                  [--shards N] [--workers N] [--scheduler ADDRESS] [--output FILE.json]
+                  [--shards N] [--workers N] [--scheduler ADDRESS] [--output FILE.csv]
                   [data.inp]
 
-Without --scheduler it starts a local cluster of --workers processes; with one it uses the
-cluster already running there (every worker needs the module trafo). Each task computes one
-shard with trafo.sweep(..., shard=(k, n), jobs=1), so the cluster's workers share the cores;
-the joined rows are the whole sweep's, point for point. Writes them as trafo-calc's sweep JSON.
---search and --voltages as trafo-calc's.
+Without --scheduler it starts a local cluster of --workers processes (default: one per CPU this
+process may run on); with one it uses the cluster already running there (every worker needs the
+module trafo). Each task computes one shard with trafo.sweep_frame(..., shard=(k, n), jobs=1),
+so that the cluster's workers share the cores, and sends back its frame: numbers in columns, not
+a dict per point. The frames joined with pandas.concat are the whole sweep's frame, row for row;
+written as CSV. --search and --voltages as trafo-calc's.
 """
 
 import argparse
-import json
+import os
 import sys
+
+import pandas
 
 import trafo
 
 
-def shard_rows(k, shards, axes, data, options):
-    """The rows of shard k of the grid: run on a worker."""
-    return trafo.sweep(axes, data, shard=(k, shards), jobs=1, **options)
+def shard_frame(k, shards, axes, data, options):
+    """The frame of shard k of the grid: run on a worker."""
+    return trafo.sweep_frame(axes, data, shard=(k, shards), jobs=1, **options)
 
 
 def sweep_on(client, axes, shards, data=None, **options):
-    """The whole sweep, computed as `shards` tasks on the cluster of `client`, in grid order."""
-    futures = client.map(shard_rows, range(1, shards + 1), shards=shards, axes=axes, data=data,
+    """The whole sweep's frame, computed as `shards` tasks on the cluster of `client`."""
+    futures = client.map(shard_frame, range(1, shards + 1), shards=shards, axes=axes, data=data,
                          options=options, pure=False)
-    return [row for part in client.gather(futures) for row in part]
+    frames = client.gather(futures)
+    whole = pandas.concat(frames, ignore_index=True)
+    whole.attrs = frames[0].attrs  # the units and version of every shard
+    return whole
 
 
 def voltages(text):
-    """U1,U2 as trafo-calc's --voltages takes them; trafo.sweep checks the numbers."""
+    """U1,U2 as trafo-calc's --voltages takes them; trafo.sweep_frame checks the numbers."""
     try:
         u1, u2 = (float(u) for u in text.split(","))
     except ValueError:
@@ -46,9 +53,9 @@ def main():
     parser.add_argument("--search", choices=["exact", "thorough"], default="exact")
     parser.add_argument("--voltages", type=voltages, metavar="U1,U2")
     parser.add_argument("--shards", type=int, default=12)
-    parser.add_argument("--workers", type=int, default=4)
+    parser.add_argument("--workers", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--scheduler", help="the address of a running Dask scheduler")
-    parser.add_argument("--output", help="the JSON file (default: standard output)")
+    parser.add_argument("--output", help="the CSV file (default: standard output)")
     parser.add_argument("data", nargs="?")
     args = parser.parse_args()
 
@@ -62,21 +69,21 @@ def main():
                                dashboard_address=None)
         client = Client(cluster)
     try:
-        rows = sweep_on(client, args.sweep or ["F=50:100000:30:log"], args.shards, args.data,
-                        search=args.search, voltages=args.voltages)
+        frame = sweep_on(client, args.sweep or ["F=50:100000:30:log"], args.shards, args.data,
+                         search=args.search, voltages=args.voltages)
     finally:
         client.close()
         if cluster is not None:
             cluster.close()
-    text = json.dumps(rows, ensure_ascii=False, indent=2) + "\n"
+    text = frame.to_csv(index=False)
     if args.output:
-        with open(args.output, "w", encoding="utf-8") as f:
+        with open(args.output, "w", encoding="utf-8", newline="") as f:
             f.write(text)
     else:
         sys.stdout.write(text)
-    refused = sum(row["status"] != "ok" for row in rows)
+    refused = int((frame["status"] != "ok").sum())
     if refused:
-        print(f"dask_sweep: {refused} of {len(rows)} points refused", file=sys.stderr)
+        print(f"dask_sweep: {refused} of {len(frame)} points refused", file=sys.stderr)
     return 1 if refused else 0
 
 

@@ -27,8 +27,8 @@ def frequency_frame(points, search="exact"):
 def plot_masses(frame, path):
     ok = frame[frame["status"] == "ok"]
     fig, ax = plt.subplots(figsize=(7, 4))
-    ax.loglog(ok["swept.F"], ok["Gk_value"], marker="o", label="windings")
-    ax.loglog(ok["swept.F"], ok["Gc_value"], marker="s", label="core")
+    ax.loglog(ok["swept.F"], ok["Gk"], marker="o", label="windings")
+    ax.loglog(ok["swept.F"], ok["Gc"], marker="s", label="core")
     ax.set_xlabel("frequency, Hz")
     ax.set_ylabel("mass, kg")
     ax.set_title("Optimum of minimum mass against frequency")

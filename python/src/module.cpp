@@ -1,19 +1,27 @@
 // The extension trafo._core: one calculation or a sweep as trafo-calc makes them, from a data file
-// (or the dialogs' defaults), the options and fields set by name, answered with the objects of the
-// JSON the batch command prints, made into Python objects here, or with its CSV text. The package
+// (or the dialogs' defaults), the options and fields set by name, answered with Python objects
+// made straight from the calculations' reports, key for key the JSON the batch command prints,
+// or with its CSV rows. The package
 // trafo (trafo/__init__.py) checks the arguments' types and turns the failures into its
 // exceptions. The argument errors found here are worded in English, as Python's own are.
 //
 // The calculation runs without the interpreter lock, on the calling thread with that thread's own
-// numeric module state (or on a sweep's workers, each with its own), so Python threads calculate
-// side by side.
+// numeric module state (or on a sweep's thread and workers, each with its own), so Python threads
+// calculate side by side.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -24,9 +32,11 @@
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/records.h"
+#include "run/texts.h"
 #include "run/windings.h"
 #include "tools/calc_texts.h"
 #include "tools/language.h"
+#include "tools/pictures/plot_texts.h"
 #include "tools/report.h"
 #include "tools/runner.h"
 #include "tools/settings.h"
@@ -42,12 +52,24 @@ enum class Outcome : int { ok = 0, usage = 1, refused = 2, induction_range = 3 }
 
 struct Answer {
     Outcome outcome = Outcome::ok;
-    std::string text;             // the CSV text, or the message
-    nlohmann::ordered_json json;  // what trafo-calc prints as JSON
-    std::string field;            // the field a refusal names, by its sweep name; empty for none
+    std::string text;                         // the failure's message
+    std::optional<trafo::CalcReport> report;  // the calculation's, when it was not refused
+    std::string field;  // the field a refusal names, by its sweep name; empty for none
 };
 
-Answer usage(std::string message) { return {Outcome::usage, std::move(message), {}, ""}; }
+Answer usage(std::string message) { return {Outcome::usage, std::move(message), std::nullopt, ""}; }
+
+// A usage error of trafo-calc's sweeps in the words of the module's arguments: the options
+// --set, --sweep and --shard are the arguments set, axes (or points) and shard.
+Answer argument_usage(std::string message, const char* axes = "axes") {
+    const std::pair<const char*, const char*> words[] = {
+        {"--set", "set"}, {"--sweep", axes}, {"--shard", "shard"}};
+    for (const auto& [option, argument] : words)
+        for (std::size_t at = message.find(option); at != std::string::npos;
+             at = message.find(option, at))
+            message.replace(at, std::strlen(option), argument);
+    return usage(std::move(message));
+}
 
 // What every calculation of a request starts from, as trafo-calc's command line gives it.
 struct Request {
@@ -101,15 +123,16 @@ Answer prepare(const Request& r, sw::Base& design, std::vector<sw::Setting>& set
             return usage("set: \"" + name + "\" is not the name of a field");
         sw::Setting s;
         if (trafo::Status st = sw::parse_setting(name + "=" + text, s); !st)
-            return usage(st.message());
+            return argument_usage(st.message());
         settings.push_back(std::move(s));
     }
     if (r.data)
         if (trafo::Status st = trafo::read_input_file(*r.data, design.par, design.bound); !st)
-            return {Outcome::refused, st.message(), {}, ""};
+            return {Outcome::refused, st.message(), std::nullopt, ""};
     trafo::fill_default_params(design.par);
     trafo::fill_default_bounds(design.bound);
-    if (trafo::Status st = sw::apply_settings(settings, design); !st) return usage(st.message());
+    if (trafo::Status st = sw::apply_settings(settings, design); !st)
+        return argument_usage(st.message());
     return {};
 }
 
@@ -128,151 +151,228 @@ Answer calculate(const Request& r) {
     if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
     trafo::set_options(base.options);
     if (trafo::Test(base.bound))
-        return {Outcome::induction_range,
-                sw::induction_message(base.bound, base.options),
-                {},
-                sw::field_name({trafo::FieldRef::Record::bound, 2})};
+        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
+                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
     trafo::TRes res;
     trafo::CalcReport report;
     trafo::FieldRef field;
     if (trafo::Status st = trafo::Equals(base.par, base.bound, res, &report, control_of(r), &field);
         !st)
-        return {Outcome::refused, st.message(), {}, sw::field_name(field)};
-    return {Outcome::ok, "", trafo::report_json(report), ""};
+        return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
+    return {Outcome::ok, "", std::move(report), ""};
 }
 
 struct SweepRequest {
     Request request;
     std::vector<std::string> axes;  // the texts of trafo-calc's --sweep
-    unsigned jobs = 0;              // 0: every core
-    std::string shard;              // "K/N", or empty for the whole grid
-    bool csv = false;               // the CSV instead of the JSON array
+    // Or the points one by one, each as the texts NAME=TEXT of the fields it sets, the same
+    // names in the same order in every point.
+    std::vector<std::vector<std::string>> points;
+    unsigned jobs = 0;  // 0: one per CPU the process may run on
+    std::string shard;  // "K/N", or empty for the whole grid
+    bool csv = false;   // CSV rows instead of the points
 };
 
-// A sweep: trafo-calc --sweep ... --format json (compact) or csv. A refused point keeps its row.
-Answer sweep(const SweepRequest& r) {
-    sw::Base base;
-    std::vector<sw::Setting> settings;
-    if (Answer a = prepare(r.request, base, settings); a.outcome != Outcome::ok) return a;
-    sw::Grid grid;
-    if (trafo::Status st = sw::Grid::Parse(r.axes, grid); !st) return usage(st.message());
-    for (const sw::Setting& s : settings)
-        for (const sw::Axis& a : grid.axes())
-            if (s.field.same_as(a))
-                return usage(
-                    trafo::calc_text::say(trafo::calc_text::kSetAndSwept, {s.field.name, a.name}));
-    sw::Shard shard;
-    if (!r.shard.empty())
-        if (trafo::Status st = sw::parse_shard(r.shard, shard); !st) return usage(st.message());
-    const auto [first, last] = shard.range(grid.size());
-    const trafo::CalcControl control = control_of(r.request);
-    const unsigned jobs = r.jobs > 0 ? r.jobs : sw::default_jobs();
-    // A CSV row travels to the output as its text, in grid order; a JSON row as its object, put
-    // in its place by the worker that made it.
-    Answer a;
-    if (r.csv) a.text = sw::csv_header(grid, control);
-    nlohmann::ordered_json::array_t objects(r.csv ? 0 : last - first);
-    sw::run_points(
-        {first, last, jobs, {}},
-        [&](std::size_t i) {
-            const sw::Point point = sw::compute_point(grid, base, i, control);
-            if (r.csv) return sw::Row{sw::csv_row(point, control), ""};
-            objects[i - first] = sw::point_json(grid, point, control);
-            return sw::Row{};
-        },
-        [&](const sw::Row& row) {
-            a.text += row.text;
-            return true;
-        });
-    if (!r.csv) a.json = std::move(objects);
-    return a;
-}
-
-// Python objects of a JSON value. Texts repeat from one calculation to the next, at the same
-// places (every key and label, most unit and option texts), so the text made at each place is
-// kept and given again while the next calculation has the same one there: that keeps the time a
-// result holds the interpreter lock short, which is what limits threads calculating at once.
-// Called with the lock held, as the texts kept need.
+// Python objects made straight from a calculation's report, key for key what report_json makes
+// of it. Texts and numbers repeat from one calculation to the next at the same places (every key,
+// label and unit; most inputs, bounds and options), so the object made at each place is kept and
+// given again while the next calculation has the same there: a sweep's points then share them,
+// and a result holds the interpreter lock for less time, which is what limits threads
+// calculating at once. Called with the lock held.
 class PythonObjects {
 public:
-    using json = nlohmann::ordered_json;
-
-    // A sweep's points each start from the first place again.
-    py::object of(const json& j) {
-        if (!j.is_array()) {
-            place_ = 0;
-            return py::reinterpret_steal<py::object>(make(j));
-        }
-        const json::array_t& items = j.get_ref<const json::array_t&>();
-        py::object l = py::reinterpret_steal<py::object>(
-            made(PyList_New(static_cast<Py_ssize_t>(items.size()))));
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            place_ = 0;
-            PyList_SET_ITEM(l.ptr(), static_cast<Py_ssize_t>(i), make(items[i]));
-        }
-        return l;
-    }
-
-private:
-    static constexpr std::size_t kPlaces = 4096;
-
     // A new reference; throws when the interpreter could not make the object.
     static PyObject* made(PyObject* o) {
         if (!o) throw py::error_already_set();
         return o;
     }
 
-    PyObject* make(const json& j) {
-        using T = json::value_t;
-        switch (j.type()) {
-            case T::object: {
-                py::object d = py::reinterpret_steal<py::object>(made(PyDict_New()));
-                for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
-                    const py::object k = text(key),
-                                     v = py::reinterpret_steal<py::object>(make(value));
-                    if (PyDict_SetItem(d.ptr(), k.ptr(), v.ptr()) != 0)
-                        throw py::error_already_set();
-                }
-                return d.release().ptr();
-            }
-            case T::array: {
-                const json::array_t& items = j.get_ref<const json::array_t&>();
-                py::object l = py::reinterpret_steal<py::object>(
-                    made(PyList_New(static_cast<Py_ssize_t>(items.size()))));
-                for (std::size_t i = 0; i < items.size(); ++i)
-                    PyList_SET_ITEM(l.ptr(), static_cast<Py_ssize_t>(i), make(items[i]));
-                return l.release().ptr();
-            }
-            case T::string:
-                return text(j.get_ref<const std::string&>()).release().ptr();
-            case T::boolean:
-                return made(PyBool_FromLong(j.get<bool>()));
-            case T::number_integer:
-                return made(PyLong_FromLongLong(j.get<std::int64_t>()));
-            case T::number_unsigned:
-                return made(PyLong_FromUnsignedLongLong(j.get<std::uint64_t>()));
-            case T::number_float:
-                return made(PyFloat_FromDouble(j.get<double>()));
-            case T::null:
-            case T::discarded:
-            case T::binary:
-                break;
-        }
-        return py::none().release().ptr();
+    py::object report(const trafo::CalcReport& r) {
+        place_ = 0;
+        py::dict d;
+        add_report(d, r);
+        return d;
     }
 
-    py::object text(const std::string& s) {
+    // A sweep's point as point_json makes it: a refused one has the keys of a calculated one
+    // under the same control, every value null but the version.
+    py::object point(const sw::Grid& grid, const sw::Point& p, const trafo::CalcControl& control) {
+        place_ = 0;
+        py::dict d, swept;
+        for (std::size_t a = 0; a < p.texts.size(); ++a)
+            set(swept, grid.axes()[a].name.c_str(), text(p.texts[a]));
+        set(d, "swept", swept);
+        const bool ok = p.status.ok();
+        set(d, "status", text(sw::outcome_name(ok ? sw::Outcome::ok : p.outcome)));
+        set(d, "message", ok ? py::none() : text(p.status.message()));
+        if (ok) {
+            add_report(d, p.report);
+        } else {
+            set(d, "version", text(trafo::program_version()));
+            for (const char* key : {"options", "inputs", "bounds", "results", "at_bound",
+                                    "temperature", "runs", "chosen_run", "evaluations", "search"})
+                set(d, key, py::none());
+            if (control.voltages) set(d, "windings", py::none());
+        }
+        return d;
+    }
+
+private:
+    static constexpr std::size_t kPlaces = 8192;
+
+    void add_report(py::dict& j, const trafo::CalcReport& r) {
+        set(j, "version", text(trafo::program_version()));
+        py::dict options;
+        set(options, "core", text(trafo::kCoreNames[r.options.F1]));
+        set(options, "criterion", text(trafo::kCriterionNames[r.options.F2]));
+        set(options, "material", text(trafo::kMaterialNames[r.options.F3]));
+        set(j, "options", options);
+        py::list inputs(r.inputs.size());
+        for (std::size_t i = 0; i < r.inputs.size(); ++i) {
+            py::dict e;
+            set(e, "key",
+                text(sw::field_name({trafo::FieldRef::Record::par, static_cast<int>(i + 1)})));
+            set(e, "label", text(trafo::kParams[i].label));
+            set(e, "unit", text(trafo::kParams[i].unit));
+            set(e, "text", text(r.inputs[i].text));
+            set(e, "value", real(r.inputs[i].value));
+            inputs[i] = e;
+        }
+        set(j, "inputs", inputs);
+        py::list bounds(r.bounds.size());
+        for (std::size_t k = 0; k < r.bounds.size(); ++k) {
+            py::dict e;
+            set(e, "variable", text(trafo::kBounds[k].symbol));
+            set(e, "lower_text", text(r.bounds[k].lower.text));
+            set(e, "upper_text", text(r.bounds[k].upper.text));
+            set(e, "lower", real(r.bounds[k].lower.value));
+            set(e, "upper", real(r.bounds[k].upper.value));
+            bounds[k] = e;
+        }
+        set(j, "bounds", bounds);
+        py::list results(r.results.size());
+        for (std::size_t k = 0; k < r.results.size(); ++k) {
+            py::dict e;
+            set(e, "key", text(trafo::kResults[k].key));
+            set(e, "label", text(trafo::kResults[k].label));
+            set(e, "unit", text(trafo::kResults[k].unit));
+            set(e, "text", text(r.results[k].text));
+            set(e, "value", real(r.results[k].value));
+            results[k] = e;
+        }
+        set(j, "results", results);
+        py::dict at_bound;
+        for (std::size_t k = 0; k < r.at_bound.size(); ++k) {
+            const char* name = trafo::position_name(r.at_bound[k]);
+            set(at_bound, trafo::kBounds[k].symbol, name ? text(name) : py::none());
+        }
+        set(j, "at_bound", at_bound);
+        py::dict temperature;
+        set(temperature, "allowed", real(r.temperature.allowed));
+        set(temperature, "at_optimum", real(r.temperature.at_optimum));
+        set(temperature, "limit_active", py::bool_(r.temperature.limit_active));
+        set(temperature, "exceeded", py::bool_(r.temperature.exceeded));
+        set(j, "temperature", temperature);
+        py::list runs(r.runs.size());
+        for (std::size_t i = 0; i < r.runs.size(); ++i) {
+            const trafo::CalcReport::Run& run = r.runs[i];
+            py::dict e;
+            set(e, "start_fraction", real(run.start_fraction));
+            py::list optimum(run.optimum.size());
+            for (std::size_t v = 0; v < run.optimum.size(); ++v) optimum[v] = real(run.optimum[v]);
+            set(e, "optimum", optimum);
+            set(e, "criterion", real(run.criterion));
+            set(e, "temperature", real(run.temperature));
+            set(e, "evaluations", whole(run.evaluations));
+            runs[i] = e;
+        }
+        set(j, "runs", runs);
+        set(j, "chosen_run", whole(r.chosen_run));
+        set(j, "evaluations", whole(r.evaluations));
+        py::dict search;
+        set(search, "method", text(trafo::search_name(r.search.method)));
+        set(search, "criterion", real(r.search.criterion));
+        set(search, "exact_criterion",
+            r.search.exact_found ? real(r.search.exact_criterion) : py::none());
+        set(search, "gain_percent",
+            r.search.exact_found ? real(r.search.gain_percent) : py::none());
+        set(j, "search", search);
+        if (r.windings) {
+            const trafo::Windings& w = *r.windings;
+            py::dict windings;
+            set(windings, "first", winding(w.first));
+            set(windings, "second", winding(w.second));
+            set(windings, "first_turns_exact", real(w.first_turns_exact));
+            set(windings, "window_mm2", real(w.window_mm2));
+            set(windings, "fill", real(w.fill));
+            set(windings, "fill_allowed", real(w.fill_allowed));
+            set(windings, "overfilled", py::bool_(w.overfilled));
+            set(j, "windings", windings);
+        }
+    }
+
+    py::dict winding(const trafo::Winding& d) {
+        py::dict e;
+        set(e, "voltage", real(d.voltage));
+        set(e, "turns", whole(d.turns));
+        set(e, "current", real(d.current));
+        set(e, "section_mm2", real(d.section_mm2));
+        set(e, "wire_mm", real(d.wire.diameter_mm));
+        set(e, "parallel", whole(d.wire.parallel));
+        set(e, "current_density", real(d.current_density));
+        return e;
+    }
+
+    void set(py::dict& d, const char* key, const py::object& value) {
+        if (PyDict_SetItem(d.ptr(), text(key).ptr(), value.ptr()) != 0)
+            throw py::error_already_set();
+    }
+
+    static py::object whole(long long v) {
+        return py::reinterpret_steal<py::object>(made(PyLong_FromLongLong(v)));
+    }
+
+    // The place's kept object when it is the same, otherwise the object made now, kept there.
+    template <class Same, class Make>
+    py::object kept(Same same, Make make) {
         const std::size_t at = place_++;
-        if (at < kept_.size() && kept_[at].first == s) return kept_[at].second;
-        py::str made_now(s);
+        if (at < kept_.size() && same(kept_[at])) return kept_[at].object;
+        Kept k = make();
+        py::object made_now = k.object;
         if (at < kept_.size())
-            kept_[at] = {s, made_now};
+            kept_[at] = std::move(k);
         else if (at == kept_.size() && at < kPlaces)
-            kept_.emplace_back(s, made_now);
+            kept_.push_back(std::move(k));
         return made_now;
     }
 
-    std::vector<std::pair<std::string, py::object>> kept_;  // the text last made at each place
+    py::object text(const std::string& s) {
+        return kept([&](const Kept& k) { return k.is_text && k.text == s; },
+                    [&] {
+                        return Kept{true, s, 0, py::str(s)};
+                    });
+    }
+    py::object text(const char* s) { return text(std::string(s)); }
+
+    py::object real(double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return kept([&](const Kept& k) { return !k.is_text && k.bits == bits; },
+                    [&] {
+                        return Kept{false,
+                                    {},
+                                    bits,
+                                    py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v)))};
+                    });
+    }
+
+    struct Kept {
+        bool is_text = false;
+        std::string text;
+        std::uint64_t bits = 0;
+        py::object object;
+    };
+    std::vector<Kept> kept_;  // the object last made at each place
     std::size_t place_ = 0;
 };
 
@@ -282,11 +382,206 @@ PythonObjects& python_objects() {
     return *objects;
 }
 
-// (outcome, value, field): the value the JSON or CSV text, or the failure's message.
-py::tuple answer_tuple(const Answer& a) {
-    const py::object value = a.json.is_null() ? py::str(a.text) : python_objects().of(a.json);
-    return py::make_tuple(static_cast<int>(a.outcome), value, py::str(a.field));
+// (outcome, value, field): the value the calculation's object, a sweep, or the failure's message.
+// A message quotes a path as the system has it, which need not be UTF-8: such bytes are
+// written as their escapes.
+py::tuple failure_tuple(const Answer& a) {
+    const py::object message =
+        py::reinterpret_steal<py::object>(PythonObjects::made(PyUnicode_DecodeUTF8(
+            a.text.data(), static_cast<Py_ssize_t>(a.text.size()), "backslashreplace")));
+    return py::make_tuple(static_cast<int>(a.outcome), message, py::str(a.field));
 }
+
+// How often a thread waiting for a sweep's rows looks for signals (Ctrl-C) to handle.
+constexpr std::chrono::milliseconds kSignalCheck{100};
+
+// A sweep running on its own thread (and its workers), its rows handed to Python in grid order
+// as they come. At most a few rows per worker wait to be taken, so memory stays bounded; a
+// signal whose handler raises while Python waits for a row (KeyboardInterrupt) stops the sweep:
+// no further point starts, the rows begun are dropped, and the exception goes on.
+class SweepRun {
+public:
+    // Starts the sweep of r; a usage error or a data file that cannot be read is `failure`.
+    explicit SweepRun(const SweepRequest& r) : csv_(r.csv) {
+        sw::Base base;
+        std::vector<sw::Setting> settings;
+        if (Answer a = prepare(r.request, base, settings); a.outcome != Outcome::ok) {
+            failure = std::move(a);
+            return;
+        }
+        // Points one by one are grids of one point each.
+        const char* axes_word = r.points.empty() ? "axes" : "points";
+        if (r.points.empty()) {
+            grids_.resize(1);
+            if (trafo::Status st = sw::Grid::Parse(r.axes, grids_[0]); !st) {
+                failure = argument_usage(st.message());
+                return;
+            }
+        } else {
+            grids_.resize(r.points.size());
+            for (std::size_t p = 0; p < r.points.size(); ++p) {
+                if (trafo::Status st = sw::Grid::Parse(r.points[p], grids_[p]); !st) {
+                    failure = argument_usage(st.message(), axes_word);
+                    return;
+                }
+                const auto& axes = grids_[p].axes();
+                const auto& first_axes = grids_[0].axes();
+                const bool same = axes.size() == first_axes.size() &&
+                                  std::equal(axes.begin(), axes.end(), first_axes.begin(),
+                                             [](const sw::Axis& a, const sw::Axis& b) {
+                                                 return a.name == b.name;
+                                             });
+                if (!same) {
+                    failure = usage("points: point " + std::to_string(p + 1) +
+                                    " does not set the fields of the first, in its order");
+                    return;
+                }
+            }
+        }
+        for (const sw::Setting& s : settings)
+            for (const sw::Axis& a : grids_[0].axes())
+                if (s.field.same_as(a)) {
+                    failure = argument_usage(trafo::calc_text::say(trafo::calc_text::kSetAndSwept,
+                                                                   {s.field.name, a.name}),
+                                             axes_word);
+                    return;
+                }
+        sw::Shard shard;
+        if (!r.shard.empty())
+            if (trafo::Status st = sw::parse_shard(r.shard, shard); !st) {
+                failure = argument_usage(st.message());
+                return;
+            }
+        const std::size_t count = r.points.empty() ? grids_[0].size() : grids_.size();
+        const auto [first, last] = shard.range(count);
+        control_ = control_of(r.request);
+        header_ = sw::csv_header(grids_[0], control_);
+        const unsigned jobs = r.jobs > 0 ? r.jobs : sw::default_jobs();
+        room_ = std::size_t{4} * jobs;
+        worker_ = std::thread([this, base = std::move(base), first, last, jobs] {
+            try {
+                sw::run_points(
+                    {first, last, jobs, {}},
+                    [&](std::size_t i) {
+                        // A CSV row travels as its text, a point as itself in the row's place.
+                        sw::Point point =
+                            sw::compute_point(grid_of(i), base, index_of(i), control_);
+                        if (csv_) return sw::Row{sw::csv_row(point, control_), ""};
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        made_.emplace(i, std::move(point));
+                        return sw::Row{std::to_string(i), ""};
+                    },
+                    [&](const sw::Row& row) {
+                        std::unique_lock<std::mutex> lock(mutex_);
+                        taken_.wait(lock, [&] { return stopped_ || rows_.size() < room_; });
+                        if (stopped_) return false;
+                        if (csv_) {
+                            rows_.push_back(Ready{row.text, {}});
+                        } else {
+                            auto node = made_.extract(std::stoul(row.text));
+                            rows_.push_back(Ready{{}, std::move(node.mapped())});
+                        }
+                        ready_.notify_one();
+                        return true;
+                    });
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                fault_ = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+            ready_.notify_all();
+        });
+    }
+
+    SweepRun(const SweepRun&) = delete;
+    SweepRun& operator=(const SweepRun&) = delete;
+
+    ~SweepRun() {
+        py::gil_scoped_release unlocked;
+        stop();
+    }
+
+    const std::string& header() const { return header_; }
+
+    // The next row's object (the point's dict, or the CSV row's text), or StopIteration; called
+    // with the interpreter lock held, which it gives up while it waits.
+    py::object next() {
+        for (;;) {
+            // A loop in C (list(), a comprehension) runs no handlers between the rows: here they
+            // run before each row, and every kSignalCheck while none comes.
+            if (PyErr_CheckSignals() != 0) {
+                {
+                    py::gil_scoped_release unlocked;
+                    stop();
+                }
+                throw py::error_already_set();
+            }
+            std::optional<Ready> row;
+            bool finished = false;
+            {
+                py::gil_scoped_release unlocked;
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait_for(lock, kSignalCheck, [&] { return finished_ || !rows_.empty(); });
+                if (!rows_.empty()) {
+                    row = std::move(rows_.front());
+                    rows_.pop_front();
+                    taken_.notify_one();
+                } else {
+                    finished = finished_;
+                }
+            }
+            if (row) {
+                if (csv_) return py::str(row->text);
+                return python_objects().point(grids_[0], row->point, control_);
+            }
+            if (finished) {
+                {
+                    py::gil_scoped_release unlocked;
+                    stop();
+                }
+                if (fault_) std::rethrow_exception(fault_);
+                throw py::stop_iteration();
+            }
+        }
+    }
+
+    std::optional<Answer> failure;
+
+private:
+    struct Ready {
+        std::string text;  // a CSV row
+        sw::Point point;   // or a point
+    };
+
+    // Ends the sweep, with the interpreter lock given up: no further row is made.
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+            taken_.notify_all();
+        }
+        if (worker_.joinable()) worker_.join();
+    }
+
+    const sw::Grid& grid_of(std::size_t i) const {
+        return grids_.size() == 1 ? grids_[0] : grids_[i];
+    }
+    std::size_t index_of(std::size_t i) const { return grids_.size() == 1 ? i : 0; }
+
+    bool csv_;
+    std::vector<sw::Grid> grids_;  // the grid, or one per point
+    trafo::CalcControl control_;
+    std::string header_;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable ready_, taken_;
+    std::deque<Ready> rows_;                 // made, in grid order, waiting to be taken
+    std::map<std::size_t, sw::Point> made_;  // points made, until their turn comes
+    std::size_t room_ = 1;
+    bool stopped_ = false, finished_ = false;
+    std::exception_ptr fault_;  // what the sweep's thread threw
+};
 
 Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,
                    std::string material, std::vector<std::pair<std::string, std::string>> set,
@@ -308,6 +603,7 @@ Request request_of(const std::optional<py::bytes>& data, std::string core, std::
 
 PYBIND11_MODULE(_core, m) {
     m.doc() = "The calculation and sweeps of trafo-calc; use the package trafo.";
+    m.attr("version") = trafo::program_version();
     m.def(
         "calculate",
         [](const std::optional<py::bytes>& data, std::string core, std::string criterion,
@@ -322,35 +618,99 @@ PYBIND11_MODULE(_core, m) {
                 py::gil_scoped_release unlocked;
                 a = calculate(r);
             }
-            return answer_tuple(a);
+            if (a.outcome != Outcome::ok) return failure_tuple(a);
+            return py::make_tuple(static_cast<int>(a.outcome), python_objects().report(*a.report),
+                                  py::str(""));
         },
         py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"), py::arg("set"),
         py::arg("search"), py::arg("voltages"), py::arg("max_evaluations"),
         "(outcome, value, field): the object of one calculation as trafo-calc prints it in "
         "JSON, or the failure's message and the field it names.");
+    py::class_<SweepRun>(m, "SweepRun")
+        .def_property_readonly("header", &SweepRun::header, "The CSV's header line.")
+        .def("__iter__", [](py::object self) { return self; })
+        .def("__next__", &SweepRun::next);
     m.def(
         "sweep",
-        [](std::vector<std::string> axes, const std::optional<py::bytes>& data, std::string core,
-           std::string criterion, std::string material,
-           std::vector<std::pair<std::string, std::string>> set, std::string search,
-           std::optional<std::pair<double, double>> voltages, long max_evaluations, unsigned jobs,
-           std::string shard, bool csv) {
+        [](std::vector<std::string> axes, std::vector<std::vector<std::string>> points,
+           const std::optional<py::bytes>& data, std::string core, std::string criterion,
+           std::string material, std::vector<std::pair<std::string, std::string>> set,
+           std::string search, std::optional<std::pair<double, double>> voltages,
+           long max_evaluations, unsigned jobs, std::string shard, bool csv) {
             SweepRequest r{
                 request_of(data, std::move(core), std::move(criterion), std::move(material),
                            std::move(set), std::move(search), voltages, max_evaluations),
-                std::move(axes), jobs, std::move(shard), csv};
-            Answer a;
+                std::move(axes),
+                std::move(points),
+                jobs,
+                std::move(shard),
+                csv};
+            std::unique_ptr<SweepRun> run;
             {
                 py::gil_scoped_release unlocked;
-                a = sweep(r);
+                run = std::make_unique<SweepRun>(r);
             }
-            return answer_tuple(a);
+            if (run->failure) return failure_tuple(*run->failure);
+            return py::make_tuple(static_cast<int>(Outcome::ok), py::cast(std::move(run)),
+                                  py::str(""));
         },
-        py::arg("axes"), py::arg("data"), py::arg("core"), py::arg("criterion"),
+        py::arg("axes"), py::arg("points"), py::arg("data"), py::arg("core"), py::arg("criterion"),
         py::arg("material"), py::arg("set"), py::arg("search"), py::arg("voltages"),
         py::arg("max_evaluations"), py::arg("jobs"), py::arg("shard"), py::arg("csv"),
-        "(outcome, value, field): the list of a sweep's objects or its CSV text, or the "
-        "failure's message.");
+        "(outcome, value, field): a running sweep, whose iterator gives its points' objects (or "
+        "its CSV rows) in grid order, or the failure's message.");
+    m.def(
+        "fields",
+        [] {
+            // (kind, key, English name, unit, Russian label) of every input, bound and result.
+            namespace pt = trafo::pictures::plot_texts;
+            const auto bare = [](std::string s, char open, char close) {
+                if (!s.empty() && s.front() == open && s.back() == close)
+                    s = s.substr(1, s.size() - 2);
+                return s;
+            };
+            py::list fields;
+            for (int i = 1; i <= 18; ++i) {
+                const pt::ParameterText& p = pt::kParameters[static_cast<std::size_t>(i - 1)];
+                fields.append(
+                    py::make_tuple("input", p.name, p.description, p.unit,
+                                   trafo::kParams[static_cast<std::size_t>(i - 1)].label));
+            }
+            for (std::size_t k = 0; k < 10; ++k) {
+                const pt::ParameterText& p = pt::kParameters[18 + k];
+                fields.append(py::make_tuple("bound", p.name, p.description, p.unit,
+                                             trafo::kBounds[k / 2].heading));
+            }
+            // The results' names say what the dialog's labels leave to the captions above them.
+            static constexpr std::array<const char*, 18> kResultNames = {
+                "Optimal working induction",
+                "Optimal current density",
+                "Relative size X",
+                "Relative size Y",
+                "Relative size Z",
+                "Temperature rise",
+                "Specific economic index",
+                "Volume of the transformer",
+                "Core side am",
+                "Core side bm",
+                "Window width",
+                "Efficiency",
+                "Core cross-section",
+                "Power loss in the core",
+                "Power loss in the windings",
+                "Mean turn length of the windings",
+                "Mass of the windings",
+                "Mass of the core"};
+            for (int k = 1; k <= 18; ++k) {
+                const std::size_t at = static_cast<std::size_t>(k - 1);
+                std::string unit = bare(trafo::result_unit_english(k), '[', ']');
+                if (unit.empty() && (k == 14 || k == 15)) unit = "W";  // the losses
+                fields.append(py::make_tuple("result", trafo::kResults[at].key, kResultNames[at],
+                                             unit, trafo::kResults[at].label));
+            }
+            return fields;
+        },
+        "(kind, key, English name, unit, Russian label) of every input, bound and result.");
     m.def(
         "speak_the_locale_language",
         [](const std::string& folder) { trafo_calc::speak_the_locale_language(folder); },

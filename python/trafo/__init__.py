@@ -1,8 +1,11 @@
 """The optimal design of a single-phase power transformer, as trafo-calc calculates it.
 
 ``calculate`` makes one calculation and returns the object ``trafo-calc --format json`` prints;
-``sweep`` makes a grid of them and returns the objects of ``trafo-calc --sweep ... --format
-json``; ``sweep_frame`` returns a sweep as a pandas DataFrame with the columns of its CSV.
+``sweep`` makes a grid of them (or a list of points) and returns the objects of ``trafo-calc
+--sweep ... --format json``; ``iter_sweep`` gives them one by one as they come;
+``sweep_frame`` returns a sweep as a pandas DataFrame of numbers, one row per point.
+``FIELDS`` names every input, bound and result with its unit; ``__version__`` is the
+program's version, which every result carries.
 
 Every calculation starts from the texts of an input data file (``data``) or the dialogs'
 defaults; ``set`` types texts over fields by name, as trafo-calc's ``--set`` (``{"Pg": "5000",
@@ -10,7 +13,8 @@ defaults; ``set`` types texts over fields by name, as trafo-calc's ``--set`` (``
 ``voltages=(U1, U2)`` adds the windings of the optimum, as trafo-calc's ``--search`` and
 ``--voltages``. A calculation the program refuses raises ``Refused``; one whose upper
 induction bound the material does not allow raises ``InductionRangeError``; a wrong argument
-raises ``ValueError`` or ``TypeError``.
+raises ``ValueError`` or ``TypeError`` naming the argument. Ctrl-C (KeyboardInterrupt) stops a
+sweep within a fraction of a second.
 
 Messages are in the language of the locale (LC_ALL, LC_MESSAGES, LANG), as trafo-calc's:
 Russian under a Russian locale, English otherwise; the texts of the results stay as they are.
@@ -26,6 +30,7 @@ import io as _io
 import math as _math
 import numbers as _numbers
 import os as _os
+from collections import namedtuple as _namedtuple
 
 from . import _core
 
@@ -33,15 +38,33 @@ from . import _core
 # package.
 _core.speak_the_locale_language(_os.path.join(_os.path.dirname(__file__), "locale"))
 
+__version__ = _core.version
+
 __all__ = [
+    "FIELDS",
+    "Field",
     "Refused",
     "InductionRangeError",
     "calculate",
+    "iter_sweep",
     "sweep",
     "sweep_frame",
 ]
 
 _OK, _USAGE, _REFUSED, _INDUCTION_RANGE = range(4)
+
+Field = _namedtuple("Field", "kind key column name unit label")
+Field.__doc__ = """An input, bound or result of the calculation.
+
+``kind``: ``"input"``, ``"bound"`` or ``"result"``; ``key``: its name in ``set``, in axes and in
+the JSON (``"F"``, ``"B.hi"``, ``"Gk"``); ``column``: its column in ``sweep_frame``'s frame
+(``"swept.F"`` for an input or bound when swept, ``"Gk"`` for a result), distinct for the input
+``am`` (heat transfer) and the result ``am`` (core side); ``name``: what it is, in English;
+``unit``: the unit of its numbers (ASCII: ``A/mm^2``, ``V*A``; ``""`` for none); ``label``: the
+label of the program's dialog or results, in Russian."""
+
+FIELDS = tuple(Field(kind, key, key if kind == "result" else "swept." + key, name, unit, label)
+               for kind, key, name, unit, label in _core.fields())
 
 
 class Refused(Exception):
@@ -64,23 +87,43 @@ class InductionRangeError(Refused):
     material allows; the calculation was not started."""
 
 
+def _is_real(value):
+    """A real number as engineers have them: int, float, Fraction, a numpy scalar; not a bool."""
+    return isinstance(value, _numbers.Real) and not isinstance(value, bool)
+
+
+def _number_text(argument, value):
+    """The text a sweep types for the number `value`: the nearest a field of 8 characters holds."""
+    try:
+        shown = str(int(value)) if isinstance(value, _numbers.Integral) else repr(float(value))
+    except OverflowError:  # a Fraction beyond the floats
+        shown = "inf" if value > 0 else "-inf"
+    text, fault = _core.number_text(shown)
+    if fault:
+        raise ValueError(f"{argument}: {fault}")
+    return text
+
+
+def _text_of(argument, value):
+    """A field's text as given (str), or a real number's text."""
+    if isinstance(value, str):
+        return value
+    if not _is_real(value):
+        raise TypeError(f"{argument}: expected a str or a real number, not {value!r}")
+    return _number_text(argument, value)
+
+
 def _texts(set):
     """The (name, text) pairs of ``set``: texts as given, numbers as a sweep writes them."""
     if set is None:
         return []
     if not hasattr(set, "items"):
-        raise TypeError("set must be a mapping of field names to texts")
+        raise TypeError("set must be a mapping of field names to texts or numbers")
     pairs = []
     for name, text in set.items():
         if not isinstance(name, str):
             raise TypeError(f"set: the field name {name!r} is not a str")
-        if isinstance(text, bool) or not isinstance(text, (str, int, float)):
-            raise TypeError(f"set: the text of {name} must be a str (or a number), not {text!r}")
-        if not isinstance(text, str):
-            text, fault = _core.number_text(str(text))  # as a sweep types a number
-            if fault:
-                raise ValueError(f"set {name}: {fault}")
-        pairs.append((name, text))
+        pairs.append((name, _text_of(f"set {name}", text)))
     return pairs
 
 
@@ -99,7 +142,7 @@ def _voltages(voltages):
     volts = []
     for u in pair:
         try:
-            v = None if isinstance(u, bool) or not isinstance(u, _numbers.Real) else float(u)
+            v = float(u) if _is_real(u) else None
         except OverflowError:
             v = None
         if v is None or not (_math.isfinite(v) and v > 0):
@@ -108,66 +151,136 @@ def _voltages(voltages):
     return tuple(volts)
 
 
+_LONG_MAX = 2**63 - 1
+
+
+def _whole(argument, value, lowest, highest):
+    if isinstance(value, bool) or not isinstance(value, _numbers.Integral):
+        raise TypeError(f"{argument} must be an int or None, not {value!r}")
+    value = int(value)
+    if not lowest <= value <= highest:
+        raise ValueError(f"{argument} must be from {lowest} to {highest}, not {value}")
+    return value
+
+
+def _path(data):
+    """The data file's path as the system has it: str, bytes or os.PathLike, as open takes it."""
+    if data is None:
+        return None
+    try:
+        path = _os.fsencode(data)
+    except TypeError:
+        raise TypeError(f"data must be a path (str, bytes or os.PathLike), not {data!r}") from None
+    if b"\0" in path:
+        raise ValueError("data: embedded null byte")
+    return path
+
+
 def _common(data, core, criterion, material, set, search, voltages, max_evaluations):
     """The arguments every calculation takes, in the extension's order; the extension checks the
     option words."""
-    if max_evaluations is None:
-        limit = 0
-    elif isinstance(max_evaluations, bool) or not isinstance(max_evaluations, int):
-        raise TypeError("max_evaluations must be an int or None")
-    elif max_evaluations < 1:
-        raise ValueError("max_evaluations must be at least 1")
-    else:
-        limit = max_evaluations
-    path = None if data is None else _os.fsencode(data)
-    return path, core, criterion, material, _texts(set), search, _voltages(voltages), limit
+    limit = 0 if max_evaluations is None else _whole("max_evaluations", max_evaluations, 1,
+                                                     _LONG_MAX)
+    for argument, word in (("core", core), ("criterion", criterion), ("material", material),
+                           ("search", search)):
+        if not isinstance(word, str):
+            raise TypeError(f"{argument} must be a str, not {word!r}")
+    return (_path(data), core, criterion, material, _texts(set), search, _voltages(voltages),
+            limit)
 
 
 def _result(answer):
-    outcome, text, field = answer
+    outcome, value, field = answer
     if outcome == _OK:
-        return text
+        return value
     if outcome == _USAGE:
-        raise ValueError(text)
+        raise ValueError(value)
     kind = InductionRangeError if outcome == _INDUCTION_RANGE else Refused
-    raise kind(text, field or None)
+    raise kind(value, field or None)
 
 
 def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", set=None,
               search="exact", voltages=None, max_evaluations=None):
     """One calculation; the object ``trafo-calc --format json`` prints, key for key in its order.
 
-    ``data``: the path of an input data file (.inp), or None for the dialogs' default texts.
-    ``core``, ``criterion``, ``material``: as trafo-calc's options. ``set``: what trafo-calc's
-    ``--set NAME=TEXT`` takes, by name: texts typed over the file's or the default texts of the
-    fields (inputs ``Ko`` .. ``F``, bounds ``B.lo`` .. ``Z.hi``), or an option's word (``core``,
-    ``criterion``, ``material``); a number becomes the text a sweep would type.
+    ``data``: the path of an input data file (.inp: str, bytes or os.PathLike), or None for the
+    dialogs' default texts. ``core``, ``criterion``, ``material``: as trafo-calc's options.
+    ``set``: by name, what trafo-calc's ``--set NAME=TEXT`` takes: texts typed over the file's or
+    the default texts of the fields (inputs ``Ko`` .. ``F``, bounds ``B.lo`` .. ``Z.hi``; see
+    ``FIELDS`` for their units), or an option's word (``core``, ``criterion``, ``material``); a
+    real number (int, float, a numpy scalar; not a bool) becomes the nearest text of the field's
+    8 characters, as a sweep types it: ``{"Pg": 5000, "F": 400.0, "B.hi": "0.4"}``.
 
     ``search``: ``"exact"`` (the nine pattern searches of the interactive program) or
     ``"thorough"`` (those, then the thorough search, which keeps the design of least criterion
     whose temperature rise keeps within the allowed one), as ``--search``; the object's
     ``search`` says which ran, with the exact search's criterion and the gain in percent.
-    ``voltages``: None, or ``(U1, U2)``, the rms volts of the first and the second winding, as
-    ``--voltages U1,U2``: the object then has ``windings`` (turns, current, wire, current density
-    of each, and the copper fill of the window). ``max_evaluations``: refuse a calculation that
-    needs more evaluations of the objective.
+    ``voltages``: None, or a pair ``(U1, U2)`` (a tuple, a list, an array) of the rms volts of
+    the first and the second winding, as ``--voltages U1,U2``: the object then has ``windings``
+    (turns, current in A, wire in mm, current density in A/mm^2 of each, and the copper fill of
+    the window). ``max_evaluations``: refuse a calculation that needs more evaluations of the
+    objective.
+
+    The object's ``version`` is the program's; the numbers of ``inputs``, ``bounds`` and
+    ``results`` are in the units of their ``unit`` (and of ``FIELDS``).
 
     Raises ``Refused`` (with the field it names; also a thorough search that finds no design within
-    the allowed rise), ``InductionRangeError``, ``ValueError`` (naming the argument: an unknown
-    word, a ``set`` text that is no number, voltages that are not two numbers above zero).
+    the allowed rise), ``InductionRangeError``, ``ValueError`` or ``TypeError`` (naming the
+    argument: an unknown word, a ``set`` text that is no number, voltages that are not two
+    numbers above zero, a path with a NUL).
     """
     args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
     return _result(_core.calculate(*args))
 
 
 def _axes(axes):
+    """The axes as trafo-calc's --sweep texts: a text, texts, or a mapping of names to values."""
     if isinstance(axes, str):
-        axes = [axes]
-    axes = list(axes)
+        return [axes]
+    if hasattr(axes, "items"):
+        texts = []
+        for name, values in axes.items():
+            if not isinstance(name, str):
+                raise TypeError(f"axes: the field name {name!r} is not a str")
+            if isinstance(values, (str, bytes)) or not hasattr(values, "__iter__"):
+                values = [values]
+            items = [_text_of(f"axes {name}", v) for v in values]
+            if not items:
+                raise ValueError(f"axes {name}: no values")
+            texts.append(f"{name}={','.join(items)}")
+        return texts
+    try:
+        axes = list(axes)
+    except TypeError:
+        raise TypeError(f"axes must be texts like 'F=50:1000:5:log' or a mapping of names to "
+                        f"values, not {axes!r}") from None
     for a in axes:
         if not isinstance(a, str):
-            raise TypeError(f"an axis is a text like 'F=50:1000:5:log', not {a!r}")
+            raise TypeError(f"axes: an axis is a text like 'F=50:1000:5:log', not {a!r}")
     return axes
+
+
+def _points(points):
+    """Each point as the texts NAME=TEXT of the fields it sets."""
+    if isinstance(points, (str, bytes)) or hasattr(points, "items"):
+        raise TypeError("points must be a list of mappings of field names to values")
+    texts = []
+    for point in points:
+        if not hasattr(point, "items"):
+            raise TypeError(f"points: a point is a mapping of field names to values, not "
+                            f"{point!r}")
+        one = []
+        for name, value in point.items():
+            if not isinstance(name, str):
+                raise TypeError(f"points: the field name {name!r} is not a str")
+            text = _text_of(f"points {name}", value)
+            if "," in text:
+                raise ValueError(f"points {name}: {text!r} holds a comma")
+            one.append(f"{name}={text}")
+        texts.append(one)
+    if not texts:
+        raise ValueError("points: no points")
+    return texts
 
 
 def _shard(shard):
@@ -179,52 +292,65 @@ def _shard(shard):
         k, n = shard
     except (TypeError, ValueError):
         raise TypeError("shard must be 'K/N' or a pair (K, N)") from None
-    if not all(isinstance(v, int) and not isinstance(v, bool) for v in (k, n)):
+    if not all(isinstance(v, _numbers.Integral) and not isinstance(v, bool) for v in (k, n)):
         raise TypeError("shard must be 'K/N' or a pair (K, N) of ints")
-    return f"{k}/{n}"
+    return f"{int(k)}/{int(n)}"
 
 
 def _jobs(jobs):
-    if jobs is None:
-        return 0
-    if isinstance(jobs, bool) or not isinstance(jobs, int):
-        raise TypeError("jobs must be an int or None")
-    if not 1 <= jobs <= 4096:
-        raise ValueError("jobs must be from 1 to 4096")
-    return jobs
+    return 0 if jobs is None else _whole("jobs", jobs, 1, 4096)
 
 
-def _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltages,
-                max_evaluations, shard, csv):
+def _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
+           max_evaluations, shard, csv):
+    """The running sweep of these arguments; every argument is checked before it starts."""
+    if (axes is None) == (points is None):
+        raise TypeError("give either axes or points")
     args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
-    return _result(_core.sweep(_axes(axes), *args, _jobs(jobs), _shard(shard), csv))
+    axis_texts = [] if axes is None else _axes(axes)
+    point_texts = [] if points is None else _points(points)
+    return _result(_core.sweep(axis_texts, point_texts, *args, _jobs(jobs), _shard(shard), csv))
 
 
-def sweep(axes, data=None, *, jobs=None, core="shell", criterion="mass", material="ferrite",
-          set=None, search="exact", voltages=None, max_evaluations=None, shard=None):
+def iter_sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criterion="mass",
+               material="ferrite", set=None, search="exact", voltages=None,
+               max_evaluations=None, shard=None):
+    """The objects of ``sweep``, one by one as they are made, in grid order: however large the
+    grid, only a few points per worker are held at a time. The arguments are checked (and a
+    ``ValueError``, ``TypeError`` or ``Refused`` raised) at the call; the sweep runs while the
+    iterator is used and stops when it is closed or dropped."""
+    run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
+                 max_evaluations, shard, False)
+    return iter(run)
+
+
+def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criterion="mass",
+          material="ferrite", set=None, search="exact", voltages=None, max_evaluations=None,
+          shard=None):
     """A grid of calculations; one object per point in grid order, as ``trafo-calc --sweep ...
     --format json`` prints them: its ``swept`` texts, its ``status`` (``"ok"``, ``"refused"``,
     ``"induction"`` or ``"stopped"``: a refused point keeps its place), its ``message`` (None, or
     the refusal's) and the keys of the calculation's object (null for a refused point but
     ``version``).
 
-    ``axes``: the texts of trafo-calc's ``--sweep`` (``["F=50:1000:5:log", "t=40,60"]``), the
-    first varying slowest. ``jobs``: worker threads (None: one per CPU the process may run on, as its affinity mask
-    allows); the results do not depend
-    on it. ``shard``: ``"K/N"`` or ``(K, N)``, the K-th of N contiguous slices of the grid. The
-    other arguments as for ``calculate``; they give every point its start (``search`` and
-    ``voltages`` hold for every point).
+    ``axes``: the texts of trafo-calc's ``--sweep`` (``["F=50:1000:5:log", "t=40,60"]``), or a
+    mapping of names to values, numbers or texts (``{"F": numpy.geomspace(50, 1e5, 30), "t":
+    [40, 60]}``, each number typed as ``set`` types it), the first varying slowest. Or, instead of
+    axes, ``points``: the points one by one, each a mapping of the same names in the same order
+    (``[{"F": 50, "t": 40}, {"F": 400, "t": 60}]``). ``jobs``: worker threads (None: one per CPU
+    the process may run on, as its affinity mask allows); the results do not depend on it.
+    ``shard``: ``"K/N"`` or ``(K, N)``, the K-th of N contiguous slices of the grid. The other
+    arguments as for ``calculate``; they give every point its start (``search`` and ``voltages``
+    hold for every point).
 
-    Raises ``ValueError`` for a wrong axis, shard or argument, ``Refused`` for a data file that
-    cannot be read.
+    Raises ``ValueError`` or ``TypeError`` for a wrong axis, point, shard or argument,
+    ``Refused`` for a data file that cannot be read; Ctrl-C stops it (KeyboardInterrupt).
     """
-    return _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltages,
-                       max_evaluations, shard, False)
+    return list(_start(axes, points, data, jobs, core, criterion, material, set, search,
+                       voltages, max_evaluations, shard, False))
 
 
-# What the CSV's columns after the swept ones hold: numbers at full precision, whole numbers,
-# flags, or texts (the results as shown, where each stands in its range, the search, the status
-# and the message).
+# What the CSV's columns after the swept ones hold: numbers, whole numbers, flags, or texts.
 _OPTION_AXES = ("core", "criterion", "material")
 _KINDS = {
     "t_limit_active": "flag", "t_exceeded": "flag", "fill_above_Ko": "flag",
@@ -233,29 +359,89 @@ _KINDS = {
     "wire2_mm": "value", "I2": "value", "J2": "value",
     "N1": "whole", "parallel1": "whole", "N2": "whole", "parallel2": "whole",
 }
+_OTHER_UNITS = {"gain_percent": "%", "wire1_mm": "mm", "wire2_mm": "mm", "I1": "A", "I2": "A",
+                "J1": "A/mm^2", "J2": "A/mm^2"}
+_RESULT_KEYS = [f.key for f in FIELDS if f.kind == "result"]
 
 
-def _column_kind(name):
-    if name.endswith("_value"):
-        return "value"
-    return _KINDS.get(name, "text")
+def _frame_layout(header, swept):
+    """(CSV column, frame column, kind, unit) in the frame's order: the swept columns, the
+    results' numbers under their keys, their texts as shown (``<key>_text``), then the rest."""
+    units = {f.column: f.unit for f in FIELDS}
+    layout = []
+    for name in header[:swept]:
+        option = name.split(".", 1)[1] in _OPTION_AXES
+        layout.append((name, name, "text" if option else "value", units.get(name, "")))
+    rest = header[swept:]
+    for key in _RESULT_KEYS:
+        layout.append((key + "_value", key, "value", units[key]))
+    for key in _RESULT_KEYS:
+        layout.append((key, key + "_text", "text", units[key]))
+    shown = {key for key in _RESULT_KEYS} | {key + "_value" for key in _RESULT_KEYS}
+    for name in rest:
+        if name not in shown:
+            layout.append((name, name, _KINDS.get(name, "text"), _OTHER_UNITS.get(name, "")))
+    return layout
 
 
-def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
-                material="ferrite", set=None, search="exact", voltages=None,
-                max_evaluations=None, shard=None):
-    """A sweep as a pandas DataFrame with the columns of ``trafo-calc --sweep``'s CSV, one row per
-    point in grid order; the arguments as for ``sweep``.
+def _frame(pandas, layout, header, rows):
+    at = {name: i for i, name in enumerate(header)}
+    columns = {}
+    for source, column, kind, _ in layout:
+        values = [row[at[source]] for row in rows]
+        if kind == "text":
+            s = pandas.Series(values, dtype=object)
+        elif kind == "value":
+            s = pandas.Series([float(v) if v else float("nan") for v in values], dtype="float64")
+        elif kind == "whole":
+            s = pandas.Series([int(v) if v else None for v in values], dtype="Int64")
+        else:
+            s = pandas.Series([{"true": True, "false": False}.get(v) for v in values],
+                              dtype="boolean")
+        columns[column] = s
+    return pandas.DataFrame(columns)
 
-    The swept columns hold the numbers of their texts (the words for core, criterion and
-    material); the result texts (``B``, ``j``, ...), ``status`` and ``message`` are str; ``B_value`` ... are
-    floats; ``B_at_bound`` ... are ``"lower"``, ``"upper"`` or ``""``; ``t_limit_active`` and
-    ``t_exceeded`` are nullable booleans. With ``search="thorough"`` the columns ``search`` (str),
-    ``exact_criterion`` and ``gain_percent`` (floats, NaN where the exact search found nothing)
-    come before ``status`` and ``message``; with ``voltages``, ``N1``, ``parallel1``, ``N2``, ``parallel2``
-    (nullable integers), ``wire1_mm``, ``I1``, ``J1``, ``wire2_mm``, ``I2``, ``J2``, ``fill``
-    (floats) and ``fill_above_Ko`` (a nullable boolean). A refused point's results are empty
-    texts, NaN and NA. The columns are headed as the CSV heads them, the swept ones first.
+
+def _frames(run, pandas, swept, chunk, attrs):
+    header = next(_csv.reader([run.header]))
+    layout = _frame_layout(header, swept)
+    units = {column: unit for _, column, _, unit in layout}
+
+    def frame_of(rows):
+        frame = _frame(pandas, layout, header, rows)
+        frame.attrs.update(attrs, units=dict(units))
+        return frame
+
+    rows = []
+    for line in run:
+        rows.append(next(_csv.reader([line])))
+        if chunk and len(rows) == chunk:
+            yield frame_of(rows)
+            rows = []
+    if rows or not chunk:
+        yield frame_of(rows)
+
+
+def sweep_frame(axes=None, data=None, *, points=None, jobs=None, core="shell",
+                criterion="mass", material="ferrite", set=None, search="exact", voltages=None,
+                max_evaluations=None, shard=None, chunk=None):
+    """A sweep as a pandas DataFrame, one row per point in grid order; the arguments as for
+    ``sweep``. With ``chunk=N`` an iterator of frames of at most N rows each instead, made as the
+    sweep goes, so that a grid too large for one frame can be written out piece by piece.
+
+    Columns: the swept ones first, headed ``swept.<name>`` (``swept.F``, ``swept.B.hi``), the
+    numbers of their texts (the words for core, criterion and material); then each result under
+    its key (``B``, ``j``, ... ``Gc``: float64, NaN where refused) and, after them, its text as the
+    program shows it (``B_text`` ...); ``B_at_bound`` ... (``"lower"``, ``"upper"`` or ``""``);
+    ``t_limit_active`` and ``t_exceeded`` (nullable booleans). With ``search="thorough"``:
+    ``search`` (str), ``exact_criterion`` and ``gain_percent`` (floats); with ``voltages``:
+    ``N1``, ``parallel1``, ``N2``, ``parallel2`` (nullable integers), ``wire1_mm``, ``I1``, ``J1``,
+    ``wire2_mm``, ``I2``, ``J2``, ``fill`` (floats) and ``fill_above_Ko`` (a nullable boolean);
+    then ``status`` (``"ok"``, ``"refused"``, ``"induction"`` or ``"stopped"``) and ``message``
+    (the refusal's, ``""`` for ok).
+
+    ``frame.attrs``: ``units`` maps every column to the unit of its numbers (``FIELDS``'s, ``""``
+    for none), ``version`` the program's version, ``arguments`` the sweep's arguments.
 
     Needs pandas (Debian: python3-pandas).
     """
@@ -263,26 +449,16 @@ def sweep_frame(axes, data=None, *, jobs=None, core="shell", criterion="mass",
         import pandas
     except ImportError as e:
         raise ImportError("trafo.sweep_frame needs pandas (Debian package python3-pandas)") from e
-    text = _sweep_text(axes, data, jobs, core, criterion, material, set, search, voltages,
-                       max_evaluations, shard, True)
-    rows = list(_csv.reader(_io.StringIO(text, newline="")))
-    header, body = rows[0], rows[1:]
-    # The swept columns come first, one per axis: an option's words, or the numbers of a field.
-    swept = ["text" if a.split("=", 1)[0] in _OPTION_AXES else "value" for a in _axes(axes)]
-    kinds = swept + [_column_kind(name) for name in header[len(swept):]]
-    columns = list(zip(*body)) if body else [()] * len(header)
-    series = []
-    for kind, values in zip(kinds, columns):
-        if kind == "text":
-            s = pandas.Series(values, dtype=object)
-        elif kind == "value":
-            s = pandas.Series([float(v) if v else float("nan") for v in values], dtype=float)
-        elif kind == "whole":
-            s = pandas.Series([int(v) if v else None for v in values], dtype="Int64")
-        else:
-            s = pandas.Series([{"true": True, "false": False}.get(v) for v in values],
-                              dtype="boolean")
-        series.append(s)
-    frame = pandas.concat(series, axis=1, ignore_index=True) if series else pandas.DataFrame()
-    frame.columns = header
-    return frame
+    if chunk is not None:
+        chunk = _whole("chunk", chunk, 1, _LONG_MAX)
+    run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
+                 max_evaluations, shard, True)
+    swept = len(_axes(axes)) if points is None else len(_points(points)[0])
+    arguments = dict(axes=None if axes is None else _axes(axes),
+                     points=None if points is None else _points(points),
+                     data=None if data is None else _os.fsdecode(data), jobs=jobs, core=core,
+                     criterion=criterion, material=material, set=dict(_texts(set)),
+                     search=search, voltages=_voltages(voltages),
+                     max_evaluations=max_evaluations, shard=_shard(shard) or None)
+    frames = _frames(run, pandas, swept, chunk, dict(version=__version__, arguments=arguments))
+    return frames if chunk else next(frames)

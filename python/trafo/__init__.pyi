@@ -1,18 +1,37 @@
 # Type hints of the package trafo (see its docstrings in __init__.py).
 import os
-from collections.abc import Iterable, Mapping
-from typing import Any, Literal
+from collections.abc import Iterable, Iterator, Mapping, Sequence
+from numbers import Real
+from typing import Any, Literal, NamedTuple, overload
 
 import pandas
+
+__version__: str
 
 Core = Literal["shell", "toroidal"]
 Criterion = Literal["mass", "volume"]
 Material = Literal["ferrite", "permalloy", "steel"]
 Search = Literal["exact", "thorough"]
-Voltages = tuple[float, float]
+# Any pair of real numbers: a tuple, a list, a numpy array of two.
+Voltages = Sequence[Real] | tuple[Real, Real]
 DataFile = str | bytes | os.PathLike[str] | os.PathLike[bytes]
-FieldTexts = Mapping[str, str | int | float]
+# A field's text, or a real number (int, float, numpy scalars; not a bool).
+FieldValue = str | Real
+FieldTexts = Mapping[str, FieldValue]
+# Texts of trafo-calc's --sweep, or each field's values.
+Axes = str | Iterable[str] | Mapping[str, FieldValue | Iterable[FieldValue]]
+Points = Iterable[Mapping[str, FieldValue]]
 Shard = str | tuple[int, int]
+
+class Field(NamedTuple):
+    kind: Literal["input", "bound", "result"]
+    key: str
+    column: str
+    name: str
+    unit: str
+    label: str
+
+FIELDS: tuple[Field, ...]
 
 class Refused(Exception):
     message: str
@@ -32,10 +51,26 @@ def calculate(
     voltages: Voltages | None = ...,
     max_evaluations: int | None = ...,
 ) -> dict[str, Any]: ...
-def sweep(
-    axes: str | Iterable[str],
+def iter_sweep(
+    axes: Axes | None = ...,
     data: DataFile | None = ...,
     *,
+    points: Points | None = ...,
+    jobs: int | None = ...,
+    core: Core = ...,
+    criterion: Criterion = ...,
+    material: Material = ...,
+    set: FieldTexts | None = ...,
+    search: Search = ...,
+    voltages: Voltages | None = ...,
+    max_evaluations: int | None = ...,
+    shard: Shard | None = ...,
+) -> Iterator[dict[str, Any]]: ...
+def sweep(
+    axes: Axes | None = ...,
+    data: DataFile | None = ...,
+    *,
+    points: Points | None = ...,
     jobs: int | None = ...,
     core: Core = ...,
     criterion: Criterion = ...,
@@ -46,10 +81,12 @@ def sweep(
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
 ) -> list[dict[str, Any]]: ...
+@overload
 def sweep_frame(
-    axes: str | Iterable[str],
+    axes: Axes | None = ...,
     data: DataFile | None = ...,
     *,
+    points: Points | None = ...,
     jobs: int | None = ...,
     core: Core = ...,
     criterion: Criterion = ...,
@@ -59,4 +96,22 @@ def sweep_frame(
     voltages: Voltages | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
+    chunk: None = ...,
 ) -> pandas.DataFrame: ...
+@overload
+def sweep_frame(
+    axes: Axes | None = ...,
+    data: DataFile | None = ...,
+    *,
+    points: Points | None = ...,
+    jobs: int | None = ...,
+    core: Core = ...,
+    criterion: Criterion = ...,
+    material: Material = ...,
+    set: FieldTexts | None = ...,
+    search: Search = ...,
+    voltages: Voltages | None = ...,
+    max_evaluations: int | None = ...,
+    shard: Shard | None = ...,
+    chunk: int,
+) -> Iterator[pandas.DataFrame]: ...

@@ -167,6 +167,7 @@ const char* translated(const char* english) { return *english ? base::tr(english
 
 const char* result_label(int k) { return translated(kResultLabelNames[k - 1]); }
 const char* result_unit(int k) { return translated(kResultUnitNames[k - 1]); }
+const char* result_unit_english(int k) { return kResultUnitNames[k - 1]; }
 const char* result_caption(std::size_t i) { return translated(kCaptionNames[i]); }
 const char* result_title(int core) { return translated(kTitleNames[core]); }
 const char* criterion_prefix() { return base::tr("Optimisation criterion: "); }

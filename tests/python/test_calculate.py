@@ -1,5 +1,6 @@
 """trafo.calculate against trafo-calc --format json, and its failures."""
 
+import os
 import re
 
 import pytest
@@ -112,10 +113,53 @@ def test_an_induction_range_the_material_does_not_allow():
     (dict(set={"Pg": None}), TypeError),
     (dict(set={"Pg": True}), TypeError),  # a bool is no number here
     (dict(set=["Pg", "1"]), TypeError),
+    (dict(max_evaluations=2**70), ValueError),
+    (dict(max_evaluations=True), TypeError),
+    (dict(data="design.inp\0garbage"), ValueError),
+    (dict(data=b"design.inp\0"), ValueError),
+    (dict(data=12), TypeError),
 ])
-def test_usage_errors(kwargs, error):
-    with pytest.raises(error):
+def test_usage_errors_name_the_argument(kwargs, error):
+    (name, _), = kwargs.items()
+    with pytest.raises(error) as e:
         trafo.calculate(**kwargs)
+    assert str(e.value).startswith(name)
+    assert "--" not in str(e.value)
+
+
+def test_numbers_as_engineers_have_them():
+    numpy = pytest.importorskip("numpy")
+    from fractions import Fraction
+    expected = trafo.calculate(set={"Pg": "5000", "F": "400", "t": "40"})
+    for pg, f, t in [(numpy.int64(5000), numpy.float64(400), numpy.int32(40)),
+                     (5000, numpy.float32(400), Fraction(80, 2)), (5000.0, 400, 40)]:
+        assert trafo.calculate(set={"Pg": pg, "F": f, "t": t}) == expected
+    assert trafo.calculate(voltages=numpy.array([230, 12]))["windings"] == trafo.calculate(
+        voltages=[230.0, 12.0])["windings"]
+    assert trafo.calculate(max_evaluations=numpy.int64(100000)) == trafo.calculate()
+
+
+def test_paths_as_the_os_module_takes_them(tmp_path, data_file):
+    import pathlib
+    expected = trafo.calculate(data_file)
+    odd = tmp_path / "design\udcff.inp"  # a name that is not UTF-8, as str with an escape
+    odd_bytes = bytes(tmp_path) + b"/design\xff.inp"
+    with open(odd_bytes, "wb") as f:
+        f.write(data_file.read_bytes())
+    for path in (str(data_file), bytes(data_file), pathlib.PurePath(data_file), odd, odd_bytes):
+        assert trafo.calculate(path) == expected
+    with pytest.raises(trafo.Refused) as e:
+        trafo.calculate(b"nope\xff.inp")
+    assert "nope\\xff.inp" in e.value.message
+
+
+def test_the_version_is_the_programs():
+    said = run_trafo_calc("--version").stdout.decode()
+    assert trafo.__version__ and trafo.__version__ in said
+    assert trafo.calculate()["version"] == trafo.__version__
+    assert trafo_calc("--format", "json")["version"] == trafo.__version__
+    assert [i["key"] for i in trafo.calculate()["inputs"]] == [
+        f.key for f in trafo.FIELDS if f.kind == "input"]
 
 
 # What trafo-calc refuses with exit status 2, and the like in Python's terms: the message starts
@@ -166,3 +210,14 @@ def test_a_number_no_field_holds_is_refused_as_the_sweeps_refuse_it(number):
     with pytest.raises(ValueError) as e:
         trafo.calculate(set={"F": number})
     assert why in str(e.value) and "F" in str(e.value)
+
+
+def test_the_docs_table_of_fields_is_trafo_fields():
+    docs = os.path.join(os.environ["TRAFO_EXAMPLES"], "..", "..", "docs", "python.md")
+    with open(docs, encoding="utf-8") as f:
+        rows = [line for line in f if line.startswith("| input") or line.startswith("| bound")
+                or line.startswith("| result")]
+    table = [tuple(cell.strip().strip("`") for cell in row.strip().strip("|").split("|"))
+             for row in rows]
+    assert table == [tuple(f) for f in trafo.FIELDS]
+    assert len({f.column for f in trafo.FIELDS}) == len(trafo.FIELDS)

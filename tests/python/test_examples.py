@@ -30,10 +30,12 @@ def test_the_frequency_sweep_into_a_frame_and_a_plot(tmp_path, search):
                                .stdout.decode().splitlines()))
     with open(frame_csv, newline="", encoding="utf-8") as f:
         written = list(csv.reader(f))
-    assert written[0] == expected[0]
-    # The frame's frequencies are the numbers of the swept texts, its masses the same texts.
-    assert [float(r[0]) for r in written[1:]] == [float(r[0]) for r in expected[1:]]
-    assert [r[17:19] for r in written[1:]] == [r[17:19] for r in expected[1:]]
+    assert written[0] == list(trafo.sweep_frame(["F=50:1000:2"], search=search).columns)
+    # The frame's frequencies are the numbers of the swept texts, its masses the CSV's numbers.
+    at = [expected[0].index(c) for c in ("swept.F", "Gk_value", "Gc_value")]
+    mine = [written[0].index(c) for c in ("swept.F", "Gk", "Gc")]
+    assert [[float(r[i]) for i in mine] for r in written[1:]] == \
+        [[float(r[i]) for i in at] for r in expected[1:]]
     printed = done.stdout.decode().splitlines()
     assert len(printed) == 7 and ("gain_percent" in printed[0]) == (search == "thorough")
     assert plot.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n" and plot.stat().st_size > 10000
@@ -41,14 +43,12 @@ def test_the_frequency_sweep_into_a_frame_and_a_plot(tmp_path, search):
 
 def test_the_dask_sweep_on_a_local_cluster_is_the_whole_sweep(tmp_path, data_file):
     axes = ["F=50:1000:7:log", "t=40,60"]
-    out = tmp_path / "rows.json"
+    out = tmp_path / "rows.csv"
     options = ["--search", "thorough", "--voltages", "230,12"]
     run_example("dask_sweep.py", "--sweep", axes[0], "--sweep", axes[1], "--shards", 5,
                 "--workers", 2, "--output", out, *options, data_file)
-    rows = json.loads(out.read_text(encoding="utf-8"))
-    assert rows == trafo_calc("--format", "json", data_file, "--sweep", axes[0], "--sweep",
-                              axes[1], *options)
-    assert rows == trafo.sweep(axes, data_file, search="thorough", voltages=(230, 12))
+    whole = trafo.sweep_frame(axes, data_file, search="thorough", voltages=(230, 12))
+    assert out.read_text(encoding="utf-8") == whole.to_csv(index=False)
 
 
 def test_the_thread_benchmark_runs():

@@ -9,8 +9,12 @@ import sys
 
 
 def test_the_installed_package_imports_and_calculates(tmp_path):
-    subprocess.run(["cmake", "--install", os.environ["TRAFO_BUILD"], "--component", "python",
-                    "--prefix", tmp_path], check=True, capture_output=True)
+    installed = subprocess.run(["cmake", "--install", os.environ["TRAFO_BUILD"], "--component",
+                                "python", "--prefix", tmp_path], check=True, capture_output=True,
+                               text=True)
+    # It names the interpreter the module is for.
+    assert f"built for {sys.executable} (Python {sys.version_info[0]}.{sys.version_info[1]})" in \
+        installed.stdout
     env = dict(os.environ, PYTHONUSERBASE=str(tmp_path))
     env.pop("PYTHONPATH")
     done = subprocess.run([sys.executable, "-c", "import trafo; print(trafo.__file__); "

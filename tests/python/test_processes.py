@@ -65,3 +65,37 @@ def test_sweeps_of_different_sizes_at_once_without_a_warning():
               "small.join()\n")
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, timeout=120)
     assert done.returncode == 0 and b"TBB" not in done.stderr, done.stderr.decode()
+
+
+INTERRUPTED = """
+import sys, time, trafo
+print("started", flush=True)
+try:
+    result = {call}
+    print("finished", len(result), flush=True)
+except KeyboardInterrupt:
+    print("interrupted", flush=True)
+    print("usable", trafo.sweep(["t=40"], jobs=1)[0]["status"], flush=True)
+"""
+
+
+@pytest.mark.parametrize("call", [
+    "trafo.sweep(['F=50:1000:20000'], jobs=1)",
+    "trafo.sweep_frame(['F=50:1000:20000'], jobs=2)",
+    "list(trafo.iter_sweep(['F=50:1000:20000'], jobs=1))",
+])
+def test_ctrl_c_stops_a_sweep_at_once(call):
+    process = subprocess.Popen([sys.executable, "-c", INTERRUPTED.format(call=call)],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert process.stdout.readline() == "started\n"
+        time.sleep(1.5)
+        process.send_signal(signal.SIGINT)
+        sent = time.monotonic()
+        assert process.stdout.readline() == "interrupted\n"
+        assert time.monotonic() - sent < 1
+        assert process.stdout.readline() == "usable ok\n"
+        assert process.wait(timeout=60) == 0, process.stderr.read()
+    finally:
+        process.kill()
+        process.wait()

@@ -54,22 +54,35 @@ def test_a_file_with_fields_set_and_its_shards(tmp_path, data_file):
     assert trafo.sweep(AXES, changed, core="toroidal", shard="2/3") == parts[1]
 
 
+RESULT_KEYS = [f.key for f in trafo.FIELDS if f.kind == "result"]
+
+
 def assert_frame_is_the_csv(frame, csv_text, swept):
-    """Every cell of the frame is the CSV's text as the column's kind reads it; the first
-    `swept` columns are swept numbers."""
+    """Every cell of the frame is the CSV's text as the column's kind reads it: the first `swept`
+    columns are swept numbers, each result's number is under its key and its text beside it."""
     rows = list(csv.reader(io.StringIO(csv_text, newline="")))
     header = rows[0]
-    assert list(frame.columns) == header
+    source = {name: name for name in header}
+    for key in RESULT_KEYS:
+        source[key], source[key + "_text"] = key + "_value", key
+    # The 36 result columns follow the swept ones in the CSV.
+    expected = header[:swept] + RESULT_KEYS + [k + "_text" for k in RESULT_KEYS] + header[
+        swept + 36:]
+    assert list(frame.columns) == expected
     assert len(frame) == len(rows) - 1
+    assert set(frame.attrs["units"]) == set(frame.columns)
     numbers = {"exact_criterion", "gain_percent", "wire1_mm", "I1", "J1", "wire2_mm", "I2", "J2",
-               "fill"}
+               "fill", *RESULT_KEYS}
     flags = {"t_limit_active", "t_exceeded", "fill_above_Ko"}
     wholes = {"N1", "parallel1", "N2", "parallel2"}
-    for r, row in enumerate(rows[1:]):
-        for c, text in enumerate(row):
-            cell = frame.iat[r, c]
-            name = header[c]
-            if c < swept or name.endswith("_value") or name in numbers:
+    for c, name in enumerate(frame.columns):
+        at = header.index(source.get(name, name))
+        column = frame[name]
+        if c < swept or name in numbers:
+            assert column.dtype == "float64", name
+        for r, row in enumerate(rows[1:]):
+            text, cell = row[at], column.iat[r]
+            if c < swept or name in numbers:
                 assert (math.isnan(cell) if text == "" else cell == float(text)), (r, name)
             elif name in flags:
                 flag = None if cell is pandas.NA else bool(cell)
@@ -91,6 +104,15 @@ def test_the_frame_holds_the_csvs_columns_and_values():
     assert frame["message"].tolist()[0] == ""
     assert frame["message"].tolist()[1].startswith("верхняя граница B, B.hi = 0.6 Тл")
     assert frame["t_limit_active"].isna().tolist() == [False, True, False, True]
+    # Numbers add up and compare as numbers, not as texts.
+    ok = frame[frame["status"] == "ok"]
+    assert frame["Gk"].max() == max(ok["Gk"]) and frame["Gk"].sum() == pytest.approx(
+        ok["Gk"].iat[0] + ok["Gk"].iat[1])
+    units = frame.attrs["units"]
+    assert (units["swept.t"], units["swept.B.hi"], units["Gk"], units["Gk_text"],
+            units["j"]) == ("deg", "T", "kg", "kg", "A/mm^2")
+    assert frame.attrs["version"] == trafo.__version__
+    assert frame.attrs["arguments"]["axes"] == axes
 
 
 def test_the_frame_of_a_thorough_sweep_with_windings():
@@ -106,12 +128,22 @@ def test_the_frame_of_a_thorough_sweep_with_windings():
     assert frame["status"].eq("ok").tolist() == [False, False, True, True]
     assert frame["N1"].dtype == "Int64" and frame["fill_above_Ko"].dtype == "boolean"
     assert (frame["gain_percent"][2:] >= 0).all()
+    assert frame.attrs["units"]["J1"] == "A/mm^2"
 
 
 def test_an_option_axis_stays_words():
     frame = trafo.sweep_frame(["material=ferrite,steel"], set={"B.hi": "0.3"})
     assert frame.iloc[:, 0].tolist() == ["ferrite", "steel"]
-    assert frame["Gc_value"].dtype == float
+    assert frame["Gc"].dtype == float
+
+
+def test_frames_in_chunks_are_the_frame_in_pieces():
+    whole = trafo.sweep_frame(AXES, jobs=2)
+    pieces = list(trafo.sweep_frame(AXES, jobs=2, chunk=4))
+    assert [len(p) for p in pieces] == [4, 4, 2]
+    joined = pandas.concat(pieces, ignore_index=True)
+    pandas.testing.assert_frame_equal(joined, whole)
+    assert all(p.attrs["units"] == whole.attrs["units"] for p in pieces)
 
 
 @pytest.mark.parametrize("axes, kwargs, error", [
@@ -146,3 +178,51 @@ def test_without_pandas_the_frame_says_what_it_needs():
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
                           timeout=60, check=True)
     assert done.stdout == "trafo.sweep_frame needs pandas (Debian package python3-pandas)\n"
+
+
+def test_iterated_rows_are_the_sweeps_and_stop_when_dropped():
+    expected = trafo.sweep(AXES, jobs=2)
+    assert list(trafo.iter_sweep(AXES, jobs=2)) == expected
+    rows = trafo.iter_sweep(["F=50:1000:400"], jobs=2)
+    assert next(rows)["swept"] == {"F": "50"}
+    rows.close() if hasattr(rows, "close") else None
+    del rows  # the sweep stops; the module goes on
+    with pytest.raises(ValueError):  # checked at the call, before the first row
+        trafo.iter_sweep(["Q=1"])
+    assert trafo.sweep(["t=40"])[0]["status"] == "ok"
+
+
+def test_axes_from_values_and_points_one_by_one():
+    numpy = pytest.importorskip("numpy")
+    by_texts = trafo.sweep(["F=50,400,12000", "t=40,60"])
+    assert trafo.sweep({"F": numpy.array([50, 400.0, 12000]), "t": [numpy.int64(40), 60]}) == \
+        by_texts
+    points = [{"F": 400, "t": 60}, {"F": numpy.float32(50), "t": "40"}]
+    got = trafo.sweep(points=points)
+    assert got == [by_texts[3], by_texts[0]]
+    frame = trafo.sweep_frame(points=points)
+    assert list(frame.columns[:2]) == ["swept.F", "swept.t"] and frame["swept.F"].tolist() == [
+        400, 50]
+    # The words of an option, and a number the field cannot hold in 8 characters.
+    assert [r["swept"]["core"] for r in trafo.sweep({"core": ["shell", "toroidal"]})] == [
+        "shell", "toroidal"]
+    assert trafo.sweep({"F": [1 / 3]})[0]["swept"]["F"] == trafo.sweep(["F=0.333333333"])[0][
+        "swept"]["F"]
+
+
+@pytest.mark.parametrize("kwargs, error, said", [
+    (dict(axes={"F": [True]}), TypeError, "axes F"),
+    (dict(axes={"F": []}), ValueError, "axes F"),
+    (dict(points=[{"F": 50}, {"t": 40}]), ValueError, "point 2"),
+    (dict(points=[]), ValueError, "points"),
+    (dict(points=[{"F": 50}], set={"F": 60}), ValueError, "points F"),
+    (dict(axes=["F=50"], points=[{"F": 50}]), TypeError, "either"),
+    (dict(axes=["F=50"], set={"Pgx": 1}), ValueError, "set Pgx"),
+    (dict(axes=["F=1:2"]), ValueError, "axes F=1:2"),
+    (dict(axes=["F=50"], chunk=0), ValueError, "chunk"),
+])
+def test_argument_errors_name_the_argument(kwargs, error, said):
+    call = trafo.sweep_frame if "chunk" in kwargs else trafo.sweep
+    with pytest.raises(error) as e:
+        call(**kwargs)
+    assert said in str(e.value) and "--" not in str(e.value)

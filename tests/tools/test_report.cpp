@@ -72,6 +72,8 @@ TEST(ReportJson, CarriesTheReportsValues) {
     EXPECT_EQ(j["options"].dump(),
               R"({"core":"toroidal","criterion":"volume","material":"steel"})");
     EXPECT_EQ(j["inputs"].size(), 18u);
+    EXPECT_EQ(j["inputs"][16]["key"], "t");
+    EXPECT_EQ(j["inputs"][14]["key"], "am");
     EXPECT_EQ(j["inputs"][16]["label"], "Перегрев t=");
     EXPECT_EQ(j["inputs"][16]["text"], "17");
     // The inputs' keys are the names --set and --sweep take, one per field in record order.

@@ -51,6 +51,7 @@ extern const std::array<const char*, 3> kInductionErrorLines;
 // The texts above in the language of messages, for trafo-calc's table and pictures: English
 // texts through the translator, whose Russian catalogue gives back each text above as it stands.
 const char* result_label(int k);            // k = 1..18
+const char* result_unit_english(int k);     // k = 1..18, as written: "" when the row has none
 const char* result_unit(int k);             // "" when the row has none
 const char* result_caption(std::size_t i);  // i indexes kResultCaptions
 const char* result_title(int core);         // by core type F1
