@@ -53,13 +53,14 @@ def main():
     print(f"trafo.calculate, 1 thread:  {one:8.0f} calculations/s")
     print(f"trafo.calculate, {args.threads} threads: {many:8.0f} calculations/s "
           f"({many / one:.2f} x one thread)")
-    # The sweep as CSV text, so that no Python objects are made between or after the points.
+    # The sweep's rows as CSV texts, so that no Python objects but a str a row are made.
     points = args.points
     rates = []
     for jobs in (1, args.threads):
         begin = time.perf_counter()
-        trafo._sweep_text([f"F=1000:20000:{points}"], None, jobs, "shell", "mass", "ferrite",
-                          None, "exact", None, None, None, True)
+        for _ in trafo._start([f"F=1000:20000:{points}"], None, None, jobs, "shell", "mass",
+                              "ferrite", None, "exact", None, None, None, True):
+            pass
         rates.append(points / (time.perf_counter() - begin))
     print(f"trafo.sweep, 1 and {args.threads} workers: {rates[0]:8.0f} and {rates[1]:8.0f} "
           f"points/s ({rates[1] / rates[0]:.2f} x)")
