@@ -705,6 +705,7 @@ PYBIND11_MODULE(_core, m) {
                 const std::size_t at = static_cast<std::size_t>(k - 1);
                 std::string unit = bare(trafo::result_unit_english(k), '[', ']');
                 if (unit.empty() && (k == 14 || k == 15)) unit = "W";  // the losses
+                if (unit == "deg") unit = "K";  // a temperature rise, as the inputs' t
                 fields.append(py::make_tuple("result", trafo::kResults[at].key, kResultNames[at],
                                              unit, trafo::kResults[at].label));
             }

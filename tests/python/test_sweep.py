@@ -110,7 +110,7 @@ def test_the_frame_holds_the_csvs_columns_and_values():
         ok["Gk"].iat[0] + ok["Gk"].iat[1])
     units = frame.attrs["units"]
     assert (units["swept.t"], units["swept.B.hi"], units["Gk"], units["Gk_text"],
-            units["j"]) == ("deg", "T", "kg", "kg", "A/mm^2")
+            units["j"]) == ("K", "T", "kg", "kg", "A/mm^2")
     assert frame.attrs["version"] == trafo.__version__
     assert frame.attrs["arguments"]["axes"] == axes
 
