@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/i18n.h"
+#include "calculation_steps.h"
 #include "design_geometry.h"
 #include "model/Unit1.h"
 #include "model/thorough_search.h"
@@ -179,6 +180,48 @@ Status over_limit_error(const CalcControl& control) {
 }
 }  // namespace
 
+namespace steps {
+
+Status read_inputs(const TPar& par, const TMyBound& bound, InputNumbers& in, FieldRef& field) {
+    if (Status st = read_fields(par, bound, in, nullptr, &field); !st) return st;
+    if (Status st = check_domain(par, bound, in.pr, in.xl, in.xp, field); !st) return st;
+    return check_bound_order(in.xl, in.xp, field);
+}
+
+void report_inputs(const TPar& par, const TMyBound& bound, const InputNumbers& in, CalcReport& r) {
+    r.options = current_options();
+    for (int i = 1; i <= Unit1::np; ++i) r.inputs[i - 1] = {par[i].str(), in.pr[i].value()};
+    for (int k = 1; k <= Unit1::n; ++k)
+        r.bounds[k - 1] = {{bound.Boundl(k).str(), in.xl[k].value()},
+                           {bound.Boundr(k).str(), in.xp[k].value()}};
+}
+
+void report_results(Unit1::State& m, CalcReport& r) { trafo::report_results(m, r); }
+
+Status overflow_error() {
+    return Status::Error(base::tr(
+        "The calculation was stopped: with these input data and bounds the model leaves the "
+        "range of representable numbers (an overflow or an invalid operation). Check the "
+        "orders of magnitude of the input data."));
+}
+
+Status add_windings(CalcReport& r, const Voltages& voltages) {
+    Windings w;
+    if (Status st = design_windings(r, voltages, w); !st) return st;
+    r.windings = w;
+    if (r.options.F1 == 0) {
+        // The builds across the window as the chosen wires' copper shares it.
+        const double a1 = static_cast<double>(w.first.turns) * w.first.wire.area_mm2,
+                     a2 = static_cast<double>(w.second.turns) * w.second.wire.area_mm2;
+        const double cok = r.geometry.mm("cok").value_or(0), b1 = cok * a1 / (a1 + a2);
+        r.geometry.set_mm("b1", b1);
+        r.geometry.set_mm("b2", cok - b1);
+    }
+    return Status::Ok();
+}
+
+}  // namespace steps
+
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
               const CalcControl& control, FieldRef* refused) {
     using namespace Unit1;
@@ -188,20 +231,14 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
 
     // Every text is read and checked before the module's numbers are touched.
     InputNumbers in;
-    if (Status st = read_fields(par, bound, in, nullptr, &field); !st) return st;
+    if (Status st = steps::read_inputs(par, bound, in, field); !st) return st;
     const a2& p = in.pr;
     const a1 &lo = in.xl, &hi = in.xp;
-    if (Status st = check_domain(par, bound, p, lo, hi, field); !st) return st;
-    if (Status st = check_bound_order(lo, hi, field); !st) return st;
 
     State& m = state;
     const State before = m;
     CalcReport r;
-    r.options = current_options();
-    for (int i = 1; i <= np; ++i) r.inputs[i - 1] = {par[i].str(), p[i].value()};
-    for (int k = 1; k <= n; ++k)
-        r.bounds[k - 1] = {{bound.Boundl(k).str(), lo[k].value()},
-                           {bound.Boundr(k).str(), hi[k].value()}};
+    steps::report_inputs(par, bound, in, r);
     real_faults = 0;
     // Each calculation evaluates its own points: none is taken from an earlier one.
     m.evaluations.forget();
@@ -277,10 +314,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
     m.kpd = m.kpd * 100;
     if (take_real_faults() != 0 || !std::isfinite(static_cast<double>(m.fop))) {
         m = before;
-        return Status::Error(base::tr(
-            "The calculation was stopped: with these input data and bounds the model leaves the "
-            "range of representable numbers (an overflow or an invalid operation). Check the "
-            "orders of magnitude of the input data."));
+        return steps::overflow_error();
     }
     report_results(m, r);
     r.geometry = design_geometry(m);
@@ -289,19 +323,9 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
         r.search.gain_percent =
             (r.search.exact_criterion - r.search.criterion) / r.search.exact_criterion * 100;
     if (control.voltages) {
-        Windings w;
-        if (Status st = design_windings(r, *control.voltages, w); !st) {
+        if (Status st = steps::add_windings(r, *control.voltages); !st) {
             m = before;
             return st;
-        }
-        r.windings = w;
-        if (m.F1 == 0) {
-            // The builds across the window as the chosen wires' copper shares it.
-            const double a1 = static_cast<double>(w.first.turns) * w.first.wire.area_mm2,
-                         a2 = static_cast<double>(w.second.turns) * w.second.wire.area_mm2;
-            const double cok = r.geometry.mm("cok").value_or(0), b1 = cok * a1 / (a1 + a2);
-            r.geometry.set_mm("b1", b1);
-            r.geometry.set_mm("b2", cok - b1);
         }
     }
     for (int k = 1; k <= 18; ++k) res[k] = r.results[k - 1].text;

@@ -8,8 +8,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/i18n.h"
+#include "run/catalogue.h"
 #include "run/geometry.h"
 #include "run/records.h"
 #include "run/status.h"
@@ -100,6 +102,18 @@ struct CalcReport {
 
     // The windings of the optimum, when the calculation was given voltages.
     std::optional<Windings> windings;
+
+    // A rating (Rate): the core, the stack its design takes, and the largest power it carries.
+    // The nine runs and the search summary then mean nothing: no search ran.
+    struct RatedCore {
+        Core core;
+        double stack_mm = 0;        // bm of the design (toroidal: the ring's height)
+        bool stack_chosen = false;  // chosen within the bounds of Y, or among the core's stacks
+        // The largest overall power Pg (V*A) within the bounds and the allowed temperature rise
+        // at that stack, the other inputs as they are.
+        double max_power = 0;
+    };
+    std::optional<RatedCore> core;
 };
 
 // Where a calculation has got to: the run (1..9) and the objective evaluations made so far.
@@ -142,5 +156,44 @@ inline constexpr const char* kCalculationStopped = base::tr_mark("The calculatio
 // names none).
 Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
               const CalcControl& control = {}, FieldRef* refused = nullptr);
+
+// The best design on a given core, of the core type F1 (which core.type must be): B within its
+// bounds, j from the model's power relation for the core's cross-section at that B and within its
+// bounds, the temperature rise within the allowed one; the stack the smallest that admits such a
+// B where it is free (within the bounds of Y, or among the core's stacks), and at that stack the B
+// of least total loss pc + pk. The X and Z of the core and a given stack are not held to their
+// bounds. The results are the model's own at that point, as from Equals, with report->core. The
+// same refusals of the texts as Equals; a core that cannot do the job is refused with the reason:
+// the least rise reachable on it and at which B, or the bound of j that no B within its bounds
+// meets. control.voltages adds the windings; the search and the evaluation limit play no part.
+Status Rate(const TPar& par, const TMyBound& bound, const Core& core, TRes& res,
+            CalcReport* report = nullptr, const CalcControl& control = {},
+            FieldRef* refused = nullptr);
+
+// Every core of a catalogue rated for one problem.
+struct RankReport {
+    std::string catalogue;  // its name
+    // The continuous optimum of the same problem and bounds (the thorough search), or why there
+    // is none.
+    std::optional<CalcReport> optimum;
+    std::string optimum_refusal;
+    struct Entry {
+        Core core;
+        bool feasible = false;
+        CalcReport report;   // feasible: the rating's
+        std::string reason;  // not feasible: why
+        // feasible, with an optimum: (criterion - the optimum's) / the optimum's · 100; below 0
+        // for a core whose proportions lie outside the bounds of X and Z.
+        std::optional<double> penalty_percent;
+    };
+    // Those that do the job first, lightest (smallest, by F2) first; then the others in the
+    // catalogue's order.
+    std::vector<Entry> cores;
+};
+
+// Rates every core of the catalogue (of the core type F1) and the continuous optimum. Refuses, as
+// Equals does, texts that cannot be calculated with; leaves the module's numbers as they were.
+Status Rank(const TPar& par, const TMyBound& bound, const Catalogue& catalogue, RankReport& out,
+            FieldRef* refused = nullptr);
 
 }  // namespace trafo
