@@ -6,10 +6,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/ending_signals.h"
 #include "base/i18n.h"
@@ -120,13 +122,76 @@ bool may_follow(const struct stat& link, const struct stat& folder) {
            link.st_uid == folder.st_uid;
 }
 
+// Walks the folders of `path` (all but its last part) one part at a time, as the system does,
+// following each link met on the way only where may_follow allows: 0, or the errno that stopped
+// it (a refused link with `refused_link` set to its name). A part that is missing or no folder is
+// left for the write itself to report.
+int check_folders(const FileCalls& sys, const std::string& path, std::string& refused_link) {
+    std::vector<std::string> parts;  // still to walk, the next last
+    const auto push_parts = [&parts](const std::string& p) {
+        std::vector<std::string> split;
+        for (std::size_t at = 0; at <= p.size();) {
+            const std::size_t slash = std::min(p.find('/', at), p.size());
+            if (slash > at) split.push_back(p.substr(at, slash - at));
+            at = slash + 1;
+        }
+        parts.insert(parts.end(), split.rbegin(), split.rend());
+    };
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return 0;
+    push_parts(path.substr(0, slash));
+    std::string at = path.front() == '/' ? "/" : ".";
+    for (int links = 0; !parts.empty();) {
+        const std::string part = parts.back();
+        parts.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            // `at` holds no link: its parent is the name without its last part.
+            const std::size_t cut = at.rfind('/');
+            if (at == "/" || at == ".")
+                at = at == "/" ? "/" : "..";
+            else if (at.size() >= 2 && at.compare(at.size() - 2, 2, "..") == 0)
+                at += "/..";
+            else
+                at = cut == std::string::npos ? "." : cut == 0 ? "/" : at.substr(0, cut);
+            continue;
+        }
+        const std::string next = (at == "/" ? "" : at) + "/" + part;
+        const std::string name = at == "." ? part : next;
+        struct stat st;
+        if (sys.lstat_path(name.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) {
+            if (!S_ISDIR(st.st_mode)) return 0;
+            at = name;
+            continue;
+        }
+        if (++links > kMaxLinks) return ELOOP;
+        struct stat folder;
+        if (sys.stat_path(at.c_str(), &folder) != 0) return errno;
+        if (!may_follow(st, folder)) {
+            refused_link = name;
+            return EACCES;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = sys.read_link(name.c_str(), buf, sizeof buf);
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) >= sizeof buf) return ENAMETOOLONG;
+        const std::string link(buf, static_cast<std::size_t>(n));
+        if (link.front() == '/') at = "/";
+        push_parts(link);
+    }
+    return 0;
+}
+
 // Follows symbolic links from path to the name that is finally there (or would be created):
 // 0, or the errno that stopped it. `exists` tells whether something is there, described by st.
-// A link that may not be followed stops it with `refused_link` set to the link's name.
+// A link that may not be followed, the name's last part or one of its folders, stops it with
+// `refused_link` set to the link's name.
 int final_name(const FileCalls& sys, const std::string& path, std::string& name, bool& exists,
                struct stat& st, std::string& refused_link) {
     name = path;
     for (int links = 0; links <= kMaxLinks; ++links) {
+        if (const int err = check_folders(sys, name, refused_link)) return err;
         if (sys.lstat_path(name.c_str(), &st) != 0) {
             if (errno != ENOENT) return errno;
             exists = false;
@@ -302,9 +367,15 @@ Status replace_file(const std::string& path, const FileContents& contents, const
         return failed(err);
     };
     if (exists) {
-        if (::geteuid() == 0 && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-            sys.fchown(fd, st.st_uid, st.st_gid) != 0)
+        // Root gives the new file the old one's owner and group; a user, the group, where they
+        // belong to it (else it stays theirs: the system refuses, and the file is still written).
+        if (::geteuid() == 0) {
+            if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+                sys.fchown(fd, st.st_uid, st.st_gid) != 0)
+                return abandon(errno);
+        } else if (sys.fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
             return abandon(errno);
+        }
         if (sys.fchmod(fd, st.st_mode & 07777) != 0) return abandon(errno);
     }
     FileSink sink(sys, fd);

@@ -1,6 +1,7 @@
 // Saving over what is already there: what may be replaced and what is refused, and a failure of
 // any one system call leaving the old file whole and no temporary file behind.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -66,6 +67,39 @@ protected:
             if (fs::is_regular_file(e.symlink_status()))
                 out[e.path().filename()] = get(e.path().filename());
         return out;
+    }
+    // replace_file(name, "new") by another user (uid, gid and supplementary groups; root is
+    // left as it is), played by a child process with those ids, which needs root: 0 written, 1
+    // refused, with the message.
+    struct Written {
+        int code = -1;
+        std::string message;
+    };
+    Written write_as(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+                     const std::string& name) const {
+        // The message comes back through a pipe from the child.
+        int fds[2];
+        if (::pipe(fds) != 0) return {};
+        const pid_t pid = ::fork();
+        if (pid < 0) return {};
+        if (pid == 0) {
+            ::close(fds[0]);
+            if (uid != 0 && (::setgroups(groups.size(), groups.data()) != 0 ||
+                             ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0))
+                ::_exit(2);
+            const Status st = trafo::replace_file(path(name), "new");
+            const ssize_t n = ::write(fds[1], st.message().data(), st.message().size());
+            ::_exit(n < 0 ? 3 : st.ok() ? 0 : 1);
+        }
+        ::close(fds[1]);
+        Written w;
+        char buf[512];
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            w.message.append(buf, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) w.code = WEXITSTATUS(status);
+        return w;
     }
     fs::path dir_;
 };
@@ -200,27 +234,63 @@ TEST_F(FileWriter, ThroughProcSelfFdOnlyARegularFile) {
     EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
-TEST_F(FileWriter, KeepsThePermissionsOfTheFileItReplaces) {
+// The new file keeps the mode of the one it replaces, and its owner and group where the caller
+// may give them: root always; a user, the group when they belong to it (else their own group).
+TEST_F(FileWriter, KeepsThePermissionsOwnerAndGroupOfTheFileItReplaces) {
     put("t.out", "old");
     ASSERT_EQ(::chmod(path("t.out").c_str(), 0640), 0);
     ASSERT_TRUE(trafo::replace_file(path("t.out"), "new"));
     struct stat st;
     ASSERT_EQ(::stat(path("t.out").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    constexpr uid_t kAnn = 1234, kRoot = 0;
+    constexpr gid_t kAnnsGroup = 1234, kShared = 2345;
+    const struct {
+        const char* what;
+        uid_t owner, caller;
+        std::vector<gid_t> groups;  // the caller's, besides their own
+        gid_t kept;
+    } cases[] = {
+        {"a user in the file's group", kAnn, kAnn, {kShared}, kShared},
+        {"a user outside it", kAnn, kAnn, {}, kAnnsGroup},
+        {"root, for another user's file", kAnn, kRoot, {}, kShared},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_EQ(::chown(dir_.c_str(), kAnn, kAnnsGroup), 0);
+        put("t.out", "old");
+        ASSERT_EQ(::chown(path("t.out").c_str(), c.owner, kShared), 0);
+        ASSERT_EQ(::chmod(path("t.out").c_str(), 0640), 0);
+        const auto [code, message] = write_as(c.caller, kAnnsGroup, c.groups, "t.out");
+        ASSERT_EQ(code, 0) << message;
+        ASSERT_EQ(get("t.out"), "new");
+        ASSERT_EQ(::stat(path("t.out").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.owner);
+        EXPECT_EQ(st.st_gid, c.kept);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(names(), std::vector<std::string>{"t.out"});
+    }
 }
 
 // A link in a folder that anyone may write but only owners may delete from (as /tmp) is
 // followed only when it is the caller's own or the folder owner's: anyone could have put it
-// there, pointing at a file of the caller's. Another user is played by a child process with
-// that user's ids, which needs root.
+// there, pointing at a file of the caller's, or at a folder of theirs to write into. That holds
+// for every link on the way: the name's last part, a folder of the path, a folder a link leads
+// to. Another user is played by a child process with that user's ids, which needs root.
 TEST_F(FileWriter, ALinkInASharedFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
     constexpr uid_t kRoot = 0, kAnn = 4321, kBob = 4322;
+    enum class Where { last, folder, behind };  // of the link: shared/t.out, shared/d/, via a link
     struct Case {
         const char* what;
         mode_t folder_mode;
         uid_t folder_owner, link_owner, caller;
         bool followed;
+        Where where = Where::last;
     };
     const Case cases[] = {
         {"another user's link in /tmp's kind of folder", 01777, kRoot, kAnn, kRoot, false},
@@ -231,6 +301,16 @@ TEST_F(FileWriter, ALinkInASharedFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
         {"another user's link, written by a user", 01777, kRoot, kBob, kAnn, false},
         {"a user's own link", 01777, kRoot, kAnn, kAnn, true},
         {"the folder owner's link, written by a user", 01777, kRoot, kRoot, kAnn, true},
+        {"another user's link to a folder on the way", 01777, kRoot, kAnn, kRoot, false,
+         Where::folder},
+        {"the caller's own link to a folder on the way", 01777, kRoot, kRoot, kRoot, true,
+         Where::folder},
+        {"another user's link to a folder, written by a user", 01777, kRoot, kBob, kAnn, false,
+         Where::folder},
+        {"a folder link that is not in a sticky folder", 0777, kRoot, kAnn, kRoot, true,
+         Where::folder},
+        {"another user's folder link behind a trusted link", 01777, kRoot, kAnn, kRoot, false,
+         Where::behind},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,43 +322,31 @@ TEST_F(FileWriter, ALinkInASharedFolderIsFollowedOnlyWhenItsOwnerIsTrusted) {
         ASSERT_EQ(::chown(path("shared").c_str(), c.folder_owner, c.folder_owner), 0);
         put("open/real.out", "old");
         ASSERT_EQ(::chmod(path("open/real.out").c_str(), 0666), 0);
-        fs::create_symlink("../open/real.out", dir_ / "shared" / "t.out");
-        ASSERT_EQ(::lchown(path("shared/t.out").c_str(), c.link_owner, c.link_owner), 0);
-
-        // The message of a refusal comes back through a pipe from the child.
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            if (c.caller != kRoot && (::setresgid(c.caller, c.caller, c.caller) != 0 ||
-                                      ::setresuid(c.caller, c.caller, c.caller) != 0))
-                ::_exit(2);
-            const Status st = trafo::replace_file(path("shared/t.out"), "new");
-            const ssize_t n = ::write(fds[1], st.message().data(), st.message().size());
-            ::_exit(n < 0 ? 3 : st.ok() ? 0 : 1);
+        // The link in the shared folder, and the name written.
+        const std::string link = c.where == Where::last ? "shared/t.out" : "shared/d";
+        fs::create_symlink(c.where == Where::last ? "../open/real.out" : "../open", dir_ / link);
+        ASSERT_EQ(::lchown(path(link).c_str(), c.link_owner, c.link_owner), 0);
+        std::string written = c.where == Where::last ? "shared/t.out" : "shared/d/real.out";
+        if (c.where == Where::behind) {
+            // The caller's own link beside the folder, to the name through the shared one.
+            fs::create_symlink(path("shared/d/real.out"), dir_ / "mine.out");
+            ASSERT_EQ(::lchown(path("mine.out").c_str(), c.caller, c.caller), 0);
+            written = "mine.out";
         }
-        ::close(fds[1]);
-        std::string message;
-        char buf[512];
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-            message.append(buf, static_cast<std::size_t>(n));
-        ::close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), c.followed ? 0 : 1) << message;
-        EXPECT_TRUE(fs::is_symlink(dir_ / "shared" / "t.out"));
+
+        const auto [code, message] = write_as(c.caller, c.caller, {}, written);
+        ASSERT_EQ(code, c.followed ? 0 : 1) << message;
+        EXPECT_TRUE(fs::is_symlink(dir_ / link));
         EXPECT_EQ(get("open/real.out"), c.followed ? "new" : "old");
         if (!c.followed) {
-            EXPECT_EQ(message, "Файл «" + path("shared/t.out") + "» не записан: ссылка «" +
-                                   path("shared/t.out") + "» лежит в общей папке «" +
-                                   path("shared") +
+            EXPECT_EQ(message, "Файл «" + path(written) + "» не записан: ссылка «" + path(link) +
+                                   "» лежит в общей папке «" + path("shared") +
                                    "» и принадлежит другому пользователю, по ней файл не "
                                    "пишется.");
         }
-        EXPECT_EQ(names(), (std::vector<std::string>{"open", "shared"}));
+        EXPECT_EQ(names(), c.where == Where::behind
+                               ? (std::vector<std::string>{"mine.out", "open", "shared"})
+                               : (std::vector<std::string>{"open", "shared"}));
         std::vector<std::string> in_open;
         for (const auto& e : fs::directory_iterator(dir_ / "open"))
             in_open.push_back(e.path().filename());

@@ -152,6 +152,23 @@ TEST_F(TrafoCalc, ReportOnStandardOutputAndNothingButAFileReplaced) {
     if (!device.empty()) {
         EXPECT_TRUE(trafo_test::still_a_device(device));
     }
+
+    // As root: a link on the way that another user put in a shared folder (as /tmp) is not
+    // followed, for the report would land in a folder of theirs.
+    if (::geteuid() == 0) {
+        constexpr uid_t kAnn = 4321;
+        fs::create_directories(dir / "shared");
+        fs::create_directories(dir / "theirs");
+        ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+        ASSERT_EQ(::chown((dir / "theirs").c_str(), kAnn, kAnn), 0);
+        fs::create_symlink("../theirs", dir / "shared" / "d");
+        ASSERT_EQ(::lchown((dir / "shared" / "d").c_str(), kAnn, kAnn), 0);
+        const Outcome f = run({"-o", "shared/d/v.out"}, dir);
+        EXPECT_EQ(f.status, 1);
+        EXPECT_NE(f.err.find("«shared/d» лежит в общей папке «shared»"), std::string::npos)
+            << f.err;
+        EXPECT_TRUE(fs::is_empty(dir / "theirs"));
+    }
 }
 
 // One calculation's CSV row goes with the report's file, the drawing and the exit statuses of
