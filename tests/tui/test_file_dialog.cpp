@@ -143,11 +143,11 @@ TEST_F(FileDialogTest, BadNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
         Retype("missing.inp");
         c.open(*io);
         io->Then([&] {
-            EXPECT_NE(ScreenText().find("Файл не найден:"), std::string::npos) << ScreenText();
+            EXPECT_NE(ScreenText().find("» не найден."), std::string::npos) << ScreenText();
         });
         io->Key(kbEnter);  // closes the message box
         io->Then([&] {
-            EXPECT_EQ(ScreenText().find("Файл не найден:"), std::string::npos);
+            EXPECT_EQ(ScreenText().find("» не найден."), std::string::npos);
             EXPECT_EQ(dialog->NameLine()->Text(), "missing.inp");
             EXPECT_EQ(dialog->Current(), dialog->NameLine());
         });
@@ -228,8 +228,7 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
         Retype(c.typed);
         io->Key(kbEnter);
         io->Then([&] {
-            EXPECT_NE(ScreenText().find("Файл " + tmp / "c.out" + " уже существует. Заменить?"),
-                      std::string::npos)
+            EXPECT_EQ(MessageText(), "Файл «" + tmp / "c.out" + "» уже существует. Заменить?")
                 << ScreenText();
         });
         if (c.answer_yes) {
@@ -309,10 +308,11 @@ TEST_F(FileDialogTest, SavingIntoAFolderThatCannotTakeTheFileIsRefusedInTheDialo
         std::string message;
         std::string shown = typed;  // in the name line after the message
     } cases[] = {
-        {locked + "x.out", "Невозможно сохранить файл в папку " + locked + ": нет права на запись"},
+        {locked + "x.out",
+         "Невозможно сохранить файл в папку «" + locked + "»: нет права на запись."},
         {tmp / "nowhere/x.out",
-         "Невозможно сохранить файл в папку " + tmp / "nowhere/" + ": такой папки нет"},
-        {"dir", "Это не обычный файл: " + tmp / "dir.out", "dir.out"},
+         "Невозможно сохранить файл в папку «" + tmp / "nowhere/" + "»: папка не найдена."},
+        {"dir", "«" + tmp / "dir.out" + "» не является обычным файлом.", "dir.out"},
     };
     for (const auto& c : cases) {
         if (locked.empty() && c.typed == "x.out") continue;  // every folder here can be written
@@ -345,7 +345,7 @@ TEST_F(FileDialogTest, AReadOnlyFileIsRefusedBeforeTheReplaceQuestion) {
         io->Key(kbEnter);
         io->Then([&] {
             EXPECT_EQ(MessageText(),
-                      "Файл " + tmp / "ro.out" + " только для чтения: заменить его нельзя.")
+                      "Файл «" + tmp / "ro.out" + "» только для чтения: заменить его нельзя.")
                 << ScreenText();
         });
         io->Key(kbEnter);  // closes the message: no question follows

@@ -106,7 +106,7 @@ TEST(Listing, UnreadableFolderIsAnErrorNamingIt) {
     const DirListing l = ReadDirectory(tmp / "missing/", "*");
     EXPECT_FALSE(l.status);
     EXPECT_TRUE(l.entries.empty());
-    EXPECT_EQ(l.status.message(), "Невозможно прочитать папку " + tmp / "missing/");
+    EXPECT_EQ(l.status.message(), "Невозможно прочитать папку «" + tmp / "missing/" + "».");
 }
 
 TEST(Listing, RawNamesKeptAndShownWithASubstitute) {

@@ -167,26 +167,27 @@ TEST_F(ResolveNameTest, BadNamesAreRefusedWithAReason) {
         FileDialogMode mode;
         std::string message;
     } cases[] = {
-        {"empty", "   ", FileDialogMode::open, "Имя файла не задано"},
+        {"empty", "   ", FileDialogMode::open, "Имя файла не задано."},
         {"missing file", "nothing.inp", FileDialogMode::open,
-         "Файл не найден: " + tmp / "nothing.inp"},
+         "Файл «" + tmp / "nothing.inp" + "» не найден."},
         {"not a regular file", "pipe", FileDialogMode::open,
-         "Это не обычный файл: " + tmp / "pipe"},
-        {"pipe to save", "pipe", FileDialogMode::save, "Это не обычный файл: " + tmp / "pipe"},
+         "«" + tmp / "pipe" + "» не является обычным файлом."},
+        {"pipe to save", "pipe", FileDialogMode::save,
+         "«" + tmp / "pipe" + "» не является обычным файлом."},
         {"save into a missing folder", "nowhere/new.out", FileDialogMode::save,
-         "Невозможно сохранить файл в папку " + tmp / "nowhere/" + ": такой папки нет"},
+         "Невозможно сохранить файл в папку «" + tmp / "nowhere/" + "»: папка не найдена."},
         {"save under a file", "data.inp/new.out", FileDialogMode::save,
-         "Невозможно сохранить файл в папку " + tmp / "data.inp/" + ": это не папка"},
+         "Невозможно сохранить файл в папку «" + tmp / "data.inp/" + "»: это не папка."},
         {"missing folder", "nowhere/", FileDialogMode::open,
-         "Папка не найдена: " + tmp / "nowhere/"},
+         "Папка «" + tmp / "nowhere/" + "» не найдена."},
         {"wildcard in a missing folder", "nowhere/*.inp", FileDialogMode::open,
-         "Папка не найдена: " + tmp / "nowhere/"},
+         "Папка «" + tmp / "nowhere/" + "» не найдена."},
         {"wildcard in a folder part", "s*/in.inp", FileDialogMode::open,
-         "Шаблон допустим только в имени файла: " + tmp / "s*/"},
+         "Шаблон допустим только в имени файла, а не в папке «" + tmp / "s*/" + "»."},
         {"component too long", long_name, FileDialogMode::save,
-         "Слишком длинное имя: " + long_name},
+         "Слишком длинное имя: «" + long_name + "»."},
         {"shown with a substitute", "gone\x01.inp", FileDialogMode::open,
-         "Файл не найден: " + tmp / "gone\uFFFD.inp"},
+         "Файл «" + tmp / "gone\uFFFD.inp" + "» не найден."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -204,7 +205,7 @@ TEST_F(ResolveNameTest, SavingIntoAFolderThatCannotBeWrittenIsRefused) {
     const NameResolution r = ResolveName(folder + "new.out", tmp.path(), FileDialogMode::save);
     EXPECT_FALSE(r.status);
     EXPECT_EQ(r.status.message(),
-              "Невозможно сохранить файл в папку " + folder + ": нет права на запись");
+              "Невозможно сохранить файл в папку «" + folder + "»: нет права на запись.");
     // Going into it is another matter.
     EXPECT_EQ(ResolveName(folder, tmp.path(), FileDialogMode::save).kind, Kind::change_dir);
     tmp.Unlock("locked");

@@ -139,14 +139,14 @@ TEST(HelpFileObject, GoodMissingFolderAndMalformedFiles) {
     const HelpFile folder(tmp.path());
     EXPECT_FALSE(folder.status());
     EXPECT_FALSE(folder.opened());
-    EXPECT_EQ(folder.message(), "Файл помощи " + tmp.path() + " является папкой");
+    EXPECT_EQ(folder.message(), "Файл помощи «" + tmp.path() + "» является папкой.");
 
     const HelpFile bad(tmp / "bad.hlp");
     EXPECT_FALSE(bad.status());
     EXPECT_TRUE(bad.opened());  // read, but not a help file
-    EXPECT_EQ(bad.message(), "Файл помощи " + tmp / "bad.hlp" +
-                                 " испорчен: строка 3: ссылка на контекст 42, для которого нет "
-                                 "темы (и ещё ошибок: 1)");
+    EXPECT_EQ(bad.message(), "Файл помощи «" + tmp / "bad.hlp" +
+                                 "» испорчен: строка 3: ссылка на контекст 42, для которого нет "
+                                 "темы (и еще ошибок: 1).");
     EXPECT_EQ(bad.errors().size(), 2u);
     EXPECT_EQ(bad.Topic(1), nullptr);
 }
@@ -180,12 +180,13 @@ TEST(HelpFileObject, WhatIsNoRegularFileOrTooLargeIsRefused) {
         EXPECT_FALSE(f.ok()) << c.name;
         EXPECT_TRUE(f.opened()) << c.name;  // so that its own message is shown
         EXPECT_EQ(f.errors().empty(), !c.malformed) << c.name;
-        EXPECT_EQ(f.message().rfind("Файл помощи " + tmp / c.name + c.says, 0), 0u) << f.message();
+        EXPECT_EQ(f.message().rfind("Файл помощи «" + tmp / c.name + "»" + c.says, 0), 0u)
+            << f.message();
     }
     const HelpFile stream(
         std::make_unique<std::istringstream>(std::string(kMaxHelpFileSize + 1, ';')), "поток");
     EXPECT_TRUE(stream.errors().empty());
-    EXPECT_EQ(stream.message(), "Файл помощи поток слишком велик (больше 4 МБ)");
+    EXPECT_EQ(stream.message(), "Файл помощи «поток» слишком велик (больше 4 МБ).");
 }
 
 TEST(HelpFileObject, OwnsTheStreamItReads) {

@@ -190,7 +190,7 @@ TEST_F(HelpWindowTest, TheFirstPlaceThatCanServeIsShownAndEveryFailureIsSaid) {
         {"missing, then good", {tmp / "none.hlp", tmp / "good.hlp"}, {" Главная "}, true},
         {"missing, then damaged",
          {tmp / "none.hlp", tmp / "bad.hlp"},
-         {tmp / "none.hlp", tmp / "bad.hlp испорчен"},
+         {tmp / "none.hlp", tmp / "bad.hlp» испорчен"},
          true},
         {"missing twice",
          {tmp / "none.hlp", tmp / "gone.hlp"},

@@ -1,8 +1,10 @@
-// Shortcut markup, keyboard layout and static text layout.
+// Shortcut markup, keyboard layout, static text layout and the wording of the framework's
+// messages.
 #include <gtest/gtest.h>
 
 #include "tui/terminal/keys.h"
 #include "tui/terminal/text.h"
+#include "tui/terminal/texts.h"
 #include "tui/views/static_text.h"
 
 namespace tui {
@@ -67,6 +69,36 @@ TEST(StaticTextLayout, CentresBreaksAndWraps) {
             EXPECT_EQ(got[i].text, c.lines[i].second) << c.name << " line " << i;
         }
     }
+}
+
+// Every message of the framework is a sentence: it ends with a full stop or a question mark,
+// names a file or folder in «…» and writes «еще» one way. The one it has always said about a
+// help file that cannot be opened stays as it was.
+TEST(Texts, MessagesAreSentencesWithTheirNamesInQuotes) {
+    const char* const messages[] = {
+        texts::kScreenTooSmall,     texts::kScreenSizeNow,   texts::kNoTerminal,
+        texts::kNoCursorAddressing, texts::kNoName,          texts::kBadCharacter,
+        texts::kNameTooLong,        texts::kPathTooLong,     texts::kWildcardInFolder,
+        texts::kNoSuchFolder,       texts::kNotAFolder,      texts::kNoSuchFile,
+        texts::kNotARegularFile,    texts::kNoAccess,        texts::kCannotReadFolder,
+        texts::kCannotSaveIn,       texts::kReplaceQuestion, texts::kFileReadOnly,
+        texts::kNoHelpTopic,        texts::kHelpReadError,   texts::kHelpIsFolder,
+        texts::kHelpNotRegular,     texts::kHelpTooLarge,
+    };
+    for (const std::string m : messages) {
+        EXPECT_TRUE(m.back() == '.' || m.back() == '?') << m;
+        EXPECT_EQ(m.find('"'), std::string::npos) << m;
+        EXPECT_EQ(m.find("ещё"), std::string::npos) << m;
+        // A name (the first %s, where the text has one that is no count) stands in «…».
+        if (const std::size_t at = m.find("%s"); at != std::string::npos && at >= 2) {
+            EXPECT_EQ(m.substr(at - 2, 6), "«%s»") << m;
+        }
+    }
+    EXPECT_EQ(std::string(texts::kHelpMoreErrors).find("ещё"), std::string::npos);
+    // The folder a file cannot be saved into is missing in the words of the listing's message.
+    EXPECT_NE(std::string(texts::kNoSuchFolder).find("не найдена"), std::string::npos);
+    EXPECT_EQ(std::string(texts::kFolderMissing), "папка не найдена");
+    EXPECT_STREQ(texts::kHelpCannotOpen, "Невозможно открыть файл помощи %s");
 }
 
 }  // namespace

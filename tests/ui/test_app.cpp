@@ -629,11 +629,11 @@ TEST_F(App, ADamagedHelpFileInTheCurrentFolderFallsBackToTheInstalledOne) {
                     shown = t->Text();
         const std::size_t second = shown.find('\r');
         ASSERT_NE(second, std::string::npos) << shown;
-        EXPECT_EQ(shown.rfind("Файл помощи " + (work / "myhelp.hlp").string() + " испорчен: ", 0),
+        EXPECT_EQ(shown.rfind("Файл помощи «" + (work / "myhelp.hlp").string() + "» испорчен: ", 0),
                   0u)
             << shown;
         EXPECT_EQ(shown.substr(second + 1)
-                      .rfind("Файл помощи " + (share / "myhelp.hlp").string() + " испорчен: ", 0),
+                      .rfind("Файл помощи «" + (share / "myhelp.hlp").string() + "» испорчен: ", 0),
                   0u)
             << shown;
     });
@@ -648,7 +648,7 @@ TEST_F(App, HelpFileThatIsADeviceIsRefusedNotReadForever) {
     if (zero.empty()) GTEST_SKIP() << "root may not make a device here";
     app->HelpFile = zero;
     term->Key(tui::kbF1);
-    Expect("Файл помощи " + zero + " не является обычным");  // the last word wraps
+    ExpectMessage("Файл помощи «" + zero + "» не является обычным файлом.");
     term->Key(tui::kbEnter);
     Expect("Файл помощи", false);
     app->Run();
@@ -706,7 +706,7 @@ TEST_F(App, SavingOverAnExistingFileAsksFirst) {
         term->Key(tui::kbBack);
         term->Type(typed);
         term->Key(tui::kbEnter);
-        ExpectMessage("Файл " + path.string() + " уже существует. Заменить?");
+        ExpectMessage("Файл «" + path.string() + "» уже существует. Заменить?");
         term->Keys({tui::kbTab, tui::kbEnter});  // "Нет"
         term->Then([&] {
             const DialogState d = TopDialog(*app);
@@ -733,6 +733,9 @@ TEST_F(App, SavingOverAnExistingFileAsksFirst) {
 
 // F2 before any calculation: a word that there is nothing to write, and no file dialog.
 TEST_F(App, SavingTheReportBeforeAnyCalculationWritesNothing) {
+    // A sentence that names the menu item in «…».
+    EXPECT_NE(std::string(trafo::ui::kNoResultsYet).find("«Ввод данных с клавиатуры»"),
+              std::string::npos);
     Command(tui::cmSave);
     ExpectMessage(trafo::ui::kNoResultsYet);
     Expect("Сохранить в файл", false);

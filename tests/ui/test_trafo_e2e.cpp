@@ -268,7 +268,7 @@ TEST_F(Trafo, ADoubleWidthFileNameKeepsTheFileDialogsColumns) {
 TEST(TrafoWithoutATerminal, SaysSoOnStandardErrorAndFails) {
     const std::string said =
         trafo_test::Shell(std::string(TRAFO_PATH) + " </dev/null 2>&1 >/dev/null; echo \"rc=$?\"");
-    EXPECT_EQ(said, "trafo: Нет терминала для полноэкранной работы\nrc=1\n");
+    EXPECT_EQ(said, "trafo: Нет терминала для полноэкранной работы.\nrc=1\n");
 }
 
 // A terminal that cannot put the cursor anywhere is refused as plainly, before the screen is

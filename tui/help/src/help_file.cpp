@@ -331,6 +331,7 @@ void HelpFile::Parse(const std::string& text) {
             FillIn(texts::kHelpMalformed, {DisplayName(name_), errors_.front().Text()});
         if (errors_.size() > 1)
             message += FillIn(texts::kHelpMoreErrors, {std::to_string(errors_.size() - 1)});
+        message += '.';
         status_ = Status::Error(std::move(message));
         return;
     }

@@ -40,7 +40,7 @@ std::string ProgressText(const CalcProgress& progress, std::chrono::seconds elap
 
 // Said by F2 before any calculation, instead of writing a report of empty lines.
 inline constexpr const char* kNoResultsYet =
-    "Результатов еще нет: сначала выполните расчет (\"Ввод данных с клавиатуры\" или F3).";
+    "Результатов еще нет: сначала выполните расчет («Ввод данных с клавиатуры» или F3).";
 
 // What is said before the results of a calculation whose best design is above the allowed
 // temperature rise: the rise it reaches, the allowed one, and the bounds it stands on, to widen.
