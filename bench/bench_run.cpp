@@ -62,6 +62,28 @@ BENCHMARK(BM_EqualsThorough)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The thorough search of one calculation on 1, 2 and 4 threads (trafo-calc's and the Python
+// module's single calculation take 4): the time is the wall's, the CPU the whole process's.
+void BM_EqualsThoroughThreads(benchmark::State& state) {
+    DefaultTexts d(state.range(0));
+    trafo::CalcReport report;
+    trafo::CalcControl control;
+    control.search = trafo::Search::thorough;
+    control.threads = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        if (!trafo::Equals(d.par, d.bound, d.res, &report, control)) state.SkipWithError("refused");
+        benchmark::DoNotOptimize(d.res);
+    }
+    state.counters["evaluations"] = static_cast<double>(report.evaluations);
+}
+BENCHMARK(BM_EqualsThoroughThreads)
+    ->Name("EqualsThoroughThreads")
+    ->ArgNames({"F1", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 2, 4}})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The same with the progress hook the interactive program sets (called every 2048 evaluations,
 // always letting the search go on): what watching a calculation costs. Without a hook the
 // calculation takes the search's plain path, so Equals above is what an unwatched one costs.

@@ -99,10 +99,16 @@ def main():
     row("sweep speed-up at %d workers (idle machine)" % workers, one / many, ">= %.1f" % goal,
         one / many >= goal)
 
-    t = run_bench(run_b, "^(Equals/F1:.|EqualsThorough/F1:./Pg100000:0)$")
+    t = run_bench(run_b, "^(Equals/F1:.|EqualsThorough/F1:./Pg100000:0|"
+                         "EqualsThoroughThreads/F1:./threads:4/process_time/real_time)$")
     for core, name in ((0, "shell-type"), (1, "toroidal")):
-        r = t["EqualsThorough/F1:%d/Pg100000:0" % core][1] / t["Equals/F1:%d" % core][1]
+        exact = t["Equals/F1:%d" % core][1]
+        r = t["EqualsThorough/F1:%d/Pg100000:0" % core][1] / exact
         row("thorough search, %s, x the exact one" % name, r, "<= 5", r <= 5)
+        # On 4 threads (CalcControl::threads): the wall's time, and the process's CPU beside it.
+        wall, cpu = t["EqualsThoroughThreads/F1:%d/threads:4/process_time/real_time" % core]
+        row("  on 4 threads, wall (CPU %.1f) x the exact one" % (cpu / exact), wall / exact,
+            "<= 5", wall / exact <= 5)
 
     s = min(first_row_seconds(calc, ["--sweep", "F=50:100000:1000000", "--jobs", "1"])
             for _ in range(3))

@@ -6,13 +6,18 @@
 // boxes) against pattern searches from 500 further starts: a polish of the ends is what closes
 // the gap (the pattern search stalls where the rise limit cuts across its axes, often 1 % and up
 // to 30 % short of the optimum), and four distinct ends polished briefly, the best of them longer,
-// reach the reference everywhere; 64 starts find the basins, fewer missed some.
+// reach the reference everywhere; 64 starts find the basins, fewer missed some. The trial is
+// ThoroughSearch.DISABLED_TrialOf300Problems in tests/run/test_thorough_search.cpp.
 #include "model/thorough_search.h"
 
 #include <nlopt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "model/models.h"
@@ -128,6 +133,12 @@ public:
     }
 
     bool stopped() const { return stopped_; }
+    // Goes on from where other ended: a first point that is its last one is not evaluated again.
+    void follow(const Polish& other) {
+        known_ = other.known_;
+        last_ = other.last_;
+        value_ = other.value_;
+    }
 
 private:
     a1 point(const double* u) const {
@@ -194,10 +205,96 @@ bool better(const Candidate& a, const Candidate& b) {
     return a.criterion < b.criterion;
 }
 
+// Threads beside the caller's for the independent tasks of one search, taken from a budget of
+// the whole process (one fewer than the cores), so that searches on many threads at once (the
+// Python module's) do not pile threads on the cores: a search that finds none free runs alone.
+// Each helper works on a module state of its own, a copy of the caller's, and its count of
+// evaluations and fault flags are added to the caller's when the tasks are done. Which thread runs
+// a task changes nothing in its result: the model is a function of the point's bits.
+class Helpers {
+public:
+    explicit Helpers(int wanted) {
+        static const int cores =
+            static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        if (wanted <= 1) return;
+        int used = budget().load(std::memory_order_relaxed);
+        for (;;) {
+            // The caller and its helpers count against the budget, the caller only when it takes
+            // any.
+            const int take = std::min(wanted - 1, cores - used - 1);
+            if (take <= 0) return;
+            if (budget().compare_exchange_weak(used, used + 1 + take, std::memory_order_relaxed)) {
+                taken_ = take;
+                return;
+            }
+        }
+    }
+    ~Helpers() {
+        if (taken_ > 0) budget().fetch_sub(1 + taken_, std::memory_order_relaxed);
+    }
+    Helpers(const Helpers&) = delete;
+    Helpers& operator=(const Helpers&) = delete;
+
+    // task(i) for i in [0, count), each once.
+    template <class Task>
+    void run(int count, const Task& task) {
+        std::atomic<int> next{0};
+        const auto work = [&] {
+            for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) task(i);
+        };
+        const int helpers = std::min(taken_, count - 1);
+        if (helpers <= 0) {
+            work();
+            return;
+        }
+        // The helpers copy the caller's state as it is now, before the caller's own tasks change
+        // it.
+        const State caller = state;
+        std::vector<long> counts(helpers, 0);
+        std::vector<unsigned> faults(helpers, 0);
+        std::vector<std::exception_ptr> failures(helpers);
+        std::vector<std::thread> threads;
+        threads.reserve(helpers);
+        for (int h = 0; h < helpers; ++h) {
+            try {
+                threads.emplace_back([&, h] {
+                    try {
+                        state = caller;
+                        state.fc_count = 0;
+                        real_faults = 0;
+                        work();
+                        counts[h] = state.fc_count;
+                        faults[h] = real_faults;
+                    } catch (...) {
+                        failures[h] = std::current_exception();  // given to the caller
+                        next.store(count, std::memory_order_relaxed);
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;  // no thread to be had: the others, and the caller, do the tasks
+            }
+        }
+        work();
+        for (std::thread& t : threads) t.join();
+        for (int h = 0; h < helpers; ++h) {
+            if (failures[h]) std::rethrow_exception(failures[h]);
+            state.fc_count += counts[h];
+            real_faults |= faults[h];
+        }
+    }
+
+private:
+    static std::atomic<int>& budget() {
+        static std::atomic<int> in_use{0};
+        return in_use;
+    }
+    int taken_ = 0;
+};
+
 }  // namespace
 
-ThoroughSearch thorough_search(const a1* seeds, int seed_count,
-                               const std::function<bool()>& go_on) {
+ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::function<bool()>& go_on,
+                               int threads) {
     const State before = state;
     // Puts the module back as it was but for the count of evaluations: the number made.
     const auto restore = [&before] {
@@ -212,20 +309,29 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count,
     std::vector<Candidate> ends;
     for (int i = 0; i < seed_count; ++i) ends.push_back(evaluator.candidate(seeds[i]));
     static constexpr int kBases[n] = {2, 3, 5, 7, 11};
-    for (int i = 1; i <= kStarts; ++i) {
-        a1 x;
-        for (int k = 1; k <= n; ++k) x[k] = lo[k] + halton(i, kBases[k - 1]) * (hi[k] - lo[k]);
-        Real f;
-        if (!go_on) {
-            opth_to_step(x, lo, hi, f, kStartStep);
-        } else if (!opth_checked(x, lo, hi, f, go_on, kStartStep)) {
-            ThoroughSearch r;
-            r.stopped = true;
-            r.evaluations = restore();
-            return r;
+    std::vector<a1> starts(kStarts);
+    for (int i = 1; i <= kStarts; ++i)
+        for (int k = 1; k <= n; ++k)
+            starts[i - 1][k] = lo[k] + halton(i, kBases[k - 1]) * (hi[k] - lo[k]);
+    if (!go_on) {
+        // Unwatched, the starts may run on helpers; each end is kept at its start's index.
+        Helpers helpers(threads);
+        helpers.run(kStarts, [&](int i) {
+            Real f;
+            opth_to_step(starts[i], lo, hi, f, kStartStep);
+        });
+    } else {
+        for (a1& x : starts) {
+            Real f;
+            if (!opth_checked(x, lo, hi, f, go_on, kStartStep)) {
+                ThoroughSearch r;
+                r.stopped = true;
+                r.evaluations = restore();
+                return r;
+            }
         }
-        ends.push_back(evaluator.candidate(x));
     }
+    for (const a1& x : starts) ends.push_back(evaluator.candidate(x));
     // By criterion alone: an end a hair above the limit is often the nearest to the optimum, and
     // the polish brings it within.
     std::stable_sort(ends.begin(), ends.end(), [](const Candidate& a, const Candidate& b) {
@@ -246,23 +352,42 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count,
             if (distance(c.x, d->x, lo, hi) < kDistinct) far = false;
         if (far) chosen.push_back(&c);
     }
-    Polish polish(evaluator, lo, hi, go_on);
-    Candidate polished = best;
-    bool any_polished = false;
-    for (const Candidate* c : chosen) {
-        const Candidate p = polish.from(*c, kBriefEvaluations, 0);
-        if (!any_polished || better(p, polished)) polished = p;
-        any_polished = true;
-        if (better(p, best)) best = p;
+    // The brief polishes are apart from each other, each on a polish of its own: unwatched, they
+    // may run on helpers too. They are compared in their order.
+    std::vector<Candidate> brief(chosen.size());
+    std::vector<Polish> briefs;
+    briefs.reserve(chosen.size());
+    bool stopped = false;
+    if (!go_on) {
+        // Evaluators of the threads' own: one remembers the latest induction laws.
+        std::vector<Evaluator> evaluators(chosen.size(), evaluator);
+        for (Evaluator& e : evaluators) briefs.emplace_back(e, lo, hi, go_on);
+        Helpers helpers(threads);
+        helpers.run(static_cast<int>(chosen.size()),
+                    [&](int i) { brief[i] = briefs[i].from(*chosen[i], kBriefEvaluations, 0); });
+    } else {
+        for (std::size_t i = 0; i < chosen.size() && !stopped; ++i) {
+            briefs.emplace_back(evaluator, lo, hi, go_on);
+            brief[i] = briefs[i].from(*chosen[i], kBriefEvaluations, 0);
+            stopped = briefs[i].stopped();
+        }
     }
-    if (!chosen.empty()) {
+    Polish polish(evaluator, lo, hi, go_on);
+    if (!stopped && !chosen.empty()) {
+        Candidate polished = best;
+        for (std::size_t i = 0; i < brief.size(); ++i) {
+            if (i == 0 || better(brief[i], polished)) polished = brief[i];
+            if (better(brief[i], best)) best = brief[i];
+        }
+        polish.follow(briefs.back());
         const Candidate p =
             polish.from(best.within ? best : polished, kFinalEvaluations, kFinalTolerance);
         if (better(p, best)) best = p;
+        stopped = polish.stopped();
     }
 
     ThoroughSearch r;
-    r.stopped = polish.stopped();
+    r.stopped = stopped;
     r.found = best.within;
     r.x = best.x;
     r.criterion = best.criterion;

@@ -288,7 +288,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
 
     if (control.search == Search::thorough) {
         const ThoroughSearch found =
-            thorough_search(ends, 9, watch(m, control, due, 9, count_before));
+            thorough_search(ends, 9, watch(m, control, due, 9, count_before), control.threads);
         if (found.stopped || (due != 0 && m.fc_count > due)) return stopped();
         if (!found.found) {
             m = before;

@@ -55,13 +55,14 @@ Texts texts_of(const Problem& p) {
     return t;
 }
 
-trafo::Status calculate(const Problem& p, Search search, CalcReport& report) {
+trafo::Status calculate(const Problem& p, Search search, CalcReport& report, int threads = 1) {
     Unit1::reset_state();
     Unit1::state.F1 = p.core;
     Unit1::state.F2 = p.criterion;
     Texts t = texts_of(p);
     trafo::CalcControl control;
     control.search = search;
+    control.threads = threads;
     return trafo::Equals(t.par, t.bound, t.res, &report, control);
 }
 
@@ -168,6 +169,18 @@ TEST(ThoroughSearch, FindsTheLighterShellTypeDesignAtHighPower) {
     EXPECT_EQ(exact.search.criterion, exact.search.exact_criterion);
     EXPECT_EQ(exact.search.gain_percent, 0);
     EXPECT_LT(exact.evaluations, r.evaluations);
+}
+
+TEST(ThoroughSearch, TheSameBitsOnAnyNumberOfThreads) {
+    for (const Problem& p : problem_table()) {
+        CalcReport alone, spread;
+        const bool ok = calculate(p, Search::thorough, alone).ok();
+        ASSERT_EQ(calculate(p, Search::thorough, spread, 4).ok(), ok);
+        if (!ok) continue;
+        for (int k = 0; k < 18; ++k)
+            EXPECT_EQ(alone.results[k].value, spread.results[k].value) << k;
+        EXPECT_EQ(alone.evaluations, spread.evaluations) << p.pg << " " << p.f;
+    }
 }
 
 TEST(ThoroughSearch, TheSameBitsEveryTimeAndOnAnyThread) {

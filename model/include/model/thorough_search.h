@@ -26,7 +26,10 @@ struct ThoroughSearch {
 // state.fc_count like the objective does.
 // With go_on, it is asked before every evaluation of the starts' searches and of the polish, as
 // opth_checked asks, and a no ends the search at once (stopped).
+// Without go_on, the starts' searches and the brief polishes may run on up to threads threads
+// (the caller's among them, each helper with a state of its own), as many as the process has
+// cores to spare; the result and the count are the same bits for any number.
 ThoroughSearch thorough_search(const a1* seeds, int seed_count,
-                               const std::function<bool()>& go_on = {});
+                               const std::function<bool()>& go_on = {}, int threads = 1);
 
 }  // namespace Unit1

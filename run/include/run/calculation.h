@@ -137,6 +137,10 @@ struct CalcControl {
     Search search = Search::exact;
     // With voltages, the report also holds the optimum's windings.
     std::optional<Voltages> voltages;
+    // Threads the thorough search may spread its work over when nothing watches or limits it, for
+    // a calculation of its own (trafo-calc's, the Python module's); the same result for any
+    // number. A sweep's workers keep 1: they use the cores already.
+    int threads = 1;
 };
 
 // The message of a calculation stopped by its progress hook.
