@@ -241,6 +241,8 @@ struct CommandLine {
     NamedOption<3> material{trafo::kMaterialNames, "ferrite"};
     std::string format = "table", out_file, in_file, shard, plot_file, drawing_file;
     std::string search = "exact", voltages;
+    // The options of the windings by name, as typed.
+    std::vector<std::pair<const char*, std::string>> winding_options;
     std::vector<std::string> sets, sweeps;
     unsigned jobs = trafo::sweep::default_jobs();
     long max_evaluations = 0;
@@ -273,6 +275,8 @@ void add_options(CLI::App& app, CommandLine& c) {
     add(app, "--set", c.sets);
     add(app, "--search", c.search)->check(one_of({"exact", "thorough"}));
     add(app, "--voltages", c.voltages);
+    for (const char* name : trafo::kWindingOptionNames) c.winding_options.push_back({name, ""});
+    for (auto& [name, text] : c.winding_options) add(app, name, text);
     add(app, "--max-evaluations", c.max_evaluations)
         ->check(whole_number(1, std::numeric_limits<long>::max()));
     add(app, "--format", c.format)->check(one_of({"table", "report", "json", "csv"}));
@@ -292,6 +296,7 @@ struct Plan {
     trafo::sweep::Shard shard;
     std::vector<trafo::sweep::Setting> settings;
     std::optional<trafo::Voltages> voltages;
+    trafo::WindingOptions winding_options;
 };
 
 trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
@@ -317,6 +322,12 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
         trafo::Voltages v;
         if (Status st = trafo::parse_voltages(c.voltages, v); !st) return st;
         plan.voltages = v;
+    }
+    for (const auto& [name, text] : c.winding_options) {
+        if (!app.count(name)) continue;
+        if (!plan.voltages) return Status::Error(text::say(text::kNeedsVoltages, {name}));
+        if (Status st = trafo::parse_winding_option(name, text, plan.winding_options); !st)
+            return st;
     }
     for (const std::string& definition : c.sets) {
         sw::Setting s;
@@ -370,6 +381,7 @@ int run_calc(int argc, char** argv) {
     control.max_evaluations = c.max_evaluations;
     control.search = c.search == "thorough" ? trafo::Search::thorough : trafo::Search::exact;
     control.voltages = plan.voltages;
+    control.winding_options = plan.winding_options;
 
     trafo::sweep::Base design;
     design.options = {c.core.flag(), c.criterion.flag(), c.material.flag()};

@@ -353,14 +353,43 @@ def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criteri
 # What the CSV's columns after the swept ones hold: numbers, whole numbers, flags, or texts.
 _OPTION_AXES = ("core", "criterion", "material")
 _KINDS = {
-    "t_limit_active": "flag", "t_exceeded": "flag", "fill_above_Ko": "flag",
-    "exact_criterion": "value", "gain_percent": "value", "fill": "value",
-    "wire1_mm": "value", "I1": "value", "J1": "value",
-    "wire2_mm": "value", "I2": "value", "J2": "value",
-    "N1": "whole", "parallel1": "whole", "N2": "whole", "parallel2": "whole",
+    "t_limit_active": "flag", "t_exceeded": "flag",
+    "exact_criterion": "value", "gain_percent": "value",
+    # the windings' fields as the JSON object "windings" names them
+    "first_turns_exact": "value", "window_mm2": "value", "fill": "value", "fill_allowed": "value",
+    "overfilled": "flag", "first_turns_least": "whole", "induction_at_turns": "value",
+    "voltage_no_load": "value", "voltage_full_load": "value", "regulation_percent": "value",
+    "winding_loss_w": "value", "model_loss_w": "value", "room_mm": "value", "needed_mm": "value",
+    "margin_mm": "value", "fits": "flag", "misfit": "text",
 }
-_OTHER_UNITS = {"gain_percent": "%", "wire1_mm": "mm", "wire2_mm": "mm", "I1": "A", "I2": "A",
-                "J1": "A/mm^2", "J2": "A/mm^2"}
+_OTHER_UNITS = {"gain_percent": "%", "induction_at_turns": "T", "voltage_no_load": "V",
+                "voltage_full_load": "V"}
+# A winding's fields (first.turns, second.wire_mm, ...): numbers but for these.
+_WINDING_KINDS = {"turns": "whole", "parallel": "whole", "turns_per_layer": "whole",
+                  "layers": "whole", "wire_size": "text"}
+_WINDING_UNITS = {"voltage": "V", "current": "A", "current_density": "A/mm^2"}
+# The units the windings' names end in.
+_NAME_UNITS = {"_mm": "mm", "_mm2": "mm^2", "_ohm": "Ohm", "_w": "W", "_percent": "%"}
+
+
+def _column_kind(name):
+    winding, dot, field = name.partition(".")
+    if dot and winding in ("first", "second"):
+        return _WINDING_KINDS.get(field, "value")
+    return _KINDS.get(name, "text")
+
+
+def _column_unit(name):
+    winding, dot, field = name.partition(".")
+    if dot and winding in ("first", "second"):
+        name = field
+        if name in _WINDING_UNITS:
+            return _WINDING_UNITS[name]
+    if name in _OTHER_UNITS:
+        return _OTHER_UNITS[name]
+    if _column_kind(name) != "value":
+        return ""
+    return next((u for end, u in _NAME_UNITS.items() if name.endswith(end)), "")
 _RESULT_KEYS = [f.key for f in FIELDS if f.kind == "result"]
 
 
@@ -380,7 +409,7 @@ def _frame_layout(header, swept):
     shown = {key for key in _RESULT_KEYS} | {key + "_value" for key in _RESULT_KEYS}
     for name in rest:
         if name not in shown:
-            layout.append((name, name, _KINDS.get(name, "text"), _OTHER_UNITS.get(name, "")))
+            layout.append((name, name, _column_kind(name), _column_unit(name)))
     return layout
 
 
@@ -434,10 +463,11 @@ def sweep_frame(axes=None, data=None, *, points=None, jobs=None, core="shell",
     its key (``B``, ``j``, ... ``Gc``: float64, NaN where refused) and, after them, its text as the
     program shows it (``B_text`` ...); ``B_at_bound`` ... (``"lower"``, ``"upper"`` or ``""``);
     ``t_limit_active`` and ``t_exceeded`` (nullable booleans). With ``search="thorough"``:
-    ``search`` (str), ``exact_criterion`` and ``gain_percent`` (floats); with ``voltages``:
-    ``N1``, ``parallel1``, ``N2``, ``parallel2`` (nullable integers), ``wire1_mm``, ``I1``, ``J1``,
-    ``wire2_mm``, ``I2``, ``J2``, ``fill`` (floats) and ``fill_above_Ko`` (a nullable boolean);
-    then ``status`` (``"ok"``, ``"refused"``, ``"induction"`` or ``"stopped"``) and ``message``
+    ``search`` (str), ``exact_criterion`` and ``gain_percent`` (floats); with ``voltages``: the
+    fields of ``calculate``'s object ``windings`` by their paths (``first.turns`` ...
+    ``second.build_mm``, ``fill`` ... ``misfit``): turns, parallel wires and layers nullable
+    integers, ``overfilled`` and ``fits`` nullable booleans, the wire's size and the misfit str,
+    the rest floats; then ``status`` (``"ok"``, ``"refused"``, ``"induction"`` or ``"stopped"``) and ``message``
     (the refusal's, ``""`` for ok).
 
     ``frame.attrs``: ``units`` maps every column to the unit of its numbers (``FIELDS``'s, ``""``

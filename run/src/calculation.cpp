@@ -205,18 +205,11 @@ Status overflow_error() {
         "orders of magnitude of the input data."));
 }
 
-Status add_windings(CalcReport& r, const Voltages& voltages) {
+Status add_windings(CalcReport& r, const Voltages& voltages, const WindingOptions& options) {
     Windings w;
-    if (Status st = design_windings(r, voltages, w); !st) return st;
+    if (Status st = design_windings(r, voltages, options, w); !st) return st;
     r.windings = w;
-    if (r.options.F1 == 0) {
-        // The builds across the window as the chosen wires' copper shares it.
-        const double a1 = static_cast<double>(w.first.turns) * w.first.wire.area_mm2,
-                     a2 = static_cast<double>(w.second.turns) * w.second.wire.area_mm2;
-        const double cok = r.geometry.mm("cok").value_or(0), b1 = cok * a1 / (a1 + a2);
-        r.geometry.set_mm("b1", b1);
-        r.geometry.set_mm("b2", cok - b1);
-    }
+    show_builds(w, r.geometry);
     return Status::Ok();
 }
 
@@ -323,7 +316,7 @@ Status Equals(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* rep
         r.search.gain_percent =
             (r.search.exact_criterion - r.search.criterion) / r.search.exact_criterion * 100;
     if (control.voltages) {
-        if (Status st = steps::add_windings(r, *control.voltages); !st) {
+        if (Status st = steps::add_windings(r, *control.voltages, control.winding_options); !st) {
             m = before;
             return st;
         }

@@ -21,7 +21,7 @@ void report_results(Unit1::State& m, CalcReport& r);
 // The refusal of a calculation whose numbers overflow.
 Status overflow_error();
 
-// The windings of the design in r, and the builds across its window.
-Status add_windings(CalcReport& r, const Voltages& voltages);
+// The windings of the design in r, made as the options say, and their builds in its geometry.
+Status add_windings(CalcReport& r, const Voltages& voltages, const WindingOptions& options);
 
 }  // namespace trafo::steps

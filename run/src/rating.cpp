@@ -122,7 +122,7 @@ Status Rate(const TPar& par, const TMyBound& bound, const Core& core, TRes& res,
     r.core = CalcReport::RatedCore{core, stack_mm, core.type == 0 && core.stacks_mm.size() != 1,
                                    static_cast<double>(Real(rated.max_power))};
     if (control.voltages) {
-        if (Status st = steps::add_windings(r, *control.voltages); !st) {
+        if (Status st = steps::add_windings(r, *control.voltages, control.winding_options); !st) {
             m = before;
             return st;
         }

@@ -71,10 +71,13 @@ def assert_frame_is_the_csv(frame, csv_text, swept):
     assert list(frame.columns) == expected
     assert len(frame) == len(rows) - 1
     assert set(frame.attrs["units"]) == set(frame.columns)
-    numbers = {"exact_criterion", "gain_percent", "wire1_mm", "I1", "J1", "wire2_mm", "I2", "J2",
-               "fill", *RESULT_KEYS}
-    flags = {"t_limit_active", "t_exceeded", "fill_above_Ko"}
-    wholes = {"N1", "parallel1", "N2", "parallel2"}
+    flags = {"t_limit_active", "t_exceeded", "overfilled", "fits"}
+    wholes = {f"{w}.{f}" for w in ("first", "second")
+              for f in ("turns", "parallel", "turns_per_layer", "layers")} | {"first_turns_least"}
+    texts = {"search", "first.wire_size", "second.wire_size", "misfit"}
+    # after the flags, up to the status: the thorough search's and the windings' columns
+    added = header[header.index("t_exceeded") + 1:header.index("status")]
+    numbers = {name for name in added if name not in flags | wholes | texts} | set(RESULT_KEYS)
     for c, name in enumerate(frame.columns):
         at = header.index(source.get(name, name))
         column = frame[name]
@@ -117,18 +120,28 @@ def test_the_frame_holds_the_csvs_columns_and_values():
 
 def test_the_frame_of_a_thorough_sweep_with_windings():
     axes = ["t=0.1,40", "Pg=100,1000"]
-    args = ["--search", "thorough", "--voltages", "230,12"]
+    args = ["--search", "thorough", "--voltages", "230,48"]
     frame = assert_frame_is_the_csv(
-        trafo.sweep_frame(axes, search="thorough", voltages=(230, 12), jobs=2),
+        trafo.sweep_frame(axes, search="thorough", voltages=(230, 48), jobs=2),
         run_trafo_calc(*sweep_args(axes), *args).stdout.decode(), 2)
-    assert list(frame.columns[-17:]) == [
-        "search", "exact_criterion", "gain_percent", "N1", "wire1_mm", "parallel1", "I1", "J1",
-        "N2", "wire2_mm", "parallel2", "I2", "J2", "fill", "fill_above_Ko", "status",
-        "message"]
+    columns = list(frame.columns)
+    search = columns.index("search")
+    assert columns[search:search + 5] == [
+        "search", "exact_criterion", "gain_percent", "first.voltage", "first.turns"]
+    assert columns[-4:] == ["fits", "misfit", "status", "message"]
     assert frame["status"].eq("ok").tolist() == [False, False, True, True]
-    assert frame["N1"].dtype == "Int64" and frame["fill_above_Ko"].dtype == "boolean"
+    assert frame["first.turns"].dtype == "Int64" and frame["overfilled"].dtype == "boolean"
+    assert frame["fits"].dtype == "boolean" and frame["second.layers"].dtype == "Int64"
+    # the same fields as calculate's windings, with the same values
+    one = trafo.calculate(search="thorough", voltages=(230, 48), set={"t": "40", "Pg": "1000"})
+    for name, value in one["windings"]["second"].items():
+        cell = frame[f"second.{name}"][3]
+        assert cell == value, name
     assert (frame["gain_percent"][2:] >= 0).all()
-    assert frame.attrs["units"]["J1"] == "A/mm^2"
+    units = frame.attrs["units"]
+    assert units["first.current_density"] == "A/mm^2" and units["second.resistance_ohm"] == "Ohm"
+    assert units["margin_mm"] == "mm" and units["voltage_full_load"] == "V"
+    assert units["first.turns"] == "" and units["fits"] == ""
 
 
 def test_an_option_axis_stays_words():

@@ -104,37 +104,51 @@ TEST(DesignGeometry, IsTheModelsValuesAtTheOptimumInMillimetres) {
 }
 
 // The shell-type windings' builds across the window: as their volumes share it (the first
-// winding 1/k2 of it, against c1/cok = k2/(k2 + 1) of the mean-turn split), and with windings of
-// given voltages as the copper of their wires does.
-TEST(DesignGeometry, ShellTypeBuildsAreTheWindingsShares) {
+// winding 1/k2 of it, against c1/cok = k2/(k2 + 1) of the mean-turn split); windings of given
+// voltages are drawn as the builds of their layers, on both cores.
+TEST(DesignGeometry, BuildsAreTheWindingsSharesOrTheirLayers) {
     struct {
         const char* ratio;
         double first_share;  // of the volumes
     } cases[] = {{"0.3", 0.24}, {"1", 0.512}, {"3", 0.76}};
-    for (const auto& c : cases)
-        for (bool with_voltages : {false, true}) {
-            SCOPED_TRACE(c.ratio);
-            Unit1::reset_state();
-            Defaults in;
-            in.par[4] = c.ratio;
-            trafo::CalcControl control;
-            if (with_voltages) control.voltages = trafo::Voltages{230, 12};
-            trafo::CalcReport report;
-            ASSERT_TRUE(trafo::Equals(in.par, in.bound, in.res, &report, control).ok());
-            const trafo::DesignGeometry& d = report.geometry;
-            const double cok = *d.mm("cok"), b1 = *d.mm("b1");
-            EXPECT_DOUBLE_EQ(b1 + *d.mm("b2"), cok);
-            if (!with_voltages) {
-                EXPECT_NEAR(b1 / cok, c.first_share, 0.005);
-                continue;
-            }
-            const trafo::Windings& w = *report.windings;
-            const double a1 = w.first.turns * w.first.wire.area_mm2,
-                         a2 = w.second.turns * w.second.wire.area_mm2;
-            EXPECT_DOUBLE_EQ(b1 / cok, a1 / (a1 + a2));
-            // Whole turns and the wire series move the share only a little.
-            EXPECT_NEAR(b1 / cok, c.first_share, 0.06);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        Unit1::reset_state();
+        Defaults in;
+        in.par[4] = c.ratio;
+        trafo::CalcReport report;
+        ASSERT_TRUE(trafo::Equals(in.par, in.bound, in.res, &report).ok());
+        const trafo::DesignGeometry& d = report.geometry;
+        const double cok = *d.mm("cok"), b1 = *d.mm("b1");
+        EXPECT_DOUBLE_EQ(b1 + *d.mm("b2"), cok);
+        EXPECT_NEAR(b1 / cok, c.first_share, 0.005);
+    }
+    for (std::uint8_t core : {0, 1}) {
+        SCOPED_TRACE(int(core));
+        Unit1::reset_state();
+        Unit1::state.F1 = core;
+        Defaults in;
+        trafo::CalcControl control;
+        control.voltages = trafo::Voltages{230, 220};
+        trafo::CalcReport report;
+        ASSERT_TRUE(trafo::Equals(in.par, in.bound, in.res, &report, control).ok());
+        const trafo::DesignGeometry& d = report.geometry;
+        const trafo::Windings& w = *report.windings;
+        ASSERT_TRUE(w.fits);
+        const double b1 = w.first.build_mm, b2 = w.second.build_mm,
+                     gap = w.options.winding_insulation_mm;
+        if (core == 0) {
+            EXPECT_EQ(*d.mm("b1"), b1);
+            EXPECT_EQ(*d.mm("b2"), b2);
+            continue;
         }
+        for (const char* name : {"c1b", "c1h"}) EXPECT_EQ(*d.mm(name), b1) << name;
+        for (const char* name : {"c2b", "c2h"}) EXPECT_EQ(*d.mm(name), b2) << name;
+        const double r1 = *d.mm("r1"), rr1 = *d.mm("rr1");
+        EXPECT_DOUBLE_EQ(*d.mm("r2"), r1 - b1);
+        EXPECT_DOUBLE_EQ(*d.mm("d"), 2 * (r1 - b1 - gap - b2));
+        EXPECT_DOUBLE_EQ(*d.mm("Dw"), 2 * (rr1 + b1 + gap + b2));
+    }
     Unit1::reset_state();
 }
 

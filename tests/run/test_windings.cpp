@@ -1,6 +1,8 @@
 // The windings of the optimum: the first winding's copper at the unrounded turns is what each
-// model allocates to it, the wire series and its parallel wires, the turns of the second winding,
-// the fill against Ko, and the voltages' text.
+// model allocates to it; the turns that give U2 at full load within the tolerance, raising N1 where
+// needed and refusing beyond; the resistances from the mean turn lengths; enamelled wire by grade;
+// the layers against the window; the options' texts; and the example worked by hand in
+// docs/windings.md.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,15 +25,41 @@ struct Recorder {
     void operator()(const char* name, const Unit1::Real& v) { values[name] = v.value(); }
 };
 
-CalcReport calculate(std::uint8_t core, const char* ratio, trafo::Voltages v) {
+// The model's intermediates at the optimum the module holds.
+Recorder trace(std::uint8_t core) {
+    Recorder rec;
+    Unit1::State& m = Unit1::state;
+    Unit1::Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+    if (core == 0)
+        Unit1::etb_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, rec);
+    else
+        Unit1::ett_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf, rec);
+    rec.values["s"] = s.value();
+    return rec;
+}
+
+// A calculation of the defaults with some texts typed over them.
+struct Problem {
+    std::uint8_t core = 0;
+    trafo::Voltages voltages{230, 12};
+    std::map<int, const char*> par = {};  // Par index -> text
+    trafo::WindingOptions options = {};
+};
+
+trafo::Status calculate(const Problem& p, CalcReport& r) {
     Unit1::reset_state();
-    Unit1::state.F1 = core;
+    Unit1::state.F1 = p.core;
     run_tests::Defaults d;
-    d.par[4] = ratio;
+    for (const auto& [k, text] : p.par) d.par[k] = text;
     trafo::CalcControl control;
-    control.voltages = v;
+    control.voltages = p.voltages;
+    control.winding_options = p.options;
+    return trafo::Equals(d.par, d.bound, d.res, &r, control);
+}
+
+CalcReport calculated(const Problem& p) {
     CalcReport r;
-    const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &r, control);
+    const trafo::Status st = calculate(p, r);
     EXPECT_TRUE(st.ok()) << st.message();
     return r;
 }
@@ -39,76 +67,230 @@ CalcReport calculate(std::uint8_t core, const char* ratio, trafo::Voltages v) {
 TEST(Windings, FirstWindingCopperIsTheModelsAllocation) {
     for (std::uint8_t core : {0, 1})
         for (const char* ratio : {"0.3", "1", "3"}) {
-            const CalcReport r = calculate(core, ratio, {230, 12});
+            SCOPED_TRACE(testing::Message() << int(core) << " R " << ratio);
+            const CalcReport r = calculated({core, {230, 12}, {{4, ratio}}});
             ASSERT_TRUE(r.windings);
             const trafo::Windings& w = *r.windings;
-            // The model's intermediates at the optimum the module holds.
-            Recorder rec;
-            Unit1::State& m = Unit1::state;
-            Unit1::Real am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
-            if (core == 0)
-                Unit1::etb_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf,
-                                  rec);
-            else
-                Unit1::ett_traced(m.x, m.gm, am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf,
-                                  rec);
+            const Recorder rec = trace(core);
             const double ko = r.inputs[0].value;
             // Shell-type: ks·s is the window over k2, the first winding's share; toroidal: sb.
             const double allocated_m2 =
-                core == 0 ? ko * rec.values.at("ks") * s.value() : rec.values.at("sb");
+                core == 0 ? ko * rec.values.at("ks") * rec.values.at("s") : rec.values.at("sb");
             EXPECT_NEAR(w.first_turns_exact * w.first.section_mm2, allocated_m2 * 1e6,
-                        allocated_m2 * 1e6 * 1e-9)
-                << int(core) << " R " << ratio;
-            EXPECT_EQ(w.first.turns, static_cast<std::int64_t>(std::ceil(w.first_turns_exact)));
-            EXPECT_EQ(w.second.turns, std::llround(w.first.turns * 12 / 230.0));
+                        allocated_m2 * 1e6 * 1e-9);
+            EXPECT_EQ(w.first_turns_least, std::ceil(w.first_turns_exact));
             // The second winding's section at 1.05·R times the first's density.
             EXPECT_NEAR(w.second.section_mm2 * 1.05 * r.inputs[3].value * r.results[1].value,
                         r.inputs[4].value / 12, 1e-9);
             // Both windings' sections at the unrounded turns fill Ko of the window.
             const double sections =
                 w.first_turns_exact * (w.first.section_mm2 + w.second.section_mm2 * 12 / 230);
-            EXPECT_NEAR(sections / w.window_mm2, ko, ko * 1e-6) << int(core) << " R " << ratio;
+            EXPECT_NEAR(sections / w.window_mm2, ko, ko * 1e-6);
             EXPECT_NEAR(
                 w.fill,
                 (w.first.turns * w.first.wire.area_mm2 + w.second.turns * w.second.wire.area_mm2) /
                     w.window_mm2,
                 1e-12);
             EXPECT_EQ(w.overfilled, w.fill > ko);
-            EXPECT_EQ(w.fill_allowed, ko);
             EXPECT_NEAR(w.first.current_density * w.first.wire.area_mm2, w.first.current, 1e-9);
         }
 }
 
-TEST(Windings, SecondWindingHasAtLeastOneTurn) {
-    const CalcReport r = calculate(0, "1", {10000, 0.001});
-    ASSERT_TRUE(r.windings);
-    EXPECT_EQ(r.windings->second.turns, 1);
-    EXPECT_GT(r.windings->first.turns, 1);
+// U2 at full load from the turns and resistances, the second winding's resistance taken at
+// n2 turns of its mean turn length at N2 (never longer than at n2 < N2).
+double full_load_at(const trafo::Windings& w, double n2) {
+    const double n = n2 / static_cast<double>(w.first.turns);
+    const double r2 = w.second.resistance_ohm * n2 / static_cast<double>(w.second.turns);
+    return w.first.voltage * n - w.second.current * (r2 + w.first.resistance_ohm * n * n);
 }
 
-TEST(Windings, WireIsTheSmallestOfTheSeriesThatCarriesTheSection) {
+// Both cores over the cases that matter: the 230 V / 12 V case whose turns ratio alone gives
+// N2 = 1, a ratio near one, a large step-up, parallel wires, windings that do not fit, N1 raised.
+TEST(Windings, TurnsGiveTheVoltageAtFullLoadWithinTheTolerance) {
+    struct Case {
+        Problem problem;
+        bool raised, parallel, fits;
+    } cases[] = {
+        {{0, {230, 12}}, true, true, false},
+        {{1, {230, 12}}, true, false, true},
+        {{0, {230, 220}}, false, false, true},
+        {{1, {230, 220}}, false, false, true},
+        {{0, {12, 2000}}, false, true, false},
+        {{1, {12, 2000}}, false, false, true},
+        {{1, {1000, 10}}, true, false, true},
+        {{0, {230, 12}, {{5, "250"}, {18, "50"}}}, false, false, true},
+        {{0, {230, 12}, {}, {.tolerance_percent = 40}}, true, true, false},
+    };
+    for (const Case& c : cases) {
+        const Problem& p = c.problem;
+        SCOPED_TRACE(testing::Message()
+                     << int(p.core) << " " << p.voltages.first << "/" << p.voltages.second);
+        const CalcReport r = calculated(p);
+        ASSERT_TRUE(r.windings);
+        const trafo::Windings& w = *r.windings;
+        const double u1 = p.voltages.first, u2 = p.voltages.second;
+        const double n1 = static_cast<double>(w.first.turns),
+                     n2 = static_cast<double>(w.second.turns);
+        EXPECT_EQ(w.first.turns > w.first_turns_least, c.raised);
+        EXPECT_LE(n1, std::floor(1.5 * static_cast<double>(w.first_turns_least)));
+        EXPECT_EQ(w.first.wire.parallel > 1 || w.second.wire.parallel > 1, c.parallel);
+        EXPECT_EQ(w.fits, c.fits);
+
+        // U2 at no and at full load, within the tolerance, by the smallest N2 that gives it.
+        EXPECT_DOUBLE_EQ(w.voltage_no_load, u1 * n2 / n1);
+        EXPECT_NEAR(w.voltage_full_load, full_load_at(w, n2), 1e-9 * u2);
+        EXPECT_GE(w.voltage_full_load, u2);
+        EXPECT_LE(w.voltage_full_load, u2 * (1 + p.options.tolerance_percent / 100));
+        if (n2 > 1) {
+            EXPECT_LT(full_load_at(w, n2 - 1), u2);
+        }
+        EXPECT_NEAR(w.regulation_percent,
+                    (w.voltage_no_load - w.voltage_full_load) / w.voltage_full_load * 100, 1e-9);
+        // The induction at these turns, below the optimum's where N1 was raised.
+        const double b = r.results[0].value;
+        EXPECT_NEAR(w.induction_at_turns, b * w.first_turns_exact / n1, 1e-12 * b);
+        EXPECT_NEAR(w.winding_loss_w,
+                    w.first.current * w.first.current * w.first.resistance_ohm +
+                        w.second.current * w.second.current * w.second.resistance_ohm,
+                    1e-9 * w.winding_loss_w);
+        EXPECT_EQ(w.model_loss_w, r.results[14].value);
+
+        // R = ρ·N·l/a with 0.021 Ω·mm²/m; the mean turns: on the toroid the model's lk1 and lk2,
+        // on the shell-type core round the limb, the second winding outside the first.
+        for (const trafo::Winding* d : {&w.first, &w.second})
+            EXPECT_NEAR(
+                d->resistance_ohm,
+                0.021 * static_cast<double>(d->turns) * d->mean_turn_mm / 1000 / d->wire.area_mm2,
+                1e-12 * d->resistance_ohm);
+        const Recorder rec = trace(p.core);
+        const double am = *r.geometry.mm("am"), bm = *r.geometry.mm("bm");
+        if (p.core == 1) {
+            EXPECT_NEAR(w.first.mean_turn_mm, rec.values.at("lk1") * 1000, 1e-9);
+            EXPECT_NEAR(w.second.mean_turn_mm, rec.values.at("lk2") * 1000, 1e-9);
+        } else {
+            const double round = 2 * (am + bm), wall = p.options.bobbin_mm;
+            EXPECT_NEAR(w.first.mean_turn_mm, round + M_PI * (2 * wall + w.first.build_mm), 1e-9);
+            EXPECT_NEAR(w.second.mean_turn_mm,
+                        w.first.mean_turn_mm +
+                            M_PI * (w.first.build_mm + 2 * p.options.winding_insulation_mm +
+                                    w.second.build_mm),
+                        1e-9);
+        }
+
+        // Whole layers of the overall diameter, an insulation between each two.
+        const trafo::WindingOptions& o = p.options;
+        for (const trafo::Winding* d : {&w.first, &w.second}) {
+            const double od = d->wire.overall_mm, per = static_cast<double>(d->turns_per_layer),
+                         layers = static_cast<double>(d->layers),
+                         turns = static_cast<double>(d->turns);
+            EXPECT_GT(od, d->wire.diameter_mm);
+            if (w.fits || p.core == 0) {
+                EXPECT_DOUBLE_EQ(d->build_mm, layers * od + (layers - 1) * o.layer_insulation_mm);
+                EXPECT_GE(per * layers, turns);
+            }
+            if (p.core == 0) {
+                // Along the window height less the two flanges, the parallel wires side by side.
+                const double length = *r.geometry.mm("hok") - 2 * o.bobbin_mm,
+                             width = d->wire.parallel * od;
+                if (width <= length) {
+                    EXPECT_LE(per * width, length);
+                    EXPECT_GT((per + 1) * width, length);
+                }
+                EXPECT_LT((layers - 1) * per, turns);
+            }
+        }
+        if (p.core == 0) {
+            EXPECT_DOUBLE_EQ(w.room_mm, *r.geometry.mm("cok"));
+            EXPECT_DOUBLE_EQ(w.needed_mm, o.bobbin_mm + w.first.build_mm + o.winding_insulation_mm +
+                                              w.second.build_mm);
+        } else {
+            // The first layer lies on the hole's circumference.
+            const double r1 = *r.geometry.mm("r1"), od = w.first.wire.overall_mm;
+            EXPECT_EQ(w.first.turns_per_layer,
+                      std::floor(2 * M_PI * (r1 - od / 2) / (w.first.wire.parallel * od)));
+            // The hole left inside both builds takes at least the second wire.
+            if (w.fits) {
+                EXPECT_GE(
+                    2 * r1 - 2 * (w.first.build_mm + o.winding_insulation_mm + w.second.build_mm),
+                    w.second.wire.overall_mm);
+            }
+        }
+        EXPECT_DOUBLE_EQ(w.margin_mm, w.room_mm - w.needed_mm);
+        EXPECT_EQ(w.fits, w.margin_mm >= 0);
+        EXPECT_EQ(w.misfit == trafo::Misfit::none, w.fits);
+    }
+    Unit1::reset_state();
+}
+
+// Where no whole turns give U2 within the tolerance up to 1.5 times the least N1, the refusal
+// names the closest U2 whole turns give, and nothing of the calculation is kept.
+TEST(Windings, UnreachableVoltageIsRefusedNamingTheClosest) {
+    const Problem cases[] = {
+        {0, {1000, 10}},                           // one turn too few, two too many
+        {1, {230, 12}, {{5, "250"}, {18, "50"}}},  // the windings' drop exceeds what turns add
+        {0, {230, 12}, {}, {.tolerance_percent = 0.001}},
+    };
+    for (const Problem& p : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(p.core) << " " << p.voltages.first << "/" << p.voltages.second);
+        CalcReport r;
+        const trafo::Status st = calculate(p, r);
+        ASSERT_FALSE(st.ok());
+        EXPECT_NE(st.message().find("U2 = "), std::string::npos) << st.message();
+        EXPECT_NE(st.message().find("; ближайшее "), std::string::npos) << st.message();
+        EXPECT_FALSE(r.windings);
+    }
+    // 1000 V / 10 V: one turn of the second winding gives 8.83 V at N1 = 113, two too much.
+    CalcReport r;
+    const trafo::Status st = calculate(cases[0], r);
+    EXPECT_NE(st.message().find("при N1 от 113 до 169; ближайшее 8.83 В (N1 = 113, N2 = 1)"),
+              std::string::npos)
+        << st.message();
+    Unit1::reset_state();
+}
+
+TEST(Windings, WireIsTheSmallestSizeThatCarriesTheSectionWithItsGradesDiameter) {
     struct {
         double section;
-        double diameter;
+        trafo::WireSystem system;
+        int grade;
+        const char* size;
+        double diameter, overall;
         int parallel;
         const char* text;  // as the report and the drawing write it
     } cases[] = {
-        {0.0001, 0.100, 1, "0.100"},
-        {M_PI * 0.1 * 0.1 / 4, 0.100, 1, "0.100"},  // exactly the area of 0.100 mm
-        {M_PI * 0.1 * 0.1 / 4 * 1.0001, 0.112, 1, "0.112"},
-        {M_PI * 0.9 * 0.9 / 4 * 1.0001, 1.00, 1, "1.00"},
-        {M_PI * 5 * 5 / 4, 5.00, 1, "5.00"},
-        {M_PI * 5 * 5 / 4 * 1.01, 5.00, 2, "2×5.00"},
-        {M_PI * 5 * 5 / 4 * 3, 5.00, 3, "3×5.00"},
-        {M_PI * 5 * 5 / 4 * 3.5, 5.00, 4, "4×5.00"},
+        {0.0001, trafo::WireSystem::iec, 2, "0.100 mm", 0.100, 0.125, 1, "0.100"},
+        {M_PI * 0.1 * 0.1 / 4, trafo::WireSystem::iec, 1, "0.100 mm", 0.100, 0.117, 1, "0.100"},
+        {M_PI * 0.1 * 0.1 / 4 * 1.0001, trafo::WireSystem::iec, 3, "0.112 mm", 0.112, 0.147, 1,
+         "0.112"},
+        {0.7, trafo::WireSystem::iec, 1, "1.000 mm", 1.00, 1.062, 1, "1.00"},
+        {0.7, trafo::WireSystem::iec, 2, "1.000 mm", 1.00, 1.094, 1, "1.00"},
+        {0.7, trafo::WireSystem::iec, 3, "1.000 mm", 1.00, 1.124, 1, "1.00"},
+        {M_PI * 5 * 5 / 4, trafo::WireSystem::iec, 2, "5.000 mm", 5.00, 5.141, 1, "5.00"},
+        {M_PI * 5 * 5 / 4 * 1.01, trafo::WireSystem::iec, 2, "5.000 mm", 5.00, 5.141, 2, "2×5.00"},
+        {M_PI * 5 * 5 / 4 * 3.5, trafo::WireSystem::iec, 2, "5.000 mm", 5.00, 5.141, 4, "4×5.00"},
+        {0.2, trafo::WireSystem::awg, 2, "AWG 24", 0.5106, 0.577, 1, "0.511"},
+        {0.2, trafo::WireSystem::awg, 1, "AWG 24", 0.5106, 0.551, 1, "0.511"},
+        // AWG 4 and 5 have no overall diameter in the table: AWG 6 is the largest.
+        {20, trafo::WireSystem::awg, 2, "AWG 6", 4.1154, 4.206, 2, "2×4.12"},
     };
     for (const auto& c : cases) {
-        const trafo::Wire w = trafo::choose_wire(c.section);
-        EXPECT_EQ(w.diameter_mm, c.diameter) << c.section;
-        EXPECT_EQ(w.parallel, c.parallel) << c.section;
-        EXPECT_EQ(trafo::wire_text(w), c.text) << c.section;
+        SCOPED_TRACE(testing::Message() << c.section << " grade " << c.grade << " " << c.size);
+        const trafo::Wire w = trafo::choose_wire(c.section, c.system, c.grade);
+        EXPECT_EQ(w.size, c.size);
+        EXPECT_EQ(w.diameter_mm, c.diameter);
+        EXPECT_EQ(w.overall_mm, c.overall);
+        EXPECT_EQ(w.parallel, c.parallel);
+        EXPECT_EQ(trafo::wire_text(w), c.text);
         EXPECT_NEAR(w.area_mm2, c.parallel * M_PI * c.diameter * c.diameter / 4, 1e-12);
         EXPECT_GE(w.area_mm2, c.section);
+    }
+    // Every size of the table is used in order of its copper.
+    for (trafo::WireSystem s : {trafo::WireSystem::iec, trafo::WireSystem::awg}) {
+        const auto sizes = trafo::wire_sizes(s);
+        EXPECT_EQ(sizes.size(), s == trafo::WireSystem::iec ? 35u : 37u);
+        for (std::size_t i = 1; i < sizes.size(); ++i)
+            EXPECT_LT(sizes[i - 1].copper_mm, sizes[i].copper_mm) << sizes[i].name;
     }
 }
 
@@ -125,23 +307,93 @@ TEST(Windings, VoltagesTextNeedsTwoNumbersAboveZero) {
     }
 }
 
-// Voltages absurd for the core: too many turns (of either winding), or a current that would need
-// more parallel wires than a count holds. Both are refused, never a negative or wrapped count.
-TEST(Windings, AbsurdVoltagesAreRefused) {
-    for (const trafo::Voltages v : {trafo::Voltages{1e-30, 1e30}, trafo::Voltages{1e-30, 1e-30},
-                                    trafo::Voltages{230, 1e-20}, trafo::Voltages{230, 1e18}}) {
-        Unit1::reset_state();
-        run_tests::Defaults d;
-        trafo::CalcControl control;
-        control.voltages = v;
-        CalcReport r;
-        const trafo::Status st = trafo::Equals(d.par, d.bound, d.res, &r, control);
-        EXPECT_FALSE(st.ok()) << v.first << "," << v.second;
-        if (r.windings) {
-            EXPECT_GT(r.windings->first.wire.parallel, 0);
-            EXPECT_GT(r.windings->second.wire.parallel, 0);
-        }
+TEST(Windings, OptionTextsAreCheckedNamingTheOption) {
+    trafo::WindingOptions o;
+    for (const auto& [option, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"--voltage-tolerance", "0.5"},
+             {"--wire-grade", "3"},
+             {"--wire", "awg"},
+             {"--bobbin", "0"},
+             {"--layer-insulation", "0.1"},
+             {"--winding-insulation", "1e-1"}})
+        EXPECT_TRUE(trafo::parse_winding_option(option, text, o).ok()) << option << " " << text;
+    EXPECT_EQ(o.tolerance_percent, 0.5);
+    EXPECT_EQ(o.grade, 3);
+    EXPECT_EQ(o.system, trafo::WireSystem::awg);
+    EXPECT_EQ(o.bobbin_mm, 0);
+    EXPECT_EQ(o.layer_insulation_mm, 0.1);
+    EXPECT_EQ(o.winding_insulation_mm, 0.1);
+
+    for (const auto& [option, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"--voltage-tolerance", "0"},
+             {"--voltage-tolerance", "50"},
+             {"--voltage-tolerance", "-1"},
+             {"--voltage-tolerance", "2%"},
+             {"--voltage-tolerance", "nan"},
+             {"--wire-grade", "0"},
+             {"--wire-grade", "4"},
+             {"--wire-grade", "2.0"},
+             {"--wire", "metric"},
+             {"--wire", ""},
+             {"--bobbin", "-0.5"},
+             {"--layer-insulation", "thin"},
+             {"--winding-insulation", "-1e-3"},
+             {"--winding-insulation", "inf"}}) {
+        trafo::WindingOptions before;
+        const trafo::Status st = trafo::parse_winding_option(option, text, before);
+        EXPECT_FALSE(st.ok()) << option << " " << text;
+        EXPECT_EQ(st.message().rfind(option, 0), 0u) << st.message();
+        EXPECT_EQ(before.tolerance_percent, 2);
     }
+}
+
+// Voltages absurd for the core: too many turns (of either winding), or a current that would need
+// more parallel wires than a count holds, or one turn of the second winding far above U2. All
+// are refused, never a negative or wrapped count.
+TEST(Windings, AbsurdVoltagesAreRefused) {
+    for (const trafo::Voltages v :
+         {trafo::Voltages{1e-30, 1e30}, trafo::Voltages{1e-30, 1e-30}, trafo::Voltages{230, 1e-20},
+          trafo::Voltages{230, 1e18}, trafo::Voltages{10000, 0.001}}) {
+        CalcReport r;
+        const trafo::Status st = calculate({0, v}, r);
+        EXPECT_FALSE(st.ok()) << v.first << "," << v.second;
+        EXPECT_FALSE(r.windings);
+    }
+}
+
+// The example worked by hand in docs/windings.md: 250 V·A at 50 Hz, 230 V / 12 V, on the
+// shell-type core with the other inputs at their defaults.
+TEST(Windings, WorkedExampleOfTheDocs) {
+    const CalcReport r = calculated({0, {230, 12}, {{5, "250"}, {18, "50"}}});
+    ASSERT_TRUE(r.windings);
+    const trafo::Windings& w = *r.windings;
+    EXPECT_NEAR(w.first_turns_exact, 1014.86, 0.01);
+    EXPECT_EQ(w.first.turns, 1015);
+    EXPECT_EQ(w.first.wire.size, "0.800 mm");
+    EXPECT_EQ(w.first.wire.overall_mm, 0.884);
+    EXPECT_EQ(w.first.turns_per_layer, 71);
+    EXPECT_EQ(w.first.layers, 15);
+    EXPECT_NEAR(w.first.build_mm, 13.96, 1e-9);
+    EXPECT_NEAR(w.first.mean_turn_mm, 276.61, 0.01);
+    EXPECT_NEAR(w.first.resistance_ohm, 11.730, 0.001);
+    EXPECT_EQ(w.second.turns, 62);
+    EXPECT_EQ(w.second.wire.size, "3.550 mm");
+    EXPECT_EQ(w.second.wire.overall_mm, 3.679);
+    EXPECT_EQ(w.second.turns_per_layer, 17);
+    EXPECT_EQ(w.second.layers, 4);
+    EXPECT_NEAR(w.second.build_mm, 14.866, 1e-9);
+    EXPECT_NEAR(w.second.mean_turn_mm, 368.42, 0.01);
+    EXPECT_NEAR(w.second.resistance_ohm, 0.04846, 0.00001);
+    EXPECT_NEAR(w.voltage_no_load, 14.049, 0.001);
+    EXPECT_NEAR(w.voltage_full_load, 12.128, 0.001);
+    EXPECT_NEAR(w.regulation_percent, 15.84, 0.01);
+    EXPECT_NEAR(w.induction_at_turns, 0.49993, 0.00001);
+    EXPECT_NEAR(w.winding_loss_w, 34.89, 0.01);
+    EXPECT_NEAR(w.fill, 0.2922, 0.0001);
+    EXPECT_NEAR(w.needed_mm, 30.026, 1e-9);
+    EXPECT_NEAR(w.margin_mm, 28.863, 0.001);
+    EXPECT_TRUE(w.fits);
+    Unit1::reset_state();
 }
 
 }  // namespace

@@ -141,7 +141,8 @@ inline ::testing::AssertionResult is_pdf(const fs::path& p) {
 }
 
 // The report of the calculation on the dialogs' defaults with the given options.
-inline trafo::CalcReport calculate_defaults(trafo::CalcOptions options) {
+inline trafo::CalcReport calculate_defaults(trafo::CalcOptions options,
+                                            const trafo::CalcControl& control = {}) {
     trafo::set_options(options);
     trafo::TPar par;
     trafo::TMyBound bound;
@@ -149,7 +150,7 @@ inline trafo::CalcReport calculate_defaults(trafo::CalcOptions options) {
     trafo::fill_default_params(par);
     trafo::fill_default_bounds(bound);
     trafo::CalcReport report;
-    const trafo::Status st = trafo::Equals(par, bound, res, &report);
+    const trafo::Status st = trafo::Equals(par, bound, res, &report, control);
     EXPECT_TRUE(st.ok()) << st.message();
     return report;
 }

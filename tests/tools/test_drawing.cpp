@@ -110,7 +110,7 @@ TEST(Drawing, SizesItCannotDrawAreRefusedWithoutAFile) {
     EXPECT_TRUE(pictures::write_drawing(dir / "d.pdf", good).ok());
 }
 
-TEST(Drawing, LegendGivesEachWindingsTurnsAndWire) {
+TEST(Drawing, WindingsAreDrawnAsTheirLayersWithTurnsWireAndLayersInTheLegend) {
     const trafo::CalcReport report = calculate_defaults({});
     pictures::Drawing d{report.geometry, pictures::title_block(report)};
     const std::string core =
@@ -119,15 +119,36 @@ TEST(Drawing, LegendGivesEachWindingsTurnsAndWire) {
     EXPECT_EQ(pictures::legend(d), (std::vector<std::string>{core, "обмотка 1", "обмотка 2"}));
     trafo::Windings w;
     w.first.turns = 230;
-    w.first.wire = {0.63, 1, 0.3117};
+    w.first.wire = {0.63, 1, 0.3117, 0.704, "0.630 mm"};
+    w.first.layers = 3;
     w.second.turns = 12;
-    w.second.wire = {5.0, 3, 58.9};
+    w.second.wire = {4.1154, 3, 39.9, 4.206, "AWG 6"};
+    w.second.layers = 4;
     d.windings = w;
     EXPECT_EQ(pictures::legend(d),
-              (std::vector<std::string>{core, "обмотка 1: 230 вит., провод 0.630 мм",
-                                        "обмотка 2: 12 вит., провод 3×5.00 мм"}));
-    ScratchFolder dir;
-    EXPECT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
+              (std::vector<std::string>{core, "обмотка 1: 230 вит., провод 0.630 мм, слоев 3",
+                                        "обмотка 2: 12 вит., провод 3×AWG 6, слоев 4"}));
+
+    // A calculation's windings on both cores: the builds of their layers are the sizes drawn
+    // and dimensioned.
+    for (std::uint8_t type : {0, 1}) {
+        SCOPED_TRACE(int(type));
+        trafo::CalcControl control;
+        control.voltages = trafo::Voltages{230, 220};
+        const trafo::CalcReport r = calculate_defaults({type, 0, 0}, control);
+        ASSERT_TRUE(r.windings && r.windings->fits);
+        const pictures::Drawing wound{r.geometry, pictures::title_block(r), r.windings};
+        ScratchFolder dir;
+        ASSERT_TRUE(pictures::write_drawing(dir / "d.svg", wound).ok());
+        const std::vector<std::string> words = svg_texts(dir / "d.svg");
+        for (const std::string& entry : pictures::legend(wound)) EXPECT_TRUE(has(words, entry));
+        char b1[32], b2[32];
+        std::snprintf(b1, sizeof b1, "%.2f", r.windings->first.build_mm);
+        std::snprintf(b2, sizeof b2, "%.2f", r.windings->second.build_mm);
+        EXPECT_TRUE(has(words, b1)) << b1;
+        EXPECT_TRUE(has(words, b2)) << b2;
+        EXPECT_EQ(*r.geometry.mm(type == 0 ? "b1" : "c1b"), r.windings->first.build_mm);
+    }
 }
 
 // Each <text> of an SVG of Cairo's page with its place on the page, in points: its x and y

@@ -252,8 +252,8 @@ TEST_F(Language, ThePicturesFollowTheLocale) {
          {"Transformer mass", "Optimal current density", "j [A/mm²]", "Working frequency F [Hz]",
           "Core material", "permalloy", "allowed temperature rise"},
          {"Front view", "A–A", "width of the centre limb", "height of the window Z·am", "Core type",
-          "Optimisation criterion", "Scale", "winding 1: 26 turns, wire 1.40 mm",
-          "winding 2: 1 turn, wire 2×5.00 mm",
+          "Optimisation criterion", "Scale", "winding 1: 38 turns, wire 1.40 mm, layers 5",
+          "winding 2: 2 turns, wire 2×5.00 mm, layers 2",
           "core (in section): one shell core, outer corners r = 0.707·am as in the model's "
           "volume"}},
         {"ru_RU.UTF-8",
@@ -262,8 +262,8 @@ TEST_F(Language, ThePicturesFollowTheLocale) {
          {"Масса трансформатора", "Оптимальная плотность тока", "j [А/мм²]",
           "Рабочая частота F [Гц]", "Материал сердечника", "пермаллой", "допустимый перегрев"},
          {"Вид спереди", "А–А", "ширина центрального стержня", "высота окна Z·am", "Тип сердечника",
-          "Критерий оптимизации", "Масштаб", "обмотка 1: 26 вит., провод 1.40 мм",
-          "обмотка 2: 1 вит., провод 2×5.00 мм",
+          "Критерий оптимизации", "Масштаб", "обмотка 1: 38 вит., провод 1.40 мм, слоев 5",
+          "обмотка 2: 2 вит., провод 2×5.00 мм, слоев 2",
           "магнитопровод (в разрезе): единый броневой, наружные углы r = 0.707·am, как в объеме "
           "модели"}},
     };

@@ -91,18 +91,49 @@ TEST(ReportJson, CarriesTheReportsValues) {
 }
 
 // The sample after a thorough search that found 4 % less than the nine runs, with windings whose
-// wires overfill the window.
+// wires overfill the window and whose layers do not fit it.
 CalcReport thorough_report() {
     CalcReport r = sample_report();
     r.search = {trafo::Search::thorough, true, 0.0000325, 0.0000312, 4.0};
+    r.options.F1 = 0;
     trafo::Windings w;
-    w.first = {230, 310, 5.522, 1.405, {1.40, 1, 1.5394}, 3.587};
-    w.second = {12, 16, 105.8, 25.9, {5.00, 2, 39.27}, 2.694};
-    w.first_turns_exact = 309.4;
+    w.first.voltage = 230;
+    w.first.turns = 310;
+    w.first.current = 5.522;
+    w.first.section_mm2 = 1.405;
+    w.first.wire = {1.40, 1, 1.5394, 1.502, "1.400 mm"};
+    w.first.current_density = 3.587;
+    w.first.mean_turn_mm = 120;
+    w.first.resistance_ohm = 0.5081;
+    w.first.turns_per_layer = 21;
+    w.first.layers = 15;
+    w.first.build_mm = 23.23;
+    w.second.voltage = 12;
+    w.second.turns = 17;
+    w.second.current = 105.8;
+    w.second.section_mm2 = 25.9;
+    w.second.wire = {5.00, 2, 39.27, 5.141, "5.000 mm"};
+    w.second.current_density = 2.694;
+    w.second.resistance_ohm = 0.00123;
+    w.second.turns_per_layer = 3;
+    w.second.layers = 6;
+    w.second.build_mm = 31.1;
+    w.first_turns_exact = 287.4;
+    w.first_turns_least = 288;
+    w.induction_at_turns = 1.391;
+    w.voltage_no_load = 12.6;
+    w.voltage_full_load = 12.1;
+    w.regulation_percent = 4.132;
+    w.winding_loss_w = 29.26;
+    w.model_loss_w = r.results[14].value;
     w.window_mm2 = 3000;
     w.fill = 0.3682;
     w.fill_allowed = 0.25;
     w.overfilled = true;
+    w.room_mm = 50;
+    w.needed_mm = 55.53;
+    w.margin_mm = -5.53;
+    w.misfit = trafo::Misfit::turns;
     r.windings = w;
     return r;
 }
@@ -118,17 +149,50 @@ TEST(ReportJson, SaysWhichSearchRanAndGivesTheWindings) {
     EXPECT_EQ(j["search"]["exact_criterion"], 0.0000325);
     EXPECT_EQ(j["search"]["gain_percent"], 4.0);
     const nlohmann::ordered_json& w = j["windings"];
-    EXPECT_EQ(keys(w),
-              (std::vector<std::string>{"first", "second", "first_turns_exact", "window_mm2",
-                                        "fill", "fill_allowed", "overfilled"}));
+    // The earlier fields first, with their names and meanings.
+    EXPECT_EQ(keys(w), (std::vector<std::string>{"first",
+                                                 "second",
+                                                 "first_turns_exact",
+                                                 "window_mm2",
+                                                 "fill",
+                                                 "fill_allowed",
+                                                 "overfilled",
+                                                 "first_turns_least",
+                                                 "induction_at_turns",
+                                                 "voltage_no_load",
+                                                 "voltage_full_load",
+                                                 "regulation_percent",
+                                                 "winding_loss_w",
+                                                 "model_loss_w",
+                                                 "room_mm",
+                                                 "needed_mm",
+                                                 "margin_mm",
+                                                 "fits",
+                                                 "misfit",
+                                                 "options"}));
     EXPECT_EQ(keys(w["first"]),
               (std::vector<std::string>{"voltage", "turns", "current", "section_mm2", "wire_mm",
-                                        "parallel", "current_density"}));
+                                        "parallel", "current_density", "wire_size",
+                                        "overall_diameter_mm", "mean_turn_mm", "resistance_ohm",
+                                        "turns_per_layer", "layers", "build_mm"}));
     EXPECT_EQ(w["first"]["turns"], 310);
+    EXPECT_EQ(w["first"]["resistance_ohm"], 0.5081);
     EXPECT_EQ(w["second"]["wire_mm"], 5.0);
+    EXPECT_EQ(w["second"]["overall_diameter_mm"], 5.141);
     EXPECT_EQ(w["second"]["parallel"], 2);
+    EXPECT_EQ(w["second"]["layers"], 6);
     EXPECT_EQ(w["fill"], 0.3682);
     EXPECT_TRUE(w["overfilled"].get<bool>());
+    EXPECT_FALSE(w["fits"].get<bool>());
+    EXPECT_EQ(w["misfit"], "turns");
+    EXPECT_EQ(w["margin_mm"], -5.53);
+    EXPECT_EQ(w["options"].dump(),
+              R"({"tolerance_percent":2.0,"wire_system":"iec","wire_grade":2,"bobbin_mm":1.0,)"
+              R"("layer_insulation_mm":0.05,"winding_insulation_mm":0.2})");
+    trafo::Windings fitting = *thorough_report().windings;
+    fitting.fits = true;
+    fitting.misfit = trafo::Misfit::none;
+    EXPECT_TRUE(trafo::windings_json(fitting)["misfit"].is_null());
 }
 
 // The character set of the terminal the table is for, for as long as it lives.
@@ -147,23 +211,44 @@ TEST(ReportTable, GivesTheSearchsGainAndTheWindings) {
     EXPECT_EQ(trafo::report_table(sample_report()).find("Поиск"), std::string::npos);
     const InCharacterSet utf8("C.UTF-8");
     const std::string table = trafo::report_table(thorough_report());
-    for (const char* line : {
-             // What does not fit 80 columns goes on, indented, on the next line.
-             "\nПоиск: тщательный; критерий 0.0000312, у точного поиска 0.0000325, выигрыш\n"
-             "  4.00 %\n",
-             "\nОбмотки при U1 = 230 В, U2 = 12 В\n",
-             "\n  Обмотка 1: витков 310, ток 5.522 А, сечение 1.405 мм^2, провод 1.40 мм,\n"
-             "    плотность тока 3.587 А/мм^2\n",
-             "\n  Обмотка 2: витков 16, ток 105.800 А, сечение 25.900 мм^2, провод 2×5.00 мм,\n"
-             "    плотность тока 2.694 А/мм^2\n",
-             "\n  Заполнение окна медью 0.368 при Ko = 0.250: больше Ko, провода могут не\n"
-             "    поместиться в окно\n",
-         })
-        EXPECT_NE(table.find(line), std::string::npos) << line << "\nin\n" << table;
+    // What does not fit 80 columns goes on, indented, on the next line.
+    EXPECT_NE(table.find("\nПоиск: тщательный; критерий 0.0000312, у точного поиска 0.0000325, "
+                         "выигрыш\n  4.00 %\n"),
+              std::string::npos)
+        << table;
+    const std::string windings = table.substr(table.find("\nОбмотки"));
+    EXPECT_EQ(windings,
+              "\nОбмотки при U1 = 230 В, U2 = 12 В под полной нагрузкой (допуск 2 %)\n"
+              "  Обмотка 1: 310 витков, ток 5.522 А, плотность тока 3.587 А/мм^2\n"
+              "    провод 1.40 мм, в изоляции 1.502 мм (класс 2), сечение 1.405 мм^2\n"
+              "    витков в слое 21, слоев 15, толщина 23.230 мм, сопротивление 0.508 Ом\n"
+              "  Обмотка 2: 17 витков, ток 105.800 А, плотность тока 2.694 А/мм^2\n"
+              "    провод 2×5.00 мм, в изоляции 5.141 мм (класс 2), сечение 25.900 мм^2\n"
+              "    витков в слое 3, слоев 6, толщина 31.100 мм, сопротивление 0.00123 Ом\n"
+              "  Индукция при этих витках 1.391 Тл, в оптимуме 1.500 Тл (N1 увеличено с 288)\n"
+              "  U2 на холостом ходу 12.600 В, под нагрузкой 12.100 В: изменение 4.13 %\n"
+              "  Потери в обмотках 29.260 Вт, у модели Pk = 15.500 Вт (отношение 1.888)\n"
+              "  Заполнение окна медью 0.368 при Ko = 0.250: больше Ko\n"
+              "  Слои не помещаются: нужно 55.530 мм при ширине окна 50 мм,\n"
+              "    на 5.530 мм больше: слишком много витков для окна\n");
+    // AWG sizes by their names, on the toroid against the hole.
+    CalcReport awg = thorough_report();
+    awg.options.F1 = 1;
+    awg.windings->second.wire.size = "AWG 6";
+    awg.windings->first.turns = 288;
+    awg.windings->fits = true;
+    awg.windings->margin_mm = 1.25;
+    awg.windings->needed_mm = 48.75;
+    const std::string toroidal = trafo::report_table(awg);
+    for (const char* line : {"\n    провод 2×AWG 6, в изоляции 5.141 мм (класс 2), сечение",
+                             "\n  Индукция при этих витках 1.391 Тл, в оптимуме 1.500 Тл\n",
+                             "\n  Слои: нужно отверстие 48.750 мм из 50 мм, запас 1.250 мм\n"})
+        EXPECT_NE(toroidal.find(line), std::string::npos) << line << "\nin\n" << toroidal;
     // A terminal of the C locale gets nothing but ASCII of the program's own.
     const InCharacterSet ascii("C");
-    EXPECT_NE(trafo::report_table(thorough_report()).find(", провод 2x5.00 мм,\n"),
+    EXPECT_NE(trafo::report_table(thorough_report()).find("\n    провод 2x5.00 мм, в изоляции"),
               std::string::npos);
+    EXPECT_NE(trafo::report_table(awg).find("\n    провод 2xAWG 6, в изоляции"), std::string::npos);
 }
 
 TEST(ReportTable, NotesTheBoundsAndAnExceededTemperature) {

@@ -193,7 +193,7 @@ TEST_F(Sweep, SameBytesForAnyNumberOfWorkers) {
 // workers.
 TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
     const std::vector<std::string> args = {"--sweep",  "Pg=100:100000:4:log", "--search",
-                                           "thorough", "--voltages",          "230,12",
+                                           "thorough", "--voltages",          "10000,400",
                                            "--sweep",  "core=shell,toroidal"};
     std::vector<std::string> one = args, many = args;
     one.insert(one.end(), {"--jobs", "1"});
@@ -201,11 +201,13 @@ TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
     const std::string csv = ok(one).out;
     EXPECT_EQ(csv, ok(many).out);
     const std::vector<std::string> header = fields(lines(csv)[0]);
-    const std::vector<std::string> tail(header.end() - 17, header.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"search", "exact_criterion", "gain_percent", "N1",
-                                              "wire1_mm", "parallel1", "I1", "J1", "N2", "wire2_mm",
-                                              "parallel2", "I2", "J2", "fill", "fill_above_Ko",
-                                              "status", "message"}));
+    const auto search = std::find(header.begin(), header.end(), "search");
+    ASSERT_NE(search, header.end());
+    EXPECT_EQ(std::vector<std::string>(search, search + 5),
+              (std::vector<std::string>{"search", "exact_criterion", "gain_percent",
+                                        "first.voltage", "first.turns"}));
+    EXPECT_EQ(std::vector<std::string>(header.end() - 2, header.end()),
+              (std::vector<std::string>{"status", "message"}));
     const std::vector<Record> rows = by_name(csv);
     ASSERT_EQ(rows.size(), 8u);
     double best_gain = 0;
@@ -214,16 +216,35 @@ TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
         EXPECT_EQ(r.at("search"), "thorough");
         EXPECT_GE(std::stod(r.at("gain_percent")), 0);
         best_gain = std::max(best_gain, std::stod(r.at("gain_percent")));
-        EXPECT_GE(std::stoll(r.at("N1")), 1);
-        EXPECT_EQ(std::stod(r.at("I1")), std::stod(r.at("swept.Pg")) / 230) << r.at("swept.Pg");
+        EXPECT_GE(std::stoll(r.at("first.turns")), 1);
+        EXPECT_EQ(std::stod(r.at("first.current")), std::stod(r.at("swept.Pg")) / 10000)
+            << r.at("swept.Pg");
     }
     EXPECT_GT(best_gain, 5);
-    // A row is the single calculation of its texts with the same options.
-    const Outcome single = ok(
-        {"--set", "Pg=100000", "--search", "thorough", "--voltages", "230,12", "--format", "json"});
+    // A row is the single calculation of its texts with the same options, and its windings'
+    // columns are the JSON object's fields by their paths, with the same values.
+    const Outcome single = ok({"--set", "Pg=100000", "--search", "thorough", "--voltages",
+                               "10000,400", "--format", "json"});
     const nlohmann::json j = nlohmann::json::parse(single.out);
     EXPECT_EQ(std::stod(rows[6].at("ves_value")), j["results"][6]["value"].get<double>());
-    EXPECT_EQ(std::stoll(rows[6].at("N1")), j["windings"]["first"]["turns"].get<long long>());
+    std::size_t columns = 0;
+    for (const auto& [key, value] : j["windings"].items()) {
+        if (key == "options") continue;
+        const nlohmann::json fields_of = value.is_object() ? value : nlohmann::json{{"", value}};
+        for (const auto& [name, v] : fields_of.items()) {
+            const std::string column = name.empty() ? key : key + "." + name;
+            ++columns;
+            ASSERT_TRUE(rows[6].count(column)) << column;
+            const std::string& cell = rows[6].at(column);
+            if (v.is_null())
+                EXPECT_EQ(cell, "") << column;
+            else if (v.is_string())
+                EXPECT_EQ(cell, v.get<std::string>()) << column;
+            else
+                EXPECT_EQ(nlohmann::json::parse(cell), v) << column;
+        }
+    }
+    EXPECT_EQ(header.end() - 2 - (search + 3), static_cast<std::ptrdiff_t>(columns));
 
     // Where the nine runs found nothing (every criterion of a core filled with next to nothing is
     // above their limit) and the thorough search found a design, there is nothing to compare.
@@ -238,7 +259,7 @@ TEST_F(Sweep, ThoroughSearchAndWindingsColumns) {
     // Without the options, the columns are as they were.
     const std::string plain = lines(ok({"--sweep", "F=400,1000"}).out)[0];
     EXPECT_EQ(plain.find("search"), std::string::npos);
-    EXPECT_EQ(plain.find("N1"), std::string::npos);
+    EXPECT_EQ(plain.find("turns"), std::string::npos);
 }
 
 // The first --sweep varies slowest; the columns start with the swept ones as they were named.

@@ -317,7 +317,7 @@ TEST_F(TrafoCalc, ThoroughSearchAndWindings) {
     EXPECT_FALSE(e.contains("windings"));
 
     const Outcome thorough = run({"--set", "Pg=100000", "--search", "thorough", "--voltages",
-                                  "230,12", "--format", "json", "--drawing", "d.png"},
+                                  "10000,400", "--format", "json", "--drawing", "d.png"},
                                  dir);
     ASSERT_EQ(thorough.status, 0) << thorough.err;
     EXPECT_TRUE(fs::exists(dir / "d.png"));
@@ -326,14 +326,16 @@ TEST_F(TrafoCalc, ThoroughSearchAndWindings) {
     EXPECT_EQ(t["search"]["exact_criterion"], e["results"][6]["value"]);
     EXPECT_GT(t["search"]["gain_percent"].get<double>(), 10);
     EXPECT_LT(t["results"][6]["value"].get<double>(), e["results"][6]["value"].get<double>());
-    EXPECT_EQ(t["windings"]["first"]["current"].get<double>(), 100000 / 230.0);
+    EXPECT_EQ(t["windings"]["first"]["current"].get<double>(), 100000 / 10000.0);
     EXPECT_GE(t["windings"]["second"]["turns"].get<long long>(), 1);
 
     const Outcome table = run({"--search", "thorough", "--voltages", "230,12"}, dir);
     ASSERT_EQ(table.status, 0) << table.err;
     for (const char* part :
-         {"\nПоиск: тщательный; критерий ", "\nОбмотки при U1 = 230 В, U2 = 12 В\n",
-          "\n  Обмотка 1: витков ", "\n  Обмотка 2: витков ", "\n  Заполнение окна медью "})
+         {"\nПоиск: тщательный; критерий ",
+          "\nОбмотки при U1 = 230 В, U2 = 12 В под полной нагрузкой (допуск 2 %)\n",
+          "\n  Обмотка 1: ", "\n  Обмотка 2: ", "\n  U2 на холостом ходу ",
+          "\n  Заполнение окна медью "})
         EXPECT_NE(table.out.find(part), std::string::npos) << part << table.out;
     const Outcome plain = run({}, dir);
     EXPECT_EQ(plain.out.find("Поиск"), std::string::npos);
@@ -342,18 +344,24 @@ TEST_F(TrafoCalc, ThoroughSearchAndWindings) {
     const Outcome report = run({"--search", "thorough", "--format", "report"}, dir);
     EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 18);
 
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--voltages"},
-                                               {"--voltages", ""},
-                                               {"--voltages", "230"},
-                                               {"--voltages", "230,0"},
-                                               {"--voltages", "-230,12"},
-                                               {"--voltages", "230,x"},
-                                               {"--voltages", "230,12,6"},
-                                               {"--search", "fast"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--voltages"},
+             {"--voltages", ""},
+             {"--voltages", "230"},
+             {"--voltages", "230,0"},
+             {"--voltages", "-230,12"},
+             {"--voltages", "230,x"},
+             {"--voltages", "230,12,6"},
+             {"--search", "fast"},
+             {"--wire-grade", "2"},
+             {"--voltages", "230,12", "--wire-grade", "4"},
+             {"--voltages", "230,12", "--wire", "swg"},
+             {"--voltages", "230,12", "--voltage-tolerance", "50"},
+             {"--voltages", "230,12", "--layer-insulation", "-0.1"}}) {
         const Outcome o = run(args, dir);
         EXPECT_EQ(o.status, 2) << args.back() << ": " << o.err;
-        EXPECT_NE(o.err.find(args[0]), std::string::npos) << o.err;
+        // The option at fault is named: the first, or the one after --voltages.
+        EXPECT_NE(o.err.find(args.size() > 2 ? args[2] : args[0]), std::string::npos) << o.err;
         EXPECT_EQ(o.out, "");
     }
 }
@@ -472,7 +480,7 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
             if (!more) break;
         }
     }
-    EXPECT_EQ(options.size(), 18u);
+    EXPECT_EQ(options.size(), 24u);
     for (const std::string& option : options)
         EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
     // Every format one calculation prints is named for it, before what a sweep takes.

@@ -27,6 +27,21 @@ const OptionHelp kOptions[] = {
      tr_mark("rms voltages of the first and the second winding in volts: the optimum's windings "
              "(turns, currents, wires, copper fill) in the table, the JSON, a sweep's columns and "
              "the drawing")},
+    {Group::calculation, "--voltage-tolerance", "PERCENT",
+     tr_mark("with --voltages: U2 at full load at most PERCENT above U2 (default 2; above 0, below "
+             "50)")},
+    {Group::calculation, "--wire", "iec|awg",
+     tr_mark("with --voltages: the wire sizes, metric R20 0.100 ... 5.00 mm (iec, the default) or "
+             "AWG")},
+    {Group::calculation, "--wire-grade", "1|2|3",
+     tr_mark("with --voltages: the enamel's grade, whose overall diameter the layers take "
+             "(default 2; for AWG 1 single, 2 heavy, 3 triple build)")},
+    {Group::calculation, "--bobbin", "MM",
+     tr_mark("with --voltages: the shell-type bobbin's wall and flanges in mm (default 1)")},
+    {Group::calculation, "--layer-insulation", "MM",
+     tr_mark("with --voltages: insulation between the layers of a winding in mm (default 0.05)")},
+    {Group::calculation, "--winding-insulation", "MM",
+     tr_mark("with --voltages: insulation between the two windings in mm (default 0.2)")},
     {Group::calculation, "--max-evaluations", "N",
      tr_mark(
          "refuse a calculation (each point of a sweep) that needs more than N evaluations of the "

@@ -96,29 +96,101 @@ std::string search_lines(const CalcReport& r) {
     return "\n" + wrapped("", line, 2);
 }
 
-std::string windings_lines(const Windings& w) {
-    std::string out =
-        "\n" + wrapped("",
-                       base::format(base::tr("Windings at U1 = {1} V, U2 = {2} V"),
-                                    {shown(w.first.voltage), shown(w.second.voltage)}),
-                       2);
-    const Winding* const windings[] = {&w.first, &w.second};
-    for (int k = 0; k < 2; ++k) {
-        const Winding& d = *windings[k];
-        out += wrapped(
-            "  ",
-            base::format(base::tr("Winding {1}: turns {2}, current {3} A, section {4} mm^2, "
-                                  "wire {5}, current density {6} A/mm^2"),
-                         {std::to_string(k + 1), std::to_string(d.turns), shown(d.current),
-                          shown(d.section_mm2),
-                          base::format(base::tr("{1} mm"), {terminal_text(wire_text(d.wire))}),
-                          shown(d.current_density)}),
-            4);
+// A winding's lines: its turns, current and density; its wire; its layers and resistance.
+std::string winding_lines(int k, const Winding& d, int grade) {
+    std::string out = wrapped(
+        "  ",
+        base::format(base::trn("Winding {1}: {2} turn, current {3} A, current density {4} A/mm^2",
+                               "Winding {1}: {2} turns, current {3} A, current density {4} A/mm^2",
+                               static_cast<unsigned long>(d.turns)),
+                     {std::to_string(k), std::to_string(d.turns), shown(d.current),
+                      shown(d.current_density)}),
+        6);
+    out += wrapped("    ",
+                   base::format(base::tr("wire {1}, {2} mm overall (grade {3}), section {4} mm^2"),
+                                {terminal_text(wire_name(d.wire)), shown(d.wire.overall_mm),
+                                 std::to_string(grade), shown(d.section_mm2)}),
+                   6);
+    out += wrapped("    ",
+                   base::format(base::tr("turns per layer {1}, layers {2}, build {3} mm, "
+                                         "resistance {4} Ohm"),
+                                {std::to_string(d.turns_per_layer), std::to_string(d.layers),
+                                 shown(d.build_mm), shown(d.resistance_ohm)}),
+                   6);
+    return out;
+}
+
+// What keeps the windings out of the window, in words.
+const char* misfit_text(Misfit m) {
+    switch (m) {
+        case Misfit::window:
+            return base::tr_mark("the bobbin and insulation leave no room");
+        case Misfit::wire:
+            return base::tr_mark("the wire is too thick for the window");
+        case Misfit::turns:
+        case Misfit::none:
+            break;
     }
+    return base::tr_mark("too many turns for the window");
+}
+
+// Whether the layers fit the window, by how much, and what decides a misfit.
+std::string fit_lines(const Windings& w, bool toroid) {
+    if (w.fits)
+        return wrapped("  ",
+                       base::format(toroid ? base::tr("Layers: they need {1} mm of the hole's "
+                                                      "{2} mm, {3} mm to spare")
+                                           : base::tr("Layers: they need {1} mm of the window "
+                                                      "width {2} mm, {3} mm to spare"),
+                                    {shown(w.needed_mm), shown(w.room_mm), shown(w.margin_mm)}),
+                       4);
+    return wrapped("  ",
+                   base::format(toroid ? base::tr("Layers do not fit: they need {1} mm of the "
+                                                  "hole's {2} mm,")
+                                       : base::tr("Layers do not fit: they need {1} mm of the "
+                                                  "window width {2} mm,"),
+                                {shown(w.needed_mm), shown(w.room_mm)}),
+                   4) +
+           wrapped("    ",
+                   base::format(base::tr("{1} mm more: {2}"),
+                                {shown(-w.margin_mm), base::tr(misfit_text(w.misfit))}),
+                   4);
+}
+
+std::string windings_lines(const Windings& w, const CalcReport& r) {
+    std::string out =
+        "\n" +
+        wrapped("",
+                base::format(
+                    base::tr("Windings at U1 = {1} V, U2 = {2} V at full load (tolerance {3} %)"),
+                    {shown(w.first.voltage), shown(w.second.voltage),
+                     shown(w.options.tolerance_percent)}),
+                2);
+    out += winding_lines(1, w.first, w.options.grade);
+    out += winding_lines(2, w.second, w.options.grade);
+    std::string induction =
+        base::format(base::tr("Induction at these turns {1} T, the optimum's {2} T"),
+                     {shown(w.induction_at_turns), r.results[0].text});
+    if (w.first.turns > w.first_turns_least)
+        induction +=
+            base::format(base::tr(" (N1 raised from {1})"), {std::to_string(w.first_turns_least)});
+    out += wrapped("  ", induction, 4);
+    out += wrapped("  ",
+                   base::format(base::tr("U2 at no load {1} V, at full load {2} V: regulation "
+                                         "{3} %"),
+                                {shown(w.voltage_no_load), shown(w.voltage_full_load),
+                                 fixed(w.regulation_percent, 2)}),
+                   4);
+    out += wrapped("  ",
+                   base::format(base::tr("Loss in the windings {1} W against the model's Pk {2} "
+                                         "W (ratio {3})"),
+                                {shown(w.winding_loss_w), r.results[14].text,
+                                 fixed(w.winding_loss_w / w.model_loss_w, 3)}),
+                   4);
     std::string fill = base::format(base::tr("Copper fill of the window {1} at Ko = {2}"),
                                     {fixed(w.fill, 3), fixed(w.fill_allowed, 3)});
-    if (w.overfilled) fill += base::tr(": above Ko, the wires may not fit in the window");
-    return out + wrapped("  ", fill, 4);
+    if (w.overfilled) fill += base::tr(": above Ko");
+    return out + wrapped("  ", fill, 4) + fit_lines(w, r.options.F1 != 0);
 }
 
 json wire_json(const Winding& d) {
@@ -128,19 +200,46 @@ json wire_json(const Winding& d) {
             {"section_mm2", d.section_mm2},
             {"wire_mm", d.wire.diameter_mm},
             {"parallel", d.wire.parallel},
-            {"current_density", d.current_density}};
+            {"current_density", d.current_density},
+            {"wire_size", d.wire.size},
+            {"overall_diameter_mm", d.wire.overall_mm},
+            {"mean_turn_mm", d.mean_turn_mm},
+            {"resistance_ohm", d.resistance_ohm},
+            {"turns_per_layer", d.turns_per_layer},
+            {"layers", d.layers},
+            {"build_mm", d.build_mm}};
 }
 
 }  // namespace
 
 json windings_json(const Windings& w) {
+    const WindingOptions& o = w.options;
     return {{"first", wire_json(w.first)},
             {"second", wire_json(w.second)},
             {"first_turns_exact", w.first_turns_exact},
             {"window_mm2", w.window_mm2},
             {"fill", w.fill},
             {"fill_allowed", w.fill_allowed},
-            {"overfilled", w.overfilled}};
+            {"overfilled", w.overfilled},
+            {"first_turns_least", w.first_turns_least},
+            {"induction_at_turns", w.induction_at_turns},
+            {"voltage_no_load", w.voltage_no_load},
+            {"voltage_full_load", w.voltage_full_load},
+            {"regulation_percent", w.regulation_percent},
+            {"winding_loss_w", w.winding_loss_w},
+            {"model_loss_w", w.model_loss_w},
+            {"room_mm", w.room_mm},
+            {"needed_mm", w.needed_mm},
+            {"margin_mm", w.margin_mm},
+            {"fits", w.fits},
+            {"misfit", w.fits ? json(nullptr) : json(kMisfitNames[static_cast<int>(w.misfit)])},
+            {"options",
+             {{"tolerance_percent", o.tolerance_percent},
+              {"wire_system", kWireSystemNames[static_cast<int>(o.system)]},
+              {"wire_grade", o.grade},
+              {"bobbin_mm", o.bobbin_mm},
+              {"layer_insulation_mm", o.layer_insulation_mm},
+              {"winding_insulation_mm", o.winding_insulation_mm}}}};
 }
 
 const char* program_version() { return TRAFO_VERSION; }
@@ -190,7 +289,7 @@ std::string report_table(const CalcReport& report) {
             out += wrapped("", line, under) + wrapped(std::string(under, ' '), note, under);
     }
     out += search_lines(report);
-    if (report.windings) out += windings_lines(*report.windings);
+    if (report.windings) out += windings_lines(*report.windings, report);
     return out;
 }
 

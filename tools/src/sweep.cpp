@@ -270,6 +270,29 @@ std::string full_precision(double v) {
     return std::string(buf, r.ptr);
 }
 
+using ordered_json = nlohmann::ordered_json;
+
+// The windings' columns: every field of the JSON object "windings" under its path there
+// (first.turns, fill), as the swept fields are swept.NAME; the options, which the command line
+// gives every point alike, are not repeated.
+template <class F>
+void for_windings_cells(const ordered_json& windings, F&& cell) {
+    for (const auto& [key, value] : windings.items()) {
+        if (key == "first" || key == "second")
+            for (const auto& [name, v] : value.items()) cell(key + "." + name, v);
+        else if (!value.is_object())
+            cell(key, value);
+    }
+}
+
+std::string cell_text(const ordered_json& v) {
+    if (v.is_null()) return "";
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_number_float()) return full_precision(v.get<double>());
+    if (v.is_string()) return v.get<std::string>();
+    return v.dump();
+}
+
 }  // namespace
 
 Point compute_point(const Grid& grid, const Base& base, std::size_t i, const CalcControl& control) {
@@ -305,9 +328,8 @@ std::string csv_header(const Grid& grid, const CalcControl& control) {
     if (control.search == Search::thorough)
         for (const char* c : {"search", "exact_criterion", "gain_percent"}) add(c);
     if (control.voltages)
-        for (const char* c : {"N1", "wire1_mm", "parallel1", "I1", "J1", "N2", "wire2_mm",
-                              "parallel2", "I2", "J2", "fill", "fill_above_Ko"})
-            add(c);
+        for_windings_cells(windings_json(Windings{}),
+                           [&](const std::string& name, const ordered_json&) { add(name); });
     add("status");
     add("message");
     return h + "\n";
@@ -337,16 +359,9 @@ std::string csv_row(const Point& point, const CalcControl& control) {
     }
     if (control.voltages) {
         const bool known = ok && r.windings;
-        for (const Winding* w :
-             {known ? &r.windings->first : nullptr, known ? &r.windings->second : nullptr}) {
-            add(w ? std::to_string(w->turns) : "");
-            add(w ? full_precision(w->wire.diameter_mm) : "");
-            add(w ? std::to_string(w->wire.parallel) : "");
-            add(w ? full_precision(w->current) : "");
-            add(w ? full_precision(w->current_density) : "");
-        }
-        add(known ? full_precision(r.windings->fill) : "");
-        add(known ? (r.windings->overfilled ? "true" : "false") : "");
+        for_windings_cells(
+            windings_json(known ? *r.windings : Windings{}),
+            [&](const std::string&, const ordered_json& v) { add(known ? cell_text(v) : ""); });
     }
     add(outcome_name(ok ? Outcome::ok : point.outcome));
     add(ok ? "" : point.status.message());

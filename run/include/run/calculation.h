@@ -135,8 +135,9 @@ struct CalcControl {
     // The search to run. The progress hook hears of the nine runs; the thorough search after them
     // takes a few milliseconds and counts against max_evaluations like they do.
     Search search = Search::exact;
-    // With voltages, the report also holds the optimum's windings.
+    // With voltages, the report also holds the optimum's windings, made as these options say.
     std::optional<Voltages> voltages;
+    WindingOptions winding_options;
     // Threads the thorough search may spread its work over when nothing watches or limits it, for
     // a calculation of its own (trafo-calc's, the Python module's); the same result for any
     // number. A sweep's workers keep 1: they use the cores already.

@@ -31,6 +31,7 @@ inline constexpr const char* kOutputBesideFormat =
 inline constexpr const char* kDrawingNotForSweep =
     tr_mark("--drawing shows one calculation, not a sweep");
 inline constexpr const char* kPlotNeedsSweep = tr_mark("--plot needs --sweep");
+inline constexpr const char* kNeedsVoltages = tr_mark("{1} needs --voltages");
 inline constexpr const char* kJobsNeedSweep = tr_mark("--jobs and --shard go with --sweep");
 inline constexpr const char* kSetAndSwept =
     tr_mark("--set {1} and --sweep {2}: one field, set and swept");

@@ -353,6 +353,7 @@ constexpr Scale kScales[] = {{100, "100:1"},       {50, "50:1"},          {40, "
 
 struct Sizes {
     const DrawingDimensions& d;
+    const trafo::Windings* windings = nullptr;  // with windings of given voltages
     double operator()(const char* name) const { return *d.mm(name); }
     std::string text(const char* name) const { return mm_text(*d.mm(name)); }
 };
@@ -366,29 +367,57 @@ void view_title(cairo_t* cr, double x, double y, const std::string& s) {
     text(cr, x, y, s, 0.5);
 }
 
+// Where the shell-type windings lie across the window, from the centre limb's face: without
+// windings of given voltages they fill it in the shares of their volumes; with them each is the
+// build of its layers, the first on the bobbin's wall, the insulation between the two, both
+// between the bobbin's flanges.
+struct ShellWindings {
+    double wall = 0, inner1 = 0, outer1 = 0, inner2 = 0, outer2 = 0;  // distances from the limb
+    double flange = 0;
+};
+
+ShellWindings shell_windings(const Sizes& m) {
+    ShellWindings p;
+    p.outer1 = m("b1");
+    p.inner2 = p.outer1;
+    p.outer2 = m("cok");
+    if (const trafo::Windings* w = m.windings) {
+        p.wall = p.flange = w->options.bobbin_mm;
+        p.inner1 = p.wall;
+        p.outer1 = p.inner1 + w->first.build_mm;
+        p.inner2 = p.outer1 + w->options.winding_insulation_mm;
+        p.outer2 = p.inner2 + w->second.build_mm;
+    }
+    return p;
+}
+
 std::array<ViewSpec, 2> shell_views(const Sizes& m) {
-    const double a = m("A") / 2, h = m("H") / 2, coil = m("bm") / 2 + m("cok");
+    const double a = m("A") / 2, h = m("H") / 2,
+                 coil = m("bm") / 2 + std::max(m("cok"), shell_windings(m).outer2);
     return {{{-a, a, -h, h, 14, kCutMark + 9 + 2 * kLevel, 9 + 2 * kLevel, 9 + 2 * kLevel},
              {-a, a, -coil, coil, 6, 9 + kLevel, 6, 6}}};
 }
 
 void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
-    // The windings' builds across the window are b1 and b2, as they share its copper; b1 and c2,
-    // the parts the mean turn lengths are taken from, are only listed.
-    const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), b1 = m("b1"),
-                 A = m("A"), H = m("H");
+    // The windings' builds across the window are b1 and b2; c1 and c2, the parts the mean turn
+    // lengths are taken from, are only listed.
+    const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), A = m("A"),
+                 H = m("H");
     const double a = am / 2, w0 = a, w1 = a + cok;  // the right window, along x
+    const ShellWindings p = shell_windings(m);
+    const double u0 = w0 + p.inner1, u1 = w0 + p.outer1, u2 = w0 + p.inner2,
+                 u3 = m.windings ? w0 + p.outer2 : w1, half = hok / 2 - p.flange;
 
     // Front view: one shell core, the centre limb am and the outer limbs and yokes am/2 round the
     // two windows cok × hok, its four outer corners rounded as the model's core volume has them;
-    // the windings fill the windows, the first next to the centre limb.
+    // the windings in the windows, the first next to the centre limb.
     const PathFn core = [&](cairo_t* c) {
         rounded_rect_path(c, -A / 2, -H / 2, A / 2, H / 2, shell_corner_radius(am));
         rect_path(c, -w1, -hok / 2, -w0, hok / 2);
         rect_path(c, w0, -hok / 2, w1, hok / 2);
     };
-    const PathFn winding1 = [&](cairo_t* c) { rect_path(c, w0, -hok / 2, w0 + b1, hok / 2); };
-    const PathFn winding2 = [&](cairo_t* c) { rect_path(c, w0 + b1, -hok / 2, w1, hok / 2); };
+    const PathFn winding1 = [&](cairo_t* c) { rect_path(c, u0, -half, u1, half); };
+    const PathFn winding2 = [&](cairo_t* c) { rect_path(c, u2, -half, u3, half); };
     fill(cr, f, core, kCoreFill);
     for (bool mirror : {false, true}) {
         fill(cr, f, winding1, kWinding1, mirror);
@@ -399,52 +428,64 @@ void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     outline(cr, f, core, kThick);
     centre_line(cr, f.X(0), f.Y(H / 2) - 3, f.X(0), f.Y(-H / 2) + 3);
     cutting_plane(cr, f.X(-A / 2), f.X(A / 2), f.Y(0), section_letter());
-    leader(cr, f.X(-(w0 + b1 / 2)), f.Y(hok / 4), f.X(-A / 2) - 2, f.Y(H / 2) - 4, "1");
-    leader(cr, f.X(-(w0 + b1 + (cok - b1) / 2)), f.Y(hok / 4) + 3, f.X(-A / 2) - 6, f.Y(H / 2) + 1,
-           "2");
+    leader(cr, f.X(-(u0 + u1) / 2), f.Y(hok / 4), f.X(-A / 2) - 2, f.Y(H / 2) - 4, "1");
+    leader(cr, f.X(-(u2 + u3) / 2), f.Y(hok / 4) + 3, f.X(-A / 2) - 6, f.Y(H / 2) + 1, "2");
 
     const double below = f.Y(-H / 2) + kFirstLevel, above = f.Y(H / 2) - kFirstLevel,
                  right = f.X(A / 2) + kCutMark + kFirstLevel;
     dimension_h(cr, f.X(-a), f.X(a), f.Y(-hok / 2), f.Y(-hok / 2), below, m.text("am"));
     dimension_h(cr, f.X(-A / 2), f.X(A / 2), f.Y(-hok / 2), f.Y(-hok / 2), below + kLevel,
                 m.text("A"));
-    dimension_h(cr, f.X(w0), f.X(w0 + b1), f.Y(hok / 2), f.Y(hok / 2), above, m.text("b1"), -1);
-    dimension_h(cr, f.X(w0 + b1), f.X(w1), f.Y(hok / 2), f.Y(hok / 2), above, m.text("b2"));
+    dimension_h(cr, f.X(u0), f.X(u1), f.Y(half), f.Y(hok / 2), above, m.text("b1"), -1);
+    dimension_h(cr, f.X(u2), f.X(u3), f.Y(half), f.Y(hok / 2), above, m.text("b2"));
     dimension_h(cr, f.X(w0), f.X(w1), f.Y(hok / 2), f.Y(hok / 2), above - kLevel, m.text("cok"));
     dimension_v(cr, f.Y(hok / 2), f.Y(-hok / 2), f.X(w1), f.X(w1), right, m.text("hok"));
     dimension_v(cr, f.Y(H / 2), f.Y(-H / 2), f.X(w1), f.X(w1), right + kLevel, m.text("H"));
 
     // Section А–А through the middle of the windows, seen from above: the limbs cut across, the
     // coil around the centre limb, the first winding inside.
-    const PathFn coil2 = [&](cairo_t* c) { grown_path(c, -a, -bm / 2, a, bm / 2, cok, cok); };
-    const PathFn coil1 = [&](cairo_t* c) { grown_path(c, -a, -bm / 2, a, bm / 2, b1, b1); };
+    const auto grown = [&](double d) {
+        return PathFn([&, d](cairo_t* c) { grown_path(c, -a, -bm / 2, a, bm / 2, d, d); });
+    };
+    const PathFn coil2 = grown(p.outer2), coil1 = grown(p.outer1);
     fill(cr, s, coil2, kWinding2);
     outline(cr, s, coil2, kThick);
+    if (m.windings) fill(cr, s, grown(p.inner2), kWhite);  // the insulation between them
     fill(cr, s, coil1, kWinding1);
     outline(cr, s, coil1, kThin);
+    if (m.windings) {  // the bobbin's wall
+        fill(cr, s, grown(p.inner1), kWhite);
+        outline(cr, s, grown(p.inner1), kThin);
+    }
     for (bool mirror : {false, true}) {
         const PathFn inner = [&](cairo_t* c) { rect_path(c, 0, -bm / 2, a, bm / 2); };
         const PathFn outer = [&](cairo_t* c) { rect_path(c, w1, -bm / 2, A / 2, bm / 2); };
         hatched(cr, s, inner, !mirror, mirror);
         hatched(cr, s, outer, !mirror, mirror);
     }
-    centre_line(cr, s.X(0), s.Y(bm / 2 + cok) - 3, s.X(0), s.Y(-bm / 2 - cok) + 3);
+    const double coil = bm / 2 + std::max(cok, p.outer2);
+    centre_line(cr, s.X(0), s.Y(coil) - 3, s.X(0), s.Y(-coil) + 3);
     centre_line(cr, s.X(-A / 2) - 3, s.Y(0), s.X(A / 2) + 3, s.Y(0));
     dimension_v(cr, s.Y(bm / 2), s.Y(-bm / 2), s.X(A / 2), s.X(A / 2), s.X(A / 2) + kFirstLevel,
                 m.text("bm"));
 }
 
+// Both windings' builds round the ring, in the hole and outside: with windings of given voltages
+// the insulation between them included.
+std::array<double, 2> ring_builds(const Sizes& m) {
+    if (m.windings) return {m("r1") - m("rt"), m("rr3") - m("rr1")};
+    return {m("c1b") + m("c2b"), m("c1h") + m("c2h")};
+}
+
 std::array<ViewSpec, 2> toroidal_views(const Sizes& m) {
-    const double r = m("rr3"),
-                 top = m("bm") / 2 + std::max(m("c1b") + m("c2b"), m("c1h") + m("c2h"));
+    const double r = m("rr3"), top = m("bm") / 2 + std::max(ring_builds(m)[0], ring_builds(m)[1]);
     return {{{-r, r, -r, r, kCutMark + 2, kCutMark + 2, 6, 4 + 2 * kLevel},
              {0, r, -top, top, 14, 9 + kLevel, 9 + 3 * kLevel, 9 + 2 * kLevel}}};
 }
 
 void draw_toroidal(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     const double bm = m("bm"), r1 = m("r1"), rr1 = m("rr1"), r2 = m("r2"), rt = m("rt"),
-                 rr2 = m("rr2"), rr3 = m("rr3"), c1b = m("c1b"), c2b = m("c2b"), c1h = m("c1h"),
-                 c2h = m("c2h");
+                 rr2 = m("rr2"), rr3 = m("rr3"), c1b = m("c1b"), c2b = m("c2b"), c1h = m("c1h");
 
     // View along the axis: the second winding covers the ring; the first winding's and the
     // core's edges lie under it.
@@ -475,7 +516,7 @@ void draw_toroidal(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
 
     // Half of section А–А through the axis: the ring's cross-section am × bm, each winding round
     // it, thicker in the hole than outside, its faces joining the two builds.
-    const double ib = c1b + c2b, ob = c1h + c2h;
+    const auto [ib, ob] = ring_builds(m);
     const PathFn coil2 = [&](cairo_t* c) { grown_path(c, r1, -bm / 2, rr1, bm / 2, ib, ob); };
     const PathFn coil1 = [&](cairo_t* c) { grown_path(c, r1, -bm / 2, rr1, bm / 2, c1b, c1h); };
     const PathFn ring = [&](cairo_t* c) { rect_path(c, r1, -bm / 2, rr1, bm / 2); };
@@ -585,13 +626,14 @@ void swatch(cairo_t* cr, double x, double y, Rgb c, bool hatch) {
     cairo_stroke(cr);
 }
 
-// A winding's entry in the legend: with windings of given voltages, its turns and wire.
+// A winding's entry in the legend: with windings of given voltages, its turns, wire and layers.
 std::string winding_name(int k, const trafo::Winding* w) {
     if (!w) return base::format(base::tr("winding {1}"), {std::to_string(k)});
-    return base::format(
-        base::trn("winding {1}: {2} turn, wire {3} mm", "winding {1}: {2} turns, wire {3} mm",
-                  static_cast<unsigned long>(w->turns)),
-        {std::to_string(k), std::to_string(w->turns), trafo::wire_text(w->wire)});
+    return base::format(base::trn("winding {1}: {2} turn, wire {3}, layers {4}",
+                                  "winding {1}: {2} turns, wire {3}, layers {4}",
+                                  static_cast<unsigned long>(w->turns)),
+                        {std::to_string(k), std::to_string(w->turns), trafo::wire_name(w->wire),
+                         std::to_string(w->layers)});
 }
 
 void draw_size_table(cairo_t* cr, const Drawing& drawing, Box b) {
@@ -645,7 +687,7 @@ std::vector<std::string> legend(const Drawing& drawing) {
 Status write_drawing(const std::filesystem::path& file, const Drawing& drawing) {
     const DrawingDimensions& d = drawing.dimensions;
     if (Status st = check(d); !st) return st;
-    const Sizes sizes{d};
+    const Sizes sizes{d, drawing.windings ? &*drawing.windings : nullptr};
 
     const double tb = title_height(drawing.title);
     const Box frame{kMargin, kMargin, kSheetWidth - kMargin, kSheetHeight - kMargin};
