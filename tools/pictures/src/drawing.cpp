@@ -401,8 +401,7 @@ std::array<ViewSpec, 2> shell_views(const Sizes& m) {
 void draw_shell(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
     // The windings' builds across the window are b1 and b2; c1 and c2, the parts the mean turn
     // lengths are taken from, are only listed.
-    const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), A = m("A"),
-                 H = m("H");
+    const double am = m("am"), bm = m("bm"), cok = m("cok"), hok = m("hok"), A = m("A"), H = m("H");
     const double a = am / 2, w0 = a, w1 = a + cok;  // the right window, along x
     const ShellWindings p = shell_windings(m);
     const double u0 = w0 + p.inner1, u1 = w0 + p.outer1, u2 = w0 + p.inner2,
