@@ -34,7 +34,7 @@ TEST(DrawingTitleBlock, ShowsTheOptionsTheRatingAndTheResults) {
         trafo::CalcReport report = calculate_defaults({c.core, c.criterion, c.material});
         if (c.voltages) {
             trafo::Windings w;
-            ASSERT_TRUE(trafo::design_windings(report, *c.voltages, w).ok());
+            ASSERT_TRUE(trafo::design_windings(report, *c.voltages, {}, w).ok());
             w.fill_allowed = c.ko;
             w.overfilled = w.fill > c.ko;
             report.windings = w;
