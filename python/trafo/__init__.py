@@ -360,7 +360,7 @@ _KINDS = {
     "overfilled": "flag", "first_turns_least": "whole", "induction_at_turns": "value",
     "voltage_no_load": "value", "voltage_full_load": "value", "regulation_percent": "value",
     "winding_loss_w": "value", "model_loss_w": "value", "room_mm": "value", "needed_mm": "value",
-    "margin_mm": "value", "fits": "flag", "misfit": "text",
+    "margin_mm": "value", "room_along_height": "flag", "fits": "flag", "misfit": "text",
 }
 _OTHER_UNITS = {"gain_percent": "%", "induction_at_turns": "T", "voltage_no_load": "V",
                 "voltage_full_load": "V"}

@@ -190,42 +190,42 @@ std::string wire_name(const Wire& wire) {
 
 namespace {
 
-// A winding's whole layers along a straight length (the bobbin between its flanges): each turn
-// takes the width of its parallel wires side by side.
+// A winding's whole layers along a straight length (the bobbin between its flanges). Its p
+// parallel wires are wound side by side, so that a winding of N turns is N·p wires laid in layers
+// of as many as the length holds; where p is more than a layer holds, a turn spans layers.
 struct Layers {
-    std::int64_t per_layer = 0, layers = 0;
+    std::int64_t per_layer = 0, layers = 0;  // whole turns a layer (0: a turn spans layers)
     double build = 0;
 };
 
 Layers layers_along(double length_mm, double turns, const Wire& w, double insulation) {
-    const double turn_width = w.parallel * w.overall_mm;
-    // At least one turn a layer, so that the build of a wire too wide for the layer is still a
+    // At least one wire a layer, so that the build of a wire too wide for the layer is still a
     // number; such a wire is told apart by the misfit.
-    const double per_layer = std::max(1.0, std::floor(length_mm / turn_width * (1 + 1e-12)));
-    const double layers = std::ceil(turns / per_layer);
-    return {static_cast<std::int64_t>(per_layer), static_cast<std::int64_t>(layers),
-            layers * w.overall_mm + (layers - 1) * insulation};
+    const double wires = std::max(1.0, std::floor(length_mm / w.overall_mm * (1 + 1e-12)));
+    const double layers = std::ceil(turns * w.parallel / wires);
+    return {static_cast<std::int64_t>(std::floor(wires / w.parallel)),
+            static_cast<std::int64_t>(layers), layers * w.overall_mm + (layers - 1) * insulation};
 }
 
 // A winding's whole layers inside a toroid's hole of the given radius: each layer lies on the
-// circumference the ones below leave. Gives the radius left inside it, or a negative one where
-// the hole closes before every turn is wound.
+// circumference the ones below leave, its wires side by side as on the bobbin. Gives the radius
+// left inside it, or a negative one where the hole closes before every turn is wound.
 struct RingLayers {
     Layers layers;
     double radius_left = 0;
 };
 
 RingLayers layers_around(double radius_mm, double turns, const Wire& w, double insulation) {
-    const double turn_width = w.parallel * w.overall_mm;
     RingLayers out;
-    double left = turns, r = radius_mm;
+    double left = turns * w.parallel, r = radius_mm;
     while (left > 0) {
-        const double fit = std::floor(2 * M_PI * (r - w.overall_mm / 2) / turn_width);
+        const double fit = std::floor(2 * M_PI * (r - w.overall_mm / 2) / w.overall_mm);
         if (fit < 1) {
             out.radius_left = -1;
             return out;
         }
-        if (out.layers.layers == 0) out.layers.per_layer = static_cast<std::int64_t>(fit);
+        if (out.layers.layers == 0)
+            out.layers.per_layer = static_cast<std::int64_t>(std::floor(fit / w.parallel));
         left -= fit;
         ++out.layers.layers;
         r -= w.overall_mm;
@@ -362,18 +362,26 @@ void fit(const Frame& f, Windings& w) {
         w.misfit = w.fits ? Misfit::none : thinnest > f.cok ? Misfit::wire : Misfit::turns;
         return;
     }
+    const double length = f.hok - 2 * o.bobbin_mm;
+    const double widest = std::max(w1.overall_mm, w2.overall_mm);
+    if (length <= 0 || widest > length) {
+        // Not one wire between the flanges: the room and the need are along the window height.
+        w.room_mm = length;
+        w.needed_mm = widest;
+        w.margin_mm = length - widest;
+        w.along_height = true;
+        w.fits = false;
+        w.misfit = length <= 0 ? Misfit::window : Misfit::wire;
+        return;
+    }
     w.needed_mm = o.bobbin_mm + w.first.build_mm + o.winding_insulation_mm + w.second.build_mm;
     w.margin_mm = w.room_mm - w.needed_mm;
-    const double length = f.hok - 2 * o.bobbin_mm;
-    const bool too_wide =
-        w1.parallel * w1.overall_mm > length || w2.parallel * w2.overall_mm > length;
-    w.fits = w.margin_mm >= 0 && !too_wide;
+    w.fits = w.margin_mm >= 0;
     if (w.fits)
         w.misfit = Misfit::none;
-    else if (length <= 0 || o.bobbin_mm + o.winding_insulation_mm >= f.cok)
+    else if (o.bobbin_mm + o.winding_insulation_mm >= f.cok)
         w.misfit = Misfit::window;
-    else if (too_wide ||
-             o.bobbin_mm + w1.overall_mm + o.winding_insulation_mm + w2.overall_mm > f.cok)
+    else if (o.bobbin_mm + w1.overall_mm + o.winding_insulation_mm + w2.overall_mm > f.cok)
         w.misfit = Misfit::wire;
     else
         w.misfit = Misfit::turns;

@@ -71,7 +71,7 @@ def assert_frame_is_the_csv(frame, csv_text, swept):
     assert list(frame.columns) == expected
     assert len(frame) == len(rows) - 1
     assert set(frame.attrs["units"]) == set(frame.columns)
-    flags = {"t_limit_active", "t_exceeded", "overfilled", "fits"}
+    flags = {"t_limit_active", "t_exceeded", "overfilled", "room_along_height", "fits"}
     wholes = {f"{w}.{f}" for w in ("first", "second")
               for f in ("turns", "parallel", "turns_per_layer", "layers")} | {"first_turns_least"}
     texts = {"search", "first.wire_size", "second.wire_size", "misfit"}

@@ -109,17 +109,24 @@ double full_load_at(const trafo::Windings& w, double n2) {
 TEST(Windings, TurnsGiveTheVoltageAtFullLoadWithinTheTolerance) {
     struct Case {
         Problem problem;
-        bool raised, parallel, fits;
+        bool raised, parallel;
+        trafo::Misfit misfit;
     } cases[] = {
-        {{0, {230, 12}}, true, true, false},
-        {{1, {230, 12}}, true, false, true},
-        {{0, {230, 220}}, false, false, true},
-        {{1, {230, 220}}, false, false, true},
-        {{0, {12, 2000}}, false, true, false},
-        {{1, {12, 2000}}, false, false, true},
-        {{1, {1000, 10}}, true, false, true},
-        {{0, {230, 12}, {{5, "250"}, {18, "50"}}}, false, false, true},
-        {{0, {230, 12}, {}, {.tolerance_percent = 40}}, true, true, false},
+        {{0, {230, 12}}, true, true, trafo::Misfit::turns},
+        {{1, {230, 12}}, true, false, trafo::Misfit::none},
+        {{0, {230, 220}}, false, false, trafo::Misfit::none},
+        {{1, {230, 220}}, false, false, trafo::Misfit::none},
+        {{0, {12, 2000}}, false, true, trafo::Misfit::turns},
+        {{1, {12, 2000}}, false, false, trafo::Misfit::none},
+        {{1, {1000, 10}}, true, false, trafo::Misfit::none},
+        {{0, {230, 12}, {{5, "250"}, {18, "50"}}}, false, false, trafo::Misfit::none},
+        {{0, {230, 12}, {}, {.tolerance_percent = 40}}, true, true, trafo::Misfit::turns},
+        // 486 parallel wires, more than a layer holds: each turn spans layers.
+        {{0, {100000, 1000}, {{5, "1000000"}, {17, "0.1"}}}, true, true, trafo::Misfit::none},
+        // A bobbin whose flanges take the whole window height.
+        {{0, {230, 220}, {}, {.bobbin_mm = 8.5}}, true, false, trafo::Misfit::window},
+        // A wire thicker than the window height between thin flanges leave.
+        {{0, {230, 12}, {}, {.bobbin_mm = 6}}, true, true, trafo::Misfit::wire},
     };
     for (const Case& c : cases) {
         const Problem& p = c.problem;
@@ -134,7 +141,7 @@ TEST(Windings, TurnsGiveTheVoltageAtFullLoadWithinTheTolerance) {
         EXPECT_EQ(w.first.turns > w.first_turns_least, c.raised);
         EXPECT_LE(n1, std::floor(1.5 * static_cast<double>(w.first_turns_least)));
         EXPECT_EQ(w.first.wire.parallel > 1 || w.second.wire.parallel > 1, c.parallel);
-        EXPECT_EQ(w.fits, c.fits);
+        EXPECT_EQ(w.misfit, c.misfit);
 
         // U2 at no and at full load, within the tolerance, by the smallest N2 that gives it.
         EXPECT_DOUBLE_EQ(w.voltage_no_load, u1 * n2 / n1);
@@ -177,37 +184,38 @@ TEST(Windings, TurnsGiveTheVoltageAtFullLoadWithinTheTolerance) {
                         1e-9);
         }
 
-        // Whole layers of the overall diameter, an insulation between each two.
+        // Whole layers of the overall diameter, an insulation between each two, the parallel
+        // wires of a turn side by side.
         const trafo::WindingOptions& o = p.options;
+        const double length = p.core == 0 ? *r.geometry.mm("hok") - 2 * o.bobbin_mm : 0;
         for (const trafo::Winding* d : {&w.first, &w.second}) {
-            const double od = d->wire.overall_mm, per = static_cast<double>(d->turns_per_layer),
-                         layers = static_cast<double>(d->layers),
-                         turns = static_cast<double>(d->turns);
+            const double od = d->wire.overall_mm, layers = static_cast<double>(d->layers),
+                         wires = static_cast<double>(d->turns) * d->wire.parallel;
             EXPECT_GT(od, d->wire.diameter_mm);
             if (w.fits || p.core == 0) {
                 EXPECT_DOUBLE_EQ(d->build_mm, layers * od + (layers - 1) * o.layer_insulation_mm);
-                EXPECT_GE(per * layers, turns);
             }
-            if (p.core == 0) {
-                // Along the window height less the two flanges, the parallel wires side by side.
-                const double length = *r.geometry.mm("hok") - 2 * o.bobbin_mm,
-                             width = d->wire.parallel * od;
-                if (width <= length) {
-                    EXPECT_LE(per * width, length);
-                    EXPECT_GT((per + 1) * width, length);
-                }
-                EXPECT_LT((layers - 1) * per, turns);
+            if (p.core == 0 && od <= length) {
+                // Along the window height less the two flanges.
+                const double per_layer = std::floor(length / od);
+                EXPECT_GE(layers * per_layer, wires);
+                EXPECT_LT((layers - 1) * per_layer, wires);
+                EXPECT_EQ(d->turns_per_layer, std::floor(per_layer / d->wire.parallel));
             }
         }
-        if (p.core == 0) {
+        if (p.core == 0 && !w.along_height) {
             EXPECT_DOUBLE_EQ(w.room_mm, *r.geometry.mm("cok"));
             EXPECT_DOUBLE_EQ(w.needed_mm, o.bobbin_mm + w.first.build_mm + o.winding_insulation_mm +
                                               w.second.build_mm);
+        } else if (p.core == 0) {
+            EXPECT_EQ(w.room_mm, length);
+            EXPECT_EQ(w.needed_mm, std::max(w.first.wire.overall_mm, w.second.wire.overall_mm));
         } else {
             // The first layer lies on the hole's circumference.
             const double r1 = *r.geometry.mm("r1"), od = w.first.wire.overall_mm;
             EXPECT_EQ(w.first.turns_per_layer,
-                      std::floor(2 * M_PI * (r1 - od / 2) / (w.first.wire.parallel * od)));
+                      std::floor(std::floor(2 * M_PI * (r1 - od / 2) / od) /
+                                 w.first.wire.parallel));
             // The hole left inside both builds takes at least the second wire.
             if (w.fits) {
                 EXPECT_GE(

@@ -167,6 +167,7 @@ TEST(ReportJson, SaysWhichSearchRanAndGivesTheWindings) {
                                                  "room_mm",
                                                  "needed_mm",
                                                  "margin_mm",
+                                                 "room_along_height",
                                                  "fits",
                                                  "misfit",
                                                  "options"}));

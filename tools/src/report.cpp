@@ -144,13 +144,16 @@ std::string fit_lines(const Windings& w, bool toroid) {
                                                       "width {2} mm, {3} mm to spare"),
                                     {shown(w.needed_mm), shown(w.room_mm), shown(w.margin_mm)}),
                        4);
-    return wrapped("  ",
-                   base::format(toroid ? base::tr("Layers do not fit: they need {1} mm of the "
-                                                  "hole's {2} mm,")
-                                       : base::tr("Layers do not fit: they need {1} mm of the "
-                                                  "window width {2} mm,"),
-                                {shown(w.needed_mm), shown(w.room_mm)}),
-                   4) +
+    const char* room = toroid ? base::tr_mark(
+                                    "Layers do not fit: they need {1} mm of "
+                                    "the hole's {2} mm,")
+                       : w.along_height ? base::tr_mark(
+                                              "Layers do not fit: the wire needs {1} mm "
+                                              "of the {2} mm between the flanges,")
+                                        : base::tr_mark(
+                                              "Layers do not fit: they need {1} mm of "
+                                              "the window width {2} mm,");
+    return wrapped("  ", base::format(base::tr(room), {shown(w.needed_mm), shown(w.room_mm)}), 4) +
            wrapped("    ",
                    base::format(base::tr("{1} mm more: {2}"),
                                 {shown(-w.margin_mm), base::tr(misfit_text(w.misfit))}),
@@ -231,6 +234,7 @@ json windings_json(const Windings& w) {
             {"room_mm", w.room_mm},
             {"needed_mm", w.needed_mm},
             {"margin_mm", w.margin_mm},
+            {"room_along_height", w.along_height},
             {"fits", w.fits},
             {"misfit", w.fits ? json(nullptr) : json(kMisfitNames[static_cast<int>(w.misfit)])},
             {"options",

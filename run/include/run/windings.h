@@ -125,9 +125,12 @@ struct Windings {
     // toroid's hole diameter), what the windings need of it (the shell-type: the bobbin's wall,
     // both builds and the insulation between; the toroid: the hole's diameter that takes both
     // windings and leaves a hole of the second wire's own diameter), and their difference.
+    // Where not one wire goes between the shell-type bobbin's flanges, the room is that length and
+    // the need the thicker wire instead.
     double room_mm = 0;
     double needed_mm = 0;
     double margin_mm = 0;
+    bool along_height = false;
     bool fits = false;
     Misfit misfit = Misfit::none;
 };
