@@ -213,9 +213,9 @@ TEST(Windings, TurnsGiveTheVoltageAtFullLoadWithinTheTolerance) {
         } else {
             // The first layer lies on the hole's circumference.
             const double r1 = *r.geometry.mm("r1"), od = w.first.wire.overall_mm;
-            EXPECT_EQ(w.first.turns_per_layer,
-                      std::floor(std::floor(2 * M_PI * (r1 - od / 2) / od) /
-                                 w.first.wire.parallel));
+            EXPECT_EQ(
+                w.first.turns_per_layer,
+                std::floor(std::floor(2 * M_PI * (r1 - od / 2) / od) / w.first.wire.parallel));
             // The hole left inside both builds takes at least the second wire.
             if (w.fits) {
                 EXPECT_GE(

@@ -204,7 +204,8 @@ TEST_F(Language, EveryTableFitsEightyColumns) {
         {"--search", "thorough", "--voltages", "230,12", "--set", "Pg=20000", "--set", "F=400"},
         {"--search", "thorough", "--voltages", "230,12", "--set", "Pg=20000", "--set", "F=400",
          "--core", "toroidal", "--criterion", "volume"},
-        {"--set", "t=0.1", "--voltages", "100000,1000", "--set", "Pg=1000000"},  // the rise exceeded
+        {"--set", "t=0.1", "--voltages", "100000,1000", "--set",
+         "Pg=1000000"},  // the rise exceeded
         {"--set", "t=0.1", "--core", "toroidal", "--material", "steel", "--set", "B.hi=0.3"},
     };
     for (const char* locale : {"C", "ru_RU.UTF-8"}) {
