@@ -307,6 +307,29 @@ private:
             set(windings, "fill", real(w.fill));
             set(windings, "fill_allowed", real(w.fill_allowed));
             set(windings, "overfilled", py::bool_(w.overfilled));
+            set(windings, "first_turns_least", whole(w.first_turns_least));
+            set(windings, "induction_at_turns", real(w.induction_at_turns));
+            set(windings, "voltage_no_load", real(w.voltage_no_load));
+            set(windings, "voltage_full_load", real(w.voltage_full_load));
+            set(windings, "regulation_percent", real(w.regulation_percent));
+            set(windings, "winding_loss_w", real(w.winding_loss_w));
+            set(windings, "model_loss_w", real(w.model_loss_w));
+            set(windings, "room_mm", real(w.room_mm));
+            set(windings, "needed_mm", real(w.needed_mm));
+            set(windings, "margin_mm", real(w.margin_mm));
+            set(windings, "room_along_height", py::bool_(w.along_height));
+            set(windings, "fits", py::bool_(w.fits));
+            set(windings, "misfit",
+                w.fits ? py::none() : text(trafo::kMisfitNames[static_cast<int>(w.misfit)]));
+            const trafo::WindingOptions& o = w.options;
+            py::dict made;
+            set(made, "tolerance_percent", real(o.tolerance_percent));
+            set(made, "wire_system", text(trafo::kWireSystemNames[static_cast<int>(o.system)]));
+            set(made, "wire_grade", whole(o.grade));
+            set(made, "bobbin_mm", real(o.bobbin_mm));
+            set(made, "layer_insulation_mm", real(o.layer_insulation_mm));
+            set(made, "winding_insulation_mm", real(o.winding_insulation_mm));
+            set(windings, "options", made);
             set(j, "windings", windings);
         }
     }
@@ -320,6 +343,13 @@ private:
         set(e, "wire_mm", real(d.wire.diameter_mm));
         set(e, "parallel", whole(d.wire.parallel));
         set(e, "current_density", real(d.current_density));
+        set(e, "wire_size", text(d.wire.size));
+        set(e, "overall_diameter_mm", real(d.wire.overall_mm));
+        set(e, "mean_turn_mm", real(d.mean_turn_mm));
+        set(e, "resistance_ohm", real(d.resistance_ohm));
+        set(e, "turns_per_layer", whole(d.turns_per_layer));
+        set(e, "layers", whole(d.layers));
+        set(e, "build_mm", real(d.build_mm));
         return e;
     }
 

@@ -380,6 +380,8 @@ def _column_kind(name):
 
 
 def _column_unit(name):
+    if _column_kind(name) != "value":
+        return ""
     winding, dot, field = name.partition(".")
     if dot and winding in ("first", "second"):
         name = field
@@ -387,8 +389,6 @@ def _column_unit(name):
             return _WINDING_UNITS[name]
     if name in _OTHER_UNITS:
         return _OTHER_UNITS[name]
-    if _column_kind(name) != "value":
-        return ""
     return next((u for end, u in _NAME_UNITS.items() if name.endswith(end)), "")
 _RESULT_KEYS = [f.key for f in FIELDS if f.kind == "result"]
 
