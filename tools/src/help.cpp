@@ -25,8 +25,8 @@ const OptionHelp kOptions[] = {
              "with the gain on the exact search")},
     {Group::calculation, "--voltages", "U1,U2",
      tr_mark("rms voltages of the first and the second winding in volts: the optimum's windings "
-             "(turns, currents, wires, copper fill) in the table, the JSON, a sweep's columns and "
-             "the drawing")},
+             "(turns for U2 at full load, currents, enamelled wires, resistances, layers against "
+             "the window, copper fill) in the table, the JSON, a sweep's columns and the drawing")},
     {Group::calculation, "--voltage-tolerance", "PERCENT",
      tr_mark("with --voltages: U2 at full load at most PERCENT above U2 (default 2; above 0, below "
              "50)")},

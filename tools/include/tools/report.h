@@ -28,8 +28,9 @@ const char* search_name(Search s);
 // The results under the title and criterion, one aligned row each with its label and unit, and
 // notes where an optimum sits on a bound of its range or the temperature rise limits the design;
 // after a thorough search its criterion beside the exact search's and the gain; with windings,
-// each winding's turns, current, section, wire and current density, and the copper fill against
-// Ko with a warning above it.
+// each winding's turns, current, density, wire, section, layers and resistance, the induction at
+// the turns, U2 at no and at full load, the loss in the windings beside Pk, the copper fill
+// against Ko and whether the layers fit the window.
 std::string report_table(const CalcReport& report);
 
 // The eighteen result texts, one a line, as the results report holds them.
@@ -43,8 +44,11 @@ std::string report_lines(const CalcReport& report);
 nlohmann::ordered_json report_json(const CalcReport& report);
 
 // The windings as the JSON object "windings": first and second (voltage, turns, current,
-// section_mm2, wire_mm, parallel, current_density), first_turns_exact, window_mm2, fill,
-// fill_allowed, overfilled.
+// section_mm2, wire_mm, parallel, current_density, wire_size, overall_diameter_mm,
+// mean_turn_mm, resistance_ohm, turns_per_layer, layers, build_mm), first_turns_exact,
+// window_mm2, fill, fill_allowed, overfilled, first_turns_least, induction_at_turns,
+// voltage_no_load, voltage_full_load, regulation_percent, winding_loss_w, model_loss_w, room_mm,
+// needed_mm, margin_mm, room_along_height, fits, misfit and the options (docs/windings.md).
 nlohmann::ordered_json windings_json(const Windings& windings);
 
 }  // namespace trafo

@@ -111,9 +111,9 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
 // word (status) and, last, the refusal's message (empty for ok). The calculation's control adds
 // columns before the status: after the
 // thorough search, search, exact_criterion and gain_percent (the nine runs' criterion and the
-// gain on it, empty where they found nothing); with voltages, each winding's turns, wire, parallel
-// wires, current and current density (N1, wire1_mm, parallel1, I1, J1, then N2 ...), the copper
-// fill and whether it is above Ko (fill, fill_above_Ko).
+// gain on it, empty where they found nothing); with voltages, every field of the JSON object
+// windings but its options, under its path there (first.turns ... second.build_mm, fill ...
+// misfit).
 std::string csv_header(const Grid& grid, const CalcControl& control = {});
 std::string csv_row(const Point& point, const CalcControl& control = {});
 
