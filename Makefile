@@ -52,13 +52,16 @@ pictures: debug
 	cmake --build build/debug --target pictures
 
 # The C++ benchmarks, then the Python module's: calculations per second from one thread and
-# from eight at once; at the end a short table of the speed figures beside their goals, the
+# from eight at once, trafo.calculate() beside the C++ calculation, a 30000-point sweep's memory
+# and two sweeps at once; at the end a short table of the speed figures beside their goals, the
 # ratios to a release measured against a build of it (BENCH_REFERENCE, built once into
 # build/reference).
 BENCH_REFERENCE ?= 590395b
 bench: build
 	@for b in build/release/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_counters_tabular=true; done
 	PYTHONPATH=build/release/python /usr/bin/python3 bench/bench_python_threads.py --threads 8
+	/usr/bin/python3 bench/bench_python_calculate.py build/release
+	/usr/bin/python3 bench/bench_python_sweeps.py build/release
 	bash scripts/build_reference.sh $(BENCH_REFERENCE) build/reference $(JOBS)
 	/usr/bin/python3 bench/summary.py build/release --reference build/reference/build
 

@@ -44,7 +44,9 @@
 
 namespace {
 
-enum ExitCode { kDone = 0, kRefused = 1, kUsage = 2, kInductionRange = 3 };
+// kSomeRefused: a sweep whose every row was written, some of them refused points' (their rows
+// say why): done, but not every point calculated, which scripts may take as success.
+enum ExitCode { kDone = 0, kRefused = 1, kUsage = 2, kInductionRange = 3, kSomeRefused = 4 };
 
 // An option on the command line, checked against its names; the flag is the index of the name.
 template <std::size_t N>
@@ -144,7 +146,7 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
         trafo_calc::print_error(
             base::format(trafo::calc_text::refused_points(rows),
                          {std::to_string(refused), std::to_string(rows), first_refusal}));
-        return kRefused;
+        return kSomeRefused;
     }
     return kDone;
 }

@@ -15,8 +15,13 @@
 #           trafo-calc already uses every core of its host; add --jobs to its arguments to share.
 # TRAFO_CALC  the trafo-calc to run (default: trafo-calc on the PATH).
 #
-# Exit status: the highest of the shards' (0 done; 1 a refused point, its row kept; 2 wrong usage;
-# 3 induction range not allowed); 2 also for a wrong use of this script.
+# The output is written only when every shard is done: when one fails (or is ended by a signal)
+# this script names it, writes nothing on standard output and exits with its status.
+#
+# Exit status: 0 done; 4 done, some points refused (their rows kept, saying why: trafo-calc's own
+# "done, some points refused", which a caller may take as success); otherwise the worst failed
+# shard's (1 an output or the data file refused, 2 wrong usage, 3 induction range not allowed,
+# 128 + N ended by signal N); 2 also for a wrong use of this script.
 set -euo pipefail
 
 usage() {
@@ -41,21 +46,38 @@ shift
 calc=${TRAFO_CALC:-trafo-calc}
 
 joblog=$(mktemp)
-trap 'rm -f "$joblog"' EXIT
+joined=$(mktemp)
+trap 'rm -f "$joblog" "$joined"' EXIT
 
 # -q passes every argument to trafo-calc as it is (spaces and quotes too, also over ssh); -k writes
 # the shards' outputs in the order 1..N whatever order they finish in. Each shard starts with the
-# header line: only the first one is kept.
+# header line: only the first one is kept. The rows wait in a temporary file until every shard is
+# known to be done.
 status=0
 parallel --will-cite -k -q --joblog "$joblog" "${hosts[@]}" "${jobs[@]}" \
     "$calc" --format csv --shard "{}/$shards" "$@" ::: $(seq "$shards") |
-  awk 'NR == 1 { header = $0; print; next } $0 != header' || status=$?
+  awk 'NR == 1 { header = $0; print; next } $0 != header' > "$joined" || status=$?
 
 # GNU parallel's own status counts the failed shards; the shards' statuses are in its job log
-# (after a header line: column 7 the exit status, column 8 the signal that ended a shard).
-worst=$(awk -F'\t' 'NR > 1 { v = $8 > 0 ? 128 + $8 : $7; if (v > worst) worst = v }
-                     END { print worst + 0 }' "$joblog")
-if [ "$worst" -ne 0 ]; then
+# (after a header line: column 1 the shard, 2 the host, 7 the exit status, 8 the signal that ended
+# it). 4 is a shard done with refused points; any other but 0 a failure, named here.
+worst=$(awk -F'\t' -v n="$shards" -v me="${0##*/}" '
+  NR > 1 {
+    v = $8 > 0 ? 128 + $8 : $7
+    if (v == 4) { refused = 1; next }
+    if (v == 0) next
+    where = $2 == ":" ? "" : " on " $2
+    how = $8 > 0 ? "ended by signal " $8 : "exit status " $7
+    printf "%s: shard %d/%d failed%s (%s)\n", me, $1, n, where, how > "/dev/stderr"
+    if (v > worst) worst = v
+  }
+  END { print (worst > 0 ? worst : (refused ? 4 : 0)) }' "$joblog")
+if [ "$worst" -ne 0 ] && [ "$worst" -ne 4 ]; then
   exit "$worst"
 fi
-exit "$status"
+if [ "$status" -ne 0 ] && [ "$worst" -eq 0 ]; then
+  echo "${0##*/}: GNU parallel or the joining of the shards failed (status $status)" >&2
+  exit 1
+fi
+cat "$joined" || exit 1
+exit "$worst"

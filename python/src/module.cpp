@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -376,13 +377,12 @@ private:
         return made_now;
     }
 
-    py::object text(const std::string& s) {
+    py::object text(std::string_view s) {
         return kept([&](const Kept& k) { return k.is_text && k.text == s; },
                     [&] {
-                        return Kept{true, s, 0, py::str(s)};
+                        return Kept{true, std::string(s), 0, py::str(s.data(), s.size())};
                     });
     }
-    py::object text(const char* s) { return text(std::string(s)); }
 
     py::object real(double v) {
         std::uint64_t bits = 0;
@@ -487,7 +487,9 @@ public:
         control_ = control_of(r.request);
         header_ = sw::csv_header(grids_[0], control_);
         const unsigned jobs = r.jobs > 0 ? r.jobs : sw::default_jobs();
-        room_ = std::size_t{4} * jobs;
+        // Room for the rows of a few milliseconds at least: a thread taking them may wait for the
+        // interpreter lock that long while other threads hold it.
+        room_ = std::max<std::size_t>(std::size_t{4} * jobs, 256);
         worker_ = std::thread([this, base = std::move(base), first, last, jobs] {
             try {
                 sw::run_points(
@@ -549,16 +551,28 @@ public:
             }
             std::optional<Ready> row;
             bool finished = false;
-            {
-                py::gil_scoped_release unlocked;
-                std::unique_lock<std::mutex> lock(mutex_);
-                ready_.wait_for(lock, kSignalCheck, [&] { return finished_ || !rows_.empty(); });
+            const auto take = [&] {
                 if (!rows_.empty()) {
                     row = std::move(rows_.front());
                     rows_.pop_front();
                     taken_.notify_one();
                 } else {
                     finished = finished_;
+                }
+            };
+            {
+                // A row made already is taken with the interpreter lock held; it is given up only
+                // to wait (the sweep's threads never need it while they hold the mutex).
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!rows_.empty() || finished_) {
+                    take();
+                } else {
+                    lock.unlock();
+                    py::gil_scoped_release unlocked;
+                    lock.lock();
+                    ready_.wait_for(lock, kSignalCheck,
+                                    [&] { return finished_ || !rows_.empty(); });
+                    take();
                 }
             }
             if (row) {

@@ -28,6 +28,8 @@ for a in "\$@"; do
   prev=\$a
 done
 [ -n "\$k" ] && sleep "\$(printf '0.%03d' \$(( (13 - k) * 20 )))"
+# FAIL_SHARD: that shard writes part of its rows, then fails.
+if [ "\$k" = "\${FAIL_SHARD:-}" ]; then "$calc" "\$@" | head -n 2; exit 1; fi
 exec "$calc" "\$@"
 EOF
 chmod +x "$scratch/calc"
@@ -40,7 +42,7 @@ fail() {
 
 # name | the script's options | the sweep's arguments (split on spaces) | its exit status
 cases=(
-  "grid of 35 points with refused ones, shards of 2 and 3||$data --sweep Pg=0,100,1000,2000,5000 --sweep F=50:20000:7:log|1"
+  "grid of 35 points with refused ones, shards of 2 and 3||$data --sweep Pg=0,100,1000,2000,5000 --sweep F=50:20000:7:log|4"
   "fewer points than shards||--sweep t=40,45,50,55,60 --core toroidal|0"
   "one point a shard, no data file||--sweep core=shell,toroidal --sweep criterion=mass,volume --sweep B.hi=0.3,0.4,0.5|0"
   "hosts given: this one, 3 shards at a time|-S : -j 3|$data --sweep t=40,45,50,55,60 --sweep F=50,400,3200|0"
@@ -66,6 +68,17 @@ for c in "${cases[@]}"; do
     [ "$ran" = "$want" ] || fail "shards run: $ran"
   fi
 done
+
+# A shard that fails is named, and nothing is written: no half of a sweep.
+name="a failed shard"
+rm -f "$scratch/shards"
+FAIL_SHARD=5 TRAFO_CALC=$scratch/calc bash "$script" 12 --sweep t=40:60:24 \
+  > "$scratch/sharded.csv" 2> "$scratch/said"
+status=$?
+[ "$status" -eq 1 ] || fail "exit status $status"
+[ ! -s "$scratch/sharded.csv" ] || fail "output written: $(wc -l < "$scratch/sharded.csv") lines"
+[ "$(cat "$scratch/said")" = "parallel.sh: shard 5/12 failed (exit status 1)" ] ||
+  fail "said: $(cat "$scratch/said")"
 
 # A wrong shard count is refused before anything runs.
 name="shard count"

@@ -175,13 +175,13 @@ wait_for 60 "idle node" node_idle
 say "Slurm up (slurmctld on port $ctld_port, slurmd on $slurmd_port)"
 
 "$calc" --format csv "${args[@]}" > "$dir/whole.csv" 2> /dev/null
-[ $? -eq 1 ] || die "the whole sweep should have refused points"
+[ $? -eq 4 ] || die "the whole sweep should have refused points"
 
 cd "$dir/out" || die "no $dir/out"
 array=$(TRAFO_CALC=$calc sbatch --parsable --array=1-12 --output="$dir/out/%A_%a.out" \
-          "$examples/sweep.sbatch" "$dir/parts" "${args[@]}") || die "sbatch of the array job"
+          "$examples/sweep.sbatch" 12 "$dir/parts" "${args[@]}") || die "sbatch of the array job"
 jobs+=("$array")
-joiner=$(sbatch --parsable --dependency="afterany:$array" --output="$dir/out/join-%j.out" \
+joiner=$(sbatch --parsable --dependency="afterok:$array" --output="$dir/out/join-%j.out" \
            "$examples/join.sh" "$dir/parts" "$dir/grid.csv") || die "sbatch of the join job"
 jobs+=("$joiner")
 say "array job $array, join job $joiner"
@@ -193,14 +193,14 @@ fail() {
   say "FAIL: $*"
   failures=$((failures + 1))
 }
-# Each task's exit status is its shard's alone.
+# Every task is done, also those whose shard holds refused points, so that afterok fires.
 records=$(scontrol -o show job "$array")
 for k in $(seq 12); do
   line=$(grep -E "ArrayTaskId=$k( |$)" <<< "$records")
   [ -n "$line" ] || { fail "no task $k"; continue; }
-  "$calc" --format csv --shard "$k/12" "${args[@]}" > /dev/null 2>&1
-  want="ExitCode=$?:0"
-  [[ " $line " == *" $want "* ]] || fail "task $k: $(grep -oE '(JobState|ExitCode)=[^ ]*' <<< "$line" | tr '\n' ' ')not $want"
+  want="ExitCode=0:0"
+  [[ " $line " == *" JobState=COMPLETED "* && " $line " == *" $want "* ]] ||
+    fail "task $k: $(grep -oE '(JobState|ExitCode)=[^ ]*' <<< "$line" | tr '\n' ' ')not $want"
 done
 line=$(scontrol -o show job "$joiner")
 [[ " $line " == *" JobState=COMPLETED "* && " $line " == *" ExitCode=0:0 "* ]] ||
@@ -213,3 +213,21 @@ if [ "$failures" -ne 0 ]; then
   exit 1
 fi
 say "the array job's 12 shards joined are the whole sweep's $(wc -l < "$dir/whole.csv") lines"
+
+# A lost task run again alone, with the line join.sh prints for it.
+rm "$dir/parts/3-of-12.csv"
+said=$(bash "$examples/join.sh" "$dir/parts" 2>&1 > /dev/null)
+rerun=$(grep -o 'sbatch --array=.*' <<< "$said")
+[[ $rerun == "sbatch --array=3 sweep.sbatch 12 "* ]] || { say "FAIL: join.sh said: $said"; exit 1; }
+# The script by its path here: join.sh names it sweep.sbatch.
+rerun=${rerun/ sweep.sbatch / $examples/sweep.sbatch }
+again=$(export TRAFO_CALC=$calc
+        eval "sbatch --parsable --output=$dir/out/%A_%a.out ${rerun#sbatch }" 2>&1) ||
+  { say "FAIL: sbatch of the rerun: $again"; exit 1; }
+again=${again//$'\n'/}
+jobs+=("$again")
+rerun_done() { [ -z "$(squeue -h -j "$again" 2> /dev/null)" ]; }
+wait_for "$timeout" "end of the rerun" rerun_done
+bash "$examples/join.sh" "$dir/parts" | cmp "$dir/whole.csv" - ||
+  { say "FAIL: joined after the rerun of task 3 differs from the whole sweep"; exit 1; }
+say "task 3 run again alone ($rerun) and the parts joined again are the whole sweep"

@@ -24,12 +24,12 @@ def sweep_args(axes):
     (["core=shell,toroidal", "Pg=100,1000"], dict(criterion="volume"), ["--criterion", "volume"],
      0),
     # B.hi = 0.6 is above the ferrite's limit and j.lo = -1 out of the domain: refused points
-    # keep their rows.
+    # keep their rows (exit status 4: done, some points refused).
     (["B.hi=0.4,0.6", "j.lo=0.1,-1"], dict(max_evaluations=50000), ["--max-evaluations", "50000"],
-     1),
+     4),
     # At t = 0.1 the thorough search finds nothing within the rise: refused, its row kept.
     (["t=0.1,40", "core=shell,toroidal"], dict(search="thorough", voltages=(230, 12)),
-     ["--search", "thorough", "--voltages", "230,12"], 1),
+     ["--search", "thorough", "--voltages", "230,12"], 4),
     (AXES, dict(voltages=(12.5, 230)), ["--voltages", "12.5,230"], 0),
 ])
 def test_equals_the_sweeps_json(axes, kwargs, args, status):

@@ -290,7 +290,7 @@ TEST_F(Sweep, ARefusedPointGetsItsRowAndTheSweepGoesOn) {
     const std::vector<std::string> args = {"--sweep", "B.hi=0.4,0.6,0.45,0.01", "--voltages",
                                            "230,12"};
     const Outcome o = run(args, dir);
-    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.status, 4);  // done, every row written, some points refused
     const std::vector<std::string> rows = lines(o.out);
     ASSERT_EQ(rows.size(), 5u);
     const std::size_t status = fields(rows[0]).size() - 2;
@@ -317,7 +317,7 @@ TEST_F(Sweep, ARefusedPointGetsItsRowAndTheSweepGoesOn) {
     std::vector<std::string> json_args = args;
     json_args.insert(json_args.end(), {"--format", "json"});
     const Outcome j = run(json_args, dir);
-    EXPECT_EQ(j.status, 1);
+    EXPECT_EQ(j.status, 4);
     const nlohmann::ordered_json points = nlohmann::ordered_json::parse(j.out);
     ASSERT_EQ(points.size(), 4u);
     const auto keys = [](const nlohmann::ordered_json& object) {
@@ -451,7 +451,7 @@ TEST_F(Sweep, APlotSpeaksInItsOwnWords) {
     const Outcome o = run({"--sweep", "Pg=100:10000:3:log", "--sweep",
                            "material=ferrite,permalloy,steel", "--plot", "p.svg"},
                           dir);
-    EXPECT_EQ(o.status, 1);  // steel refused
+    EXPECT_EQ(o.status, 4);  // steel refused
     const std::string svg = trafo_test::slurp(dir / "p.svg");
     for (const char* text :
          {"Результаты оптимизации броневого трансформатора", "Габаритная мощность на фазу Pг",
@@ -477,7 +477,7 @@ TEST_F(Sweep, EvaluationLimitRefusesEachPointThatNeedsMore) {
     EXPECT_EQ(run({"--max-evaluations", "3710", "--format", "report"}, dir).status, 0);
 
     const Outcome sweep = run({"--sweep", "F=12000,13000", "--max-evaluations", "3710"}, dir);
-    EXPECT_EQ(sweep.status, 1);
+    EXPECT_EQ(sweep.status, 4);
     const std::vector<std::string> rows = lines(sweep.out);
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::string> calculated = fields(rows[1]), stopped = fields(rows[2]);

@@ -86,9 +86,11 @@ constexpr const char* kExitStatus = tr_mark(
     "Exit status:\n"
     "  0  done\n"
     "  1  the input file, the calculation or an output refused (the message says\n"
-    "     why), or a sweep with a refused point\n"
+    "     why)\n"
     "  2  wrong usage: nothing was calculated\n"
-    "  3  the induction range is not allowed for the material\n");
+    "  3  the induction range is not allowed for the material\n"
+    "  4  a sweep done, every row written, but some points refused (their rows\n"
+    "     say why)\n");
 
 constexpr const char* kExamples = tr_mark(
     "Examples:\n"
