@@ -30,17 +30,17 @@ TEST_F(Language, MessagesFollowTheLocale) {
     const Said cases[] = {
         {"C",
          {"--sweep", "Pg=-1,5"},
-         1,
+         4,
          "calculation refused at 1 of 2 points; first reason: The value in the field \"Overall "
          "power per phase Pg=\" must be above zero, not \"-1\"."},
-        {"C.UTF-8", {"--sweep", "Pg=-1"}, 1, "refused at 1 of 1 point;"},
-        {"xx_YY.UTF-8", {"--sweep", "Pg=-1"}, 1, "refused at 1 of 1 point;"},
+        {"C.UTF-8", {"--sweep", "Pg=-1"}, 4, "refused at 1 of 1 point;"},
+        {"xx_YY.UTF-8", {"--sweep", "Pg=-1"}, 4, "refused at 1 of 1 point;"},
         {"ru_RU.UTF-8",
          {"--sweep", "Pg=-1,5"},
-         1,
+         4,
          "расчет отклонен в 1 из 2 точек; первая причина: Значение в поле «Габаритная мощность на "
          "фазу Pг=» должно быть больше нуля, а записано «-1»."},
-        {"ru_RU.UTF-8", {"--sweep", "Pg=-1"}, 1, "в 1 из 1 точки;"},
+        {"ru_RU.UTF-8", {"--sweep", "Pg=-1"}, 4, "в 1 из 1 точки;"},
         {"C", {"--sweep", "F=1e400"}, 2, "--sweep F=1e400: \"1e400\" is too large for a field"},
         {"ru_RU.UTF-8",
          {"--sweep", "F=1e400"},
@@ -63,7 +63,7 @@ TEST_F(Language, MessagesFollowTheLocale) {
         {"ru_RU.UTF-8", {"--material", "permalloy", "--set", "B.hi=1.25"}, 3, "B.hi = 1.25 Тл"},
         {"C",
          {"--sweep", "B.hi=0.4,0.6"},
-         1,
+         4,
          "first reason: the upper bound of B, B.hi = 0.6 T, is above the limit of the material "
          "ferrite, 0.5 T: give B.hi at most 0.5 or choose another material\n"},
         {"C",
@@ -100,7 +100,7 @@ TEST_F(Language, MessagesFollowTheLocale) {
          {"--sweep",
           "Pg=-1,-2,-3,-4,-5,-6,-7,-8,-9,-10,-11,-12,-13,-14,-15,-16,"
           "-17,-18,-19,-20,-21"},
-         1,
+         4,
          "в 21 из 21 точки;"},
     };
     std::ofstream(dir / "small.inp") << "1e-39\r\n";
