@@ -15,9 +15,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/models.h"
@@ -208,9 +212,11 @@ bool better(const Candidate& a, const Candidate& b) {
 // Threads beside the caller's for the independent tasks of one search, taken from a budget of
 // the whole process (one fewer than the cores), so that searches on many threads at once (the
 // Python module's) do not pile threads on the cores: a search that finds none free runs alone.
-// Each helper works on a module state of its own, a copy of the caller's, and its count of
-// evaluations and fault flags are added to the caller's when the tasks are done. Which thread runs
-// a task changes nothing in its result: the model is a function of the point's bits.
+// The helpers start at the first tasks and wait for the next between them; each works on a module
+// state of its own, a copy of the caller's as it was then (the inputs, bounds and options do not
+// change within a search), and its count of evaluations and fault flags are added to the caller's
+// when each set of tasks is done. Which thread runs a task changes nothing in its result: the
+// model is a function of the point's bits.
 class Helpers {
 public:
     explicit Helpers(int wanted) {
@@ -230,65 +236,108 @@ public:
         }
     }
     ~Helpers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
         if (taken_ > 0) budget().fetch_sub(1 + taken_, std::memory_order_relaxed);
     }
     Helpers(const Helpers&) = delete;
     Helpers& operator=(const Helpers&) = delete;
 
-    // task(i) for i in [0, count), each once.
-    template <class Task>
-    void run(int count, const Task& task) {
-        std::atomic<int> next{0};
-        const auto work = [&] {
-            for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) task(i);
-        };
-        const int helpers = std::min(taken_, count - 1);
-        if (helpers <= 0) {
-            work();
+    // task(i) for i in [0, count), each once, on the caller and the helpers.
+    void run(int count, const std::function<void(int)>& task) {
+        if (taken_ > 0 && threads_.empty()) start();
+        if (threads_.empty() || count < 2) {
+            for (int i = 0; i < count; ++i) task(i);
             return;
         }
-        // The helpers copy the caller's state as it is now, before the caller's own tasks change
-        // it.
-        const State caller = state;
-        std::vector<long> counts(helpers, 0);
-        std::vector<unsigned> faults(helpers, 0);
-        std::vector<std::exception_ptr> failures(helpers);
-        std::vector<std::thread> threads;
-        threads.reserve(helpers);
-        for (int h = 0; h < helpers; ++h) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            task_ = &task;
+            count_ = count;
+            next_.store(0, std::memory_order_relaxed);
+            busy_ = static_cast<int>(threads_.size());
+            ++round_;
+        }
+        wake_.notify_all();
+        work();
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        task_ = nullptr;
+        state.fc_count += counts_;
+        real_faults |= faults_;
+        counts_ = 0;
+        faults_ = 0;
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    void start() {
+        caller_ = std::make_unique<State>(state);
+        threads_.reserve(taken_);
+        for (int h = 0; h < taken_; ++h) {
             try {
-                threads.emplace_back([&, h] {
-                    try {
-                        state = caller;
-                        state.fc_count = 0;
-                        real_faults = 0;
-                        work();
-                        counts[h] = state.fc_count;
-                        faults[h] = real_faults;
-                    } catch (...) {
-                        failures[h] = std::current_exception();  // given to the caller
-                        next.store(count, std::memory_order_relaxed);
-                    }
-                });
+                threads_.emplace_back([this] { help(); });
             } catch (const std::system_error&) {
                 break;  // no thread to be had: the others, and the caller, do the tasks
             }
         }
-        work();
-        for (std::thread& t : threads) t.join();
-        for (int h = 0; h < helpers; ++h) {
-            if (failures[h]) std::rethrow_exception(failures[h]);
-            state.fc_count += counts[h];
-            real_faults |= faults[h];
+    }
+
+    void work() {
+        for (int i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) (*task_)(i);
+    }
+
+    void help() {
+        state = *caller_;
+        state.fc_count = 0;
+        real_faults = 0;
+        long seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return quit_ || round_ != seen; });
+            if (quit_) return;
+            seen = round_;
+            lock.unlock();
+            std::exception_ptr failed;
+            try {
+                work();
+            } catch (...) {
+                failed = std::current_exception();  // given to the caller
+                next_.store(count_, std::memory_order_relaxed);
+            }
+            lock.lock();
+            counts_ += state.fc_count;
+            faults_ |= real_faults;
+            state.fc_count = 0;
+            real_faults = 0;
+            if (failed && !failure_) failure_ = failed;
+            if (--busy_ == 0) done_.notify_one();
         }
     }
 
-private:
     static std::atomic<int>& budget() {
         static std::atomic<int> in_use{0};
         return in_use;
     }
+
     int taken_ = 0;
+    std::unique_ptr<State> caller_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    bool quit_ = false;
+    long round_ = 0;
+    int busy_ = 0;
+    const std::function<void(int)>* task_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    long counts_ = 0;
+    unsigned faults_ = 0;
+    std::exception_ptr failure_;
 };
 
 }  // namespace
@@ -313,9 +362,10 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
     for (int i = 1; i <= kStarts; ++i)
         for (int k = 1; k <= n; ++k)
             starts[i - 1][k] = lo[k] + halton(i, kBases[k - 1]) * (hi[k] - lo[k]);
+    // Unwatched, the starts and the brief polishes may run on helpers.
+    Helpers helpers(go_on ? 1 : threads);
     if (!go_on) {
-        // Unwatched, the starts may run on helpers; each end is kept at its start's index.
-        Helpers helpers(threads);
+        // Each end is kept at its start's index.
         helpers.run(kStarts, [&](int i) {
             Real f;
             opth_to_step(starts[i], lo, hi, f, kStartStep);
@@ -362,7 +412,6 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
         // Evaluators of the threads' own: one remembers the latest induction laws.
         std::vector<Evaluator> evaluators(chosen.size(), evaluator);
         for (Evaluator& e : evaluators) briefs.emplace_back(e, lo, hi, go_on);
-        Helpers helpers(threads);
         helpers.run(static_cast<int>(chosen.size()),
                     [&](int i) { brief[i] = briefs[i].from(*chosen[i], kBriefEvaluations, 0); });
     } else {
