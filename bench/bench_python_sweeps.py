@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The module's sweeps: the memory of a 30000-point trafo.sweep, and two sweeps at once.
 
-    bench_python_sweeps.py BUILD [--points 30000] [--jobs 8]
+    bench_python_sweeps.py BUILD [--points 30000] [--jobs 8] [--sizes 4000,500]
 
 BUILD is a CMake build folder (Release) holding python/trafo. Prints:
 - the growth of the peak resident memory of a fresh interpreter over a sweep of --points points
   kept as its list (goal: under 300 MB), and the same for iter_sweep, which keeps none;
-- a sweep of --jobs workers and one of a single worker, each alone and then both at once in two
+- a sweep of --jobs workers and one of a single worker (of --sizes points), each alone and then both at once in two
   threads: each one's time beside its time alone (goal: within 1.3 x, on a machine with the
   cores free for both).
 """
@@ -41,6 +41,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--points", type=int, default=30000)
     ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--sizes", default="4000,500", help="the points of the two sweeps at once")
     a = ap.parse_args()
     axis = f"F=50:100000:{a.points}:log"
     kept = memory_mb(a.build, f"rows = trafo.sweep([{axis!r}])\nassert len(rows) == {a.points}")
@@ -54,7 +55,7 @@ def main():
     sys.path.insert(0, os.path.join(a.build, "python"))
     import trafo
 
-    big, small = "F=50:100000:4000:log", "F=50:100000:500:log"
+    big, small = (f"F=50:100000:{n}:log" for n in a.sizes.split(","))
 
     def timed(axes, jobs, out, key):
         start = time.perf_counter()

@@ -61,3 +61,16 @@ def test_the_thread_benchmark_runs():
     assert [line.split(",")[0].split(" 1")[0] for line in lines] == \
         ["trafo.calculate", "trafo.calculate", "trafo.sweep"]
     assert lines[1].endswith("x one thread)") and lines[2].endswith("x)")
+
+
+def test_the_sweep_benchmark_runs():
+    # Only that it runs and says what it measured, on the test build.
+    bench = os.path.join(os.path.dirname(os.environ["TRAFO_THREAD_BENCH"]),
+                         "bench_python_sweeps.py")
+    done = subprocess.run([sys.executable, bench, os.environ["TRAFO_BUILD"], "--points", "30",
+                           "--jobs", "2", "--sizes", "40,8"],
+                          capture_output=True, text=True, timeout=150)
+    assert done.returncode == 0, done.stderr
+    lines = done.stdout.splitlines()
+    assert len(lines) == 4 and lines[0].startswith("trafo.sweep, 30 points kept:")
+    assert all(" x alone " in line for line in lines[2:])
