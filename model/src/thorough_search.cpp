@@ -40,6 +40,7 @@ constexpr double kFinalTolerance = 1e-9;  // relative change of the criterion th
 // The constraint asks for a rise this much (relative) below the limit, so that COBYLA, which may
 // end a hair outside its constraint, ends within the limit.
 constexpr double kMargin = 1e-9;
+constexpr double kNotFinite = 1e300;
 
 // The radical inverse of i in base b: the i-th Halton coordinate.
 double halton(int i, int b) {
@@ -174,14 +175,18 @@ private:
         return value_;
     }
 
+    // COBYLA may never end on a value that is not finite (its simplex loses its shape): such a
+    // point gets a large finite one, worse than any point the models give.
+    static double finite(double v) { return std::isfinite(v) ? v : kNotFinite; }
+
     static double objective(unsigned, const double* u, double*, void* self) {
-        return static_cast<Polish*>(self)->value(u).criterion;
+        return finite(static_cast<double>(static_cast<Polish*>(self)->value(u).criterion));
     }
 
     static double constraint(unsigned, const double* u, double*, void* self) {
         auto& p = *static_cast<Polish*>(self);
         const ext limit = p.evaluator_.limit();
-        return static_cast<double>((p.value(u).t - limit) / limit) + kMargin;
+        return finite(static_cast<double>((p.value(u).t - limit) / limit) + kMargin);
     }
 
     Evaluator& evaluator_;

@@ -150,7 +150,7 @@ int check_folders(const FileCalls& sys, const std::string& path, std::string& re
             const std::size_t cut = at.rfind('/');
             if (at == "/" || at == ".")
                 at = at == "/" ? "/" : "..";
-            else if (at.size() >= 2 && at.compare(at.size() - 2, 2, "..") == 0)
+            else if (at == ".." || (at.size() > 2 && at.compare(at.size() - 3, 3, "/..") == 0))
                 at += "/..";
             else
                 at = cut == std::string::npos ? "." : cut == 0 ? "/" : at.substr(0, cut);
@@ -176,6 +176,7 @@ int check_folders(const FileCalls& sys, const std::string& path, std::string& re
         const ssize_t n = sys.read_link(name.c_str(), buf, sizeof buf);
         if (n < 0) return errno;
         if (static_cast<std::size_t>(n) >= sizeof buf) return ENAMETOOLONG;
+        if (n == 0) return ENOENT;
         const std::string link(buf, static_cast<std::size_t>(n));
         if (link.front() == '/') at = "/";
         push_parts(link);
@@ -211,6 +212,7 @@ int final_name(const FileCalls& sys, const std::string& path, std::string& name,
         const ssize_t n = sys.read_link(name.c_str(), buf, sizeof buf);
         if (n < 0) return errno;
         if (static_cast<std::size_t>(n) >= sizeof buf) return ENAMETOOLONG;
+        if (n == 0) return ENOENT;
         const std::string link(buf, static_cast<std::size_t>(n));
         name = link.front() == '/' ? link : folder_of(name) + "/" + link;
     }

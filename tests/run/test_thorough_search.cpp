@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/Unit1.h"
@@ -208,34 +209,63 @@ TEST(ThoroughSearch, RefusedWhereNothingKeepsWithinTheRise) {
     EXPECT_NE(st.message().find("перегрев"), std::string::npos) << st.message();
 }
 
-// Every reported variable lies in its range, even where every end of the search has a criterion
-// beyond any limit and a rise far above the allowed one (a toroidal core at 1.2 Hz whose fill
-// factor Kc is 6.5e-31), so that no end compares better than another: a variable held to one
-// value (Z of a toroidal core, a range 1..1, which its model does not read) keeps that value.
-TEST(ThoroughSearch, ReportsOnlyPointsOfTheBoxWhereNoEndComparesBetter) {
-    Texts t;
-    trafo::fill_default_params(t.par);
-    trafo::fill_default_bounds(t.bound);
-    t.par[2] = "6501e-34";
-    t.par[15] = "8.800";
-    t.par[17] = "12000";
-    t.par[18] = "1.20002";
-    for (const auto& [k, text] : {std::pair{1, "1"}, {2, "2.300"}, {3, "1"}, {9, "1"}, {10, "1"}})
-        t.bound[k] = text;
-    for (const Search search : {Search::exact, Search::thorough}) {
-        Unit1::reset_state();
-        Unit1::state.F1 = 1;
-        Unit1::state.F2 = 1;
-        trafo::CalcControl control;
-        control.search = search;
-        CalcReport r;
-        Texts run = t;
-        if (!trafo::Equals(run.par, run.bound, run.res, &r, control).ok()) continue;
-        for (int k = 0; k < 5; ++k) {
-            EXPECT_GE(r.results[k].value, r.bounds[k].lower.value) << k;
-            EXPECT_LE(r.results[k].value, r.bounds[k].upper.value) << k;
+// Every reported variable lies in its range, and the search ends, even where every end of the
+// search has a criterion beyond any limit and a rise far above the allowed one (a toroidal core at
+// 1.2 Hz whose fill factor Kc is 6.5e-31), so that no end compares better than another: a
+// variable held to one value (Z of a toroidal core, a range 1..1, which its model does not read)
+// keeps that value; and with a range of Y up to 3.1e30 the polish meets values that are not
+// finite.
+TEST(ThoroughSearch, ReportsOnlyPointsOfTheBoxAndEndsWhereNoEndComparesBetter) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, const char*>> par, bound;  // texts other than the defaults
+    } cases[] = {
+        {"Z held to 1",
+         {{2, "6501e-34"}, {15, "8.800"}, {17, "12000"}, {18, "1.20002"}},
+         {{1, "1"}, {2, "2.300"}, {3, "1"}, {9, "1"}, {10, "1"}}},
+        {"Y up to 3.1e30",
+         {{1, "0.227"},
+          {2, "6501e-34"},
+          {6, "0.4"},
+          {7, "0.40"},
+          {8, "1.400"},
+          {9, "8.600"},
+          {11, "8.600"},
+          {12, "1000"},
+          {13, "0.850"},
+          {14, "1.00117"},
+          {15, "8.800"},
+          {16, "54.400"},
+          {17, "12000"},
+          {18, "1.20002"}},
+         {{1, "1"},
+          {2, "4"},
+          {3, "1"},
+          {4, "3.005162"},
+          {6, "3.1e30"},
+          {8, "3"},
+          {10, "3.005162"}}},
+    };
+    for (const auto& c : cases)
+        for (const Search search : {Search::exact, Search::thorough}) {
+            SCOPED_TRACE(c.what);
+            Texts t;
+            trafo::fill_default_params(t.par);
+            trafo::fill_default_bounds(t.bound);
+            for (const auto& [k, text] : c.par) t.par[k] = text;
+            for (const auto& [k, text] : c.bound) t.bound[k] = text;
+            Unit1::reset_state();
+            Unit1::state.F1 = 1;
+            Unit1::state.F2 = 1;
+            trafo::CalcControl control;
+            control.search = search;
+            CalcReport r;
+            if (!trafo::Equals(t.par, t.bound, t.res, &r, control).ok()) continue;
+            for (int k = 0; k < 5; ++k) {
+                EXPECT_GE(r.results[k].value, r.bounds[k].lower.value) << k;
+                EXPECT_LE(r.results[k].value, r.bounds[k].upper.value) << k;
+            }
         }
-    }
 }
 
 TEST(ThoroughSearch, StopsAtTheEvaluationLimit) {
