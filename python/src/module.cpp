@@ -79,7 +79,9 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> set;  // field texts by their sweep names
     std::string search;                                    // --search: exact or thorough
     std::optional<std::pair<double, double>> voltages;     // --voltages U1,U2
-    long max_evaluations = 0;                              // 0: no limit
+    // The windings' options by their names in the JSON's windings.options, as texts.
+    std::vector<std::pair<std::string, std::string>> winding_options;
+    long max_evaluations = 0;  // 0: no limit
 };
 
 // The words of --search, in the order of trafo::Search.
@@ -103,6 +105,27 @@ Answer unknown_word(const char* what, const std::string& word,
     return usage(std::string(what) + " \"" + word + "\" is not one of " + allowed);
 }
 
+// The windings' options of the request, read as trafo-calc reads its options of the same meaning.
+Answer read_winding_options(const Request& r, trafo::WindingOptions& out) {
+    // The JSON's names of the options, in the order of trafo-calc's.
+    static constexpr std::array<const char*, 6> kKeys = {
+        "tolerance_percent", "wire_grade",          "wire_system",
+        "bobbin_mm",         "layer_insulation_mm", "winding_insulation_mm"};
+    for (const auto& [key, text] : r.winding_options) {
+        std::size_t k = 0;
+        while (k < kKeys.size() && key != kKeys[k]) ++k;
+        if (k == kKeys.size()) return usage("windings: \"" + key + "\" is not an option of them");
+        const std::string option = trafo::kWindingOptionNames[k];
+        if (trafo::Status st = trafo::parse_winding_option(option, text, out); !st) {
+            // Said by the argument's name instead of the option's.
+            std::string said = st.message();
+            if (said.rfind(option, 0) == 0) said.replace(0, option.size(), key);
+            return usage("windings: " + said);
+        }
+    }
+    return {};
+}
+
 // The design of the request as trafo-calc makes it: the options, the file's texts or the
 // defaults, then the fields (and options) set by name, each as --set NAME=TEXT would. Every usage
 // is checked before the file is read.
@@ -119,6 +142,10 @@ Answer prepare(const Request& r, sw::Base& design, std::vector<sw::Setting>& set
         for (const double u : {r.voltages->first, r.voltages->second})
             if (!(std::isfinite(u) && u > 0))
                 return usage("voltages: U1 and U2 must be numbers of volts above zero");
+    if (!r.winding_options.empty() && !r.voltages)
+        return usage("windings: the windings' options need voltages");
+    trafo::WindingOptions windings;
+    if (Answer a = read_winding_options(r, windings); a.outcome != Outcome::ok) return a;
     for (const auto& [name, text] : r.set) {
         if (name.find('=') != std::string::npos)
             return usage("set: \"" + name + "\" is not the name of a field");
@@ -142,6 +169,7 @@ trafo::CalcControl control_of(const Request& r) {
     control.max_evaluations = r.max_evaluations;
     control.search = r.search == "thorough" ? trafo::Search::thorough : trafo::Search::exact;
     if (r.voltages) control.voltages = trafo::Voltages{r.voltages->first, r.voltages->second};
+    read_winding_options(r, control.winding_options);  // checked by prepare
     return control;
 }
 
@@ -630,6 +658,7 @@ private:
 Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,
                    std::string material, std::vector<std::pair<std::string, std::string>> set,
                    std::string search, std::optional<std::pair<double, double>> voltages,
+                   std::vector<std::pair<std::string, std::string>> winding_options,
                    long max_evaluations) {
     Request r;
     if (data) r.data = std::string(*data);
@@ -639,6 +668,7 @@ Request request_of(const std::optional<py::bytes>& data, std::string core, std::
     r.set = std::move(set);
     r.search = std::move(search);
     r.voltages = voltages;
+    r.winding_options = std::move(winding_options);
     r.max_evaluations = max_evaluations;
     return r;
 }
@@ -653,10 +683,10 @@ PYBIND11_MODULE(_core, m) {
         [](const std::optional<py::bytes>& data, std::string core, std::string criterion,
            std::string material, std::vector<std::pair<std::string, std::string>> set,
            std::string search, std::optional<std::pair<double, double>> voltages,
-           long max_evaluations) {
-            const Request r =
-                request_of(data, std::move(core), std::move(criterion), std::move(material),
-                           std::move(set), std::move(search), voltages, max_evaluations);
+           std::vector<std::pair<std::string, std::string>> winding_options, long max_evaluations) {
+            const Request r = request_of(data, std::move(core), std::move(criterion),
+                                         std::move(material), std::move(set), std::move(search),
+                                         voltages, std::move(winding_options), max_evaluations);
             Answer a;
             {
                 py::gil_scoped_release unlocked;
@@ -667,7 +697,8 @@ PYBIND11_MODULE(_core, m) {
                                   py::str(""));
         },
         py::arg("data"), py::arg("core"), py::arg("criterion"), py::arg("material"), py::arg("set"),
-        py::arg("search"), py::arg("voltages"), py::arg("max_evaluations"),
+        py::arg("search"), py::arg("voltages"), py::arg("winding_options"),
+        py::arg("max_evaluations"),
         "(outcome, value, field): the object of one calculation as trafo-calc prints it in "
         "JSON, or the failure's message and the field it names.");
     py::class_<SweepRun>(m, "SweepRun")
@@ -680,15 +711,16 @@ PYBIND11_MODULE(_core, m) {
            const std::optional<py::bytes>& data, std::string core, std::string criterion,
            std::string material, std::vector<std::pair<std::string, std::string>> set,
            std::string search, std::optional<std::pair<double, double>> voltages,
-           long max_evaluations, unsigned jobs, std::string shard, bool csv) {
-            SweepRequest r{
-                request_of(data, std::move(core), std::move(criterion), std::move(material),
-                           std::move(set), std::move(search), voltages, max_evaluations),
-                std::move(axes),
-                std::move(points),
-                jobs,
-                std::move(shard),
-                csv};
+           std::vector<std::pair<std::string, std::string>> winding_options, long max_evaluations,
+           unsigned jobs, std::string shard, bool csv) {
+            SweepRequest r{request_of(data, std::move(core), std::move(criterion),
+                                      std::move(material), std::move(set), std::move(search),
+                                      voltages, std::move(winding_options), max_evaluations),
+                           std::move(axes),
+                           std::move(points),
+                           jobs,
+                           std::move(shard),
+                           csv};
             std::unique_ptr<SweepRun> run;
             {
                 py::gil_scoped_release unlocked;
@@ -700,7 +732,8 @@ PYBIND11_MODULE(_core, m) {
         },
         py::arg("axes"), py::arg("points"), py::arg("data"), py::arg("core"), py::arg("criterion"),
         py::arg("material"), py::arg("set"), py::arg("search"), py::arg("voltages"),
-        py::arg("max_evaluations"), py::arg("jobs"), py::arg("shard"), py::arg("csv"),
+        py::arg("winding_options"), py::arg("max_evaluations"), py::arg("jobs"), py::arg("shard"),
+        py::arg("csv"),
         "(outcome, value, field): a running sweep, whose iterator gives its points' objects (or "
         "its CSV rows) in grid order, or the failure's message.");
     m.def(

@@ -176,7 +176,35 @@ def _path(data):
     return path
 
 
-def _common(data, core, criterion, material, set, search, voltages, max_evaluations):
+# The windings' options, by their names in the object's windings["options"].
+_WINDING_OPTIONS = ("tolerance_percent", "wire_system", "wire_grade", "bobbin_mm",
+                    "layer_insulation_mm", "winding_insulation_mm")
+
+
+def _windings(windings):
+    """The windings' options as (name, text) pairs; the extension checks the names and values."""
+    if windings is None:
+        return []
+    if not hasattr(windings, "items"):
+        raise TypeError(f"windings must be a mapping of the windings' options, not {windings!r}")
+    pairs = []
+    for name, value in windings.items():
+        if not isinstance(name, str):
+            raise TypeError(f"windings: an option's name must be a str, not {name!r}")
+        if isinstance(value, str):
+            text = value
+        elif isinstance(value, bool) or not isinstance(value, _numbers.Real):
+            raise TypeError(f"windings: {name} must be a number or a str, not {value!r}")
+        elif isinstance(value, _numbers.Integral):
+            text = str(int(value))
+        else:
+            text = repr(float(value))
+        pairs.append((name, text))
+    return pairs
+
+
+def _common(data, core, criterion, material, set, search, voltages, max_evaluations,
+            windings=None):
     """The arguments every calculation takes, in the extension's order; the extension checks the
     option words."""
     limit = 0 if max_evaluations is None else _whole("max_evaluations", max_evaluations, 1,
@@ -186,7 +214,7 @@ def _common(data, core, criterion, material, set, search, voltages, max_evaluati
         if not isinstance(word, str):
             raise TypeError(f"{argument} must be a str, not {word!r}")
     return (_path(data), core, criterion, material, _texts(set), search, _voltages(voltages),
-            limit)
+            _windings(windings), limit)
 
 
 def _result(answer):
@@ -200,7 +228,7 @@ def _result(answer):
 
 
 def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", set=None,
-              search="exact", voltages=None, max_evaluations=None):
+              search="exact", voltages=None, windings=None, max_evaluations=None):
     """One calculation; the object ``trafo-calc --format json`` prints, key for key in its order.
 
     ``data``: the path of an input data file (.inp: str, bytes or os.PathLike), or None for the
@@ -218,7 +246,11 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
     ``voltages``: None, or a pair ``(U1, U2)`` (a tuple, a list, an array) of the rms volts of
     the first and the second winding, as ``--voltages U1,U2``: the object then has ``windings``
     (turns, current in A, wire in mm, current density in A/mm^2 of each, and the copper fill of
-    the window). ``max_evaluations``: refuse a calculation that needs more evaluations of the
+    the window). ``windings``: None, or a mapping of the windings' options by their names in the
+    object's ``windings["options"]``, as trafo-calc's options of the same meaning
+    (``{"tolerance_percent": 5, "wire_system": "awg", "wire_grade": 1, "bobbin_mm": 0.5,
+    "layer_insulation_mm": 0.05, "winding_insulation_mm": 0.2}``); only with ``voltages``.
+    ``max_evaluations``: refuse a calculation that needs more evaluations of the
     objective.
 
     The object's ``version`` is the program's; the numbers of ``inputs``, ``bounds`` and
@@ -229,7 +261,8 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
     argument: an unknown word, a ``set`` text that is no number, voltages that are not two
     numbers above zero, a path with a NUL).
     """
-    args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
+    args = _common(data, core, criterion, material, set, search, voltages, max_evaluations,
+                   windings)
     return _result(_core.calculate(*args))
 
 
@@ -302,31 +335,32 @@ def _jobs(jobs):
 
 
 def _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
-           max_evaluations, shard, csv):
+           max_evaluations, shard, csv, windings=None):
     """The running sweep of these arguments; every argument is checked before it starts."""
     if (axes is None) == (points is None):
         raise TypeError("give either axes or points")
-    args = _common(data, core, criterion, material, set, search, voltages, max_evaluations)
+    args = _common(data, core, criterion, material, set, search, voltages, max_evaluations,
+                   windings)
     axis_texts = [] if axes is None else _axes(axes)
     point_texts = [] if points is None else _points(points)
     return _result(_core.sweep(axis_texts, point_texts, *args, _jobs(jobs), _shard(shard), csv))
 
 
 def iter_sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criterion="mass",
-               material="ferrite", set=None, search="exact", voltages=None,
+               material="ferrite", set=None, search="exact", voltages=None, windings=None,
                max_evaluations=None, shard=None):
     """The objects of ``sweep``, one by one as they are made, in grid order: however large the
     grid, only a few points per worker are held at a time. The arguments are checked (and a
     ``ValueError``, ``TypeError`` or ``Refused`` raised) at the call; the sweep runs while the
     iterator is used and stops when it is closed or dropped."""
     run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
-                 max_evaluations, shard, False)
+                 max_evaluations, shard, False, windings)
     return iter(run)
 
 
 def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criterion="mass",
-          material="ferrite", set=None, search="exact", voltages=None, max_evaluations=None,
-          shard=None):
+          material="ferrite", set=None, search="exact", voltages=None, windings=None,
+          max_evaluations=None, shard=None):
     """A grid of calculations; one object per point in grid order, as ``trafo-calc --sweep ...
     --format json`` prints them: its ``swept`` texts, its ``status`` (``"ok"``, ``"refused"``,
     ``"induction"`` or ``"stopped"``: a refused point keeps its place), its ``message`` (None, or
@@ -347,7 +381,7 @@ def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criteri
     ``Refused`` for a data file that cannot be read; Ctrl-C stops it (KeyboardInterrupt).
     """
     return list(_start(axes, points, data, jobs, core, criterion, material, set, search,
-                       voltages, max_evaluations, shard, False))
+                       voltages, max_evaluations, shard, False, windings))
 
 
 # What the CSV's columns after the swept ones hold: numbers, whole numbers, flags, or texts.
@@ -453,7 +487,7 @@ def _frames(run, pandas, swept, chunk, attrs):
 
 def sweep_frame(axes=None, data=None, *, points=None, jobs=None, core="shell",
                 criterion="mass", material="ferrite", set=None, search="exact", voltages=None,
-                max_evaluations=None, shard=None, chunk=None):
+                windings=None, max_evaluations=None, shard=None, chunk=None):
     """A sweep as a pandas DataFrame, one row per point in grid order; the arguments as for
     ``sweep``. With ``chunk=N`` an iterator of frames of at most N rows each instead, made as the
     sweep goes, so that a grid too large for one frame can be written out piece by piece.
@@ -482,13 +516,14 @@ def sweep_frame(axes=None, data=None, *, points=None, jobs=None, core="shell",
     if chunk is not None:
         chunk = _whole("chunk", chunk, 1, _LONG_MAX)
     run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
-                 max_evaluations, shard, True)
+                 max_evaluations, shard, True, windings)
     swept = len(_axes(axes)) if points is None else len(_points(points)[0])
     arguments = dict(axes=None if axes is None else _axes(axes),
                      points=None if points is None else _points(points),
                      data=None if data is None else _os.fsdecode(data), jobs=jobs, core=core,
                      criterion=criterion, material=material, set=dict(_texts(set)),
                      search=search, voltages=_voltages(voltages),
+                     windings=dict(_windings(windings)) or None,
                      max_evaluations=max_evaluations, shard=_shard(shard) or None)
     frames = _frames(run, pandas, swept, chunk, dict(version=__version__, arguments=arguments))
     return frames if chunk else next(frames)

@@ -49,6 +49,7 @@ def calculate(
     set: FieldTexts | None = ...,
     search: Search = ...,
     voltages: Voltages | None = ...,
+    windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
 ) -> dict[str, Any]: ...
 def iter_sweep(
@@ -63,6 +64,7 @@ def iter_sweep(
     set: FieldTexts | None = ...,
     search: Search = ...,
     voltages: Voltages | None = ...,
+    windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
 ) -> Iterator[dict[str, Any]]: ...
@@ -78,6 +80,7 @@ def sweep(
     set: FieldTexts | None = ...,
     search: Search = ...,
     voltages: Voltages | None = ...,
+    windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
 ) -> list[dict[str, Any]]: ...
@@ -94,6 +97,7 @@ def sweep_frame(
     set: FieldTexts | None = ...,
     search: Search = ...,
     voltages: Voltages | None = ...,
+    windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
     chunk: None = ...,
@@ -111,6 +115,7 @@ def sweep_frame(
     set: FieldTexts | None = ...,
     search: Search = ...,
     voltages: Voltages | None = ...,
+    windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
     chunk: int,

@@ -24,6 +24,13 @@ CASES = {
         dict(core="toroidal", criterion="volume", search="thorough", voltages=[115.5, 9.6])),
     "exact with windings": (["--search", "exact", "--voltages", "24,400"],
                             dict(search="exact", voltages=(24.0, 400))),
+    "windings made otherwise": (
+        ["--voltages", "230,12", "--voltage-tolerance", "5", "--wire", "awg", "--wire-grade", "3",
+         "--bobbin", "0.5", "--layer-insulation", "0", "--winding-insulation", "1.5"],
+        dict(voltages=(230, 12), windings={"tolerance_percent": 5, "wire_system": "awg",
+                                           "wire_grade": 3, "bobbin_mm": 0.5,
+                                           "layer_insulation_mm": "0",
+                                           "winding_insulation_mm": 1.5})),
 }
 
 
@@ -118,12 +125,32 @@ def test_an_induction_range_the_material_does_not_allow():
     (dict(data="design.inp\0garbage"), ValueError),
     (dict(data=b"design.inp\0"), ValueError),
     (dict(data=12), TypeError),
+    (dict(windings={"wire_grade": 1}), ValueError),  # without voltages
+    (dict(windings=["wire_grade"]), TypeError),
 ])
 def test_usage_errors_name_the_argument(kwargs, error):
     (name, _), = kwargs.items()
     with pytest.raises(error) as e:
         trafo.calculate(**kwargs)
     assert str(e.value).startswith(name)
+    assert "--" not in str(e.value)
+
+
+@pytest.mark.parametrize("windings, error", [
+    ({"tolerance_percent": 50}, ValueError),
+    ({"tolerance_percent": "2%"}, ValueError),
+    ({"wire_grade": 4}, ValueError),
+    ({"wire_grade": 2.5}, ValueError),
+    ({"wire_system": "swg"}, ValueError),
+    ({"bobbin_mm": -1}, ValueError),
+    ({"colour": "red"}, ValueError),
+    ({"bobbin_mm": True}, TypeError),
+    ({"bobbin_mm": None}, TypeError),
+])
+def test_the_windings_options_as_trafo_calc_checks_them(windings, error):
+    with pytest.raises(error) as e:
+        trafo.calculate(voltages=(230, 12), windings=windings)
+    assert str(e.value).startswith("windings")
     assert "--" not in str(e.value)
 
 

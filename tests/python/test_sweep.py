@@ -31,6 +31,8 @@ def sweep_args(axes):
     (["t=0.1,40", "core=shell,toroidal"], dict(search="thorough", voltages=(230, 12)),
      ["--search", "thorough", "--voltages", "230,12"], 4),
     (AXES, dict(voltages=(12.5, 230)), ["--voltages", "12.5,230"], 0),
+    (AXES, dict(voltages=(12.5, 230), windings={"wire_system": "awg", "tolerance_percent": 10}),
+     ["--voltages", "12.5,230", "--wire", "awg", "--voltage-tolerance", "10"], 0),
 ])
 def test_equals_the_sweeps_json(axes, kwargs, args, status):
     expected = trafo_calc("--format", "json", *sweep_args(axes), *args, "--jobs", "3",
