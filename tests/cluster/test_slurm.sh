@@ -231,3 +231,19 @@ wait_for "$timeout" "end of the rerun" rerun_done
 bash "$examples/join.sh" "$dir/parts" | cmp "$dir/whole.csv" - ||
   { say "FAIL: joined after the rerun of task 3 differs from the whole sweep"; exit 1; }
 say "task 3 run again alone ($rerun) and the parts joined again are the whole sweep"
+
+# A task cancelled while it computes leaves no temporary file.
+printf '%s\n' '#!/bin/sh' "[ \"\$1\" = --version ] && exec \"$calc\" --version" 'echo header' \
+  "touch \"$dir/slow.started\"" 'exec sleep 300' > "$dir/slow"
+chmod +x "$dir/slow"
+slow=$(TRAFO_CALC=$dir/slow sbatch --parsable --array=2 --output="$dir/out/%A_%a.out" \
+         "$examples/sweep.sbatch" 12 "$dir/cancelled" "${args[@]}") || die "sbatch of the slow task"
+jobs+=("$slow")
+wait_for 60 "start of the slow task" test -e "$dir/slow.started"
+[ -n "$(find "$dir/cancelled" -name '.2-of-12.csv.*')" ] || die "no temporary file while it runs"
+scancel "$slow"
+slow_done() { [ -z "$(squeue -h -j "$slow" 2> /dev/null)" ]; }
+wait_for 60 "end of the cancelled task" slow_done
+left=$(find "$dir/cancelled" -mindepth 1)
+[ -z "$left" ] || { say "FAIL: the cancelled task left: $left"; exit 1; }
+say "a task cancelled while it computes leaves no temporary file"
