@@ -12,6 +12,7 @@
 #include "base/i18n.h"
 #include "embedded_tables.h"
 #include "model/Unit1.h"
+#include "run/MyProc2.h"
 #include "run/calculation.h"
 #include "run/reference_table.h"
 
@@ -387,11 +388,11 @@ void fit(const Frame& f, Windings& w) {
         w.misfit = Misfit::turns;
 }
 
-std::string shown(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.4g", v);
-    return b;
-}
+// A voltage or a percentage as the results show numbers.
+std::string shown(double v) { return MyProc2::PStr(Unit1::Real::nearest(v)); }
+
+// A whole number of turns, every digit of it.
+std::string turns_text(double turns) { return std::to_string(static_cast<std::int64_t>(turns)); }
 
 }  // namespace
 
@@ -507,8 +508,8 @@ Status design_windings(const CalcReport& r, const Voltages& voltages, const Wind
             base::tr("No whole turns give U2 = {1} V at full load within {2} % with N1 from {3} "
                      "to {4}; the closest is {5} V (N1 = {6}, N2 = {7}). Widen "
                      "--voltage-tolerance or change the voltages."),
-            {shown(u2), shown(options.tolerance_percent), shown(least), shown(most), shown(closest),
-             shown(closest_n1), shown(closest_n2)}));
+            {shown(u2), shown(options.tolerance_percent), turns_text(least), turns_text(most),
+             shown(closest), turns_text(closest_n1), turns_text(closest_n2)}));
     }
     wind(frame, options, n1, found_n2, w.first, w.second);
     w.first_turns_least = static_cast<std::int64_t>(least);

@@ -251,7 +251,7 @@ TEST(Windings, UnreachableVoltageIsRefusedNamingTheClosest) {
     // 1000 V / 10 V: one turn of the second winding gives 8.83 V at N1 = 113, two too much.
     CalcReport r;
     const trafo::Status st = calculate(cases[0], r);
-    EXPECT_NE(st.message().find("при N1 от 113 до 169; ближайшее 8.83 В (N1 = 113, N2 = 1)"),
+    EXPECT_NE(st.message().find("при N1 от 113 до 169; ближайшее 8.830 В (N1 = 113, N2 = 1)"),
               std::string::npos)
         << st.message();
     Unit1::reset_state();
