@@ -352,10 +352,15 @@ def iter_sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", cr
     """The objects of ``sweep``, one by one as they are made, in grid order: however large the
     grid, only a few points per worker are held at a time. The arguments are checked (and a
     ``ValueError``, ``TypeError`` or ``Refused`` raised) at the call; the sweep runs while the
-    iterator is used and stops when it is closed or dropped."""
+    iterator (a generator) is used and stops when it is closed or dropped."""
     run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
                  max_evaluations, shard, False, windings)
-    return iter(run)
+    return _rows(run)
+
+
+def _rows(run):
+    """The rows of a running sweep as a generator: close() ends the sweep at once."""
+    yield from run
 
 
 def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criterion="mass",

@@ -1,6 +1,6 @@
 # Type hints of the package trafo (see its docstrings in __init__.py).
 import os
-from collections.abc import Iterable, Iterator, Mapping, Sequence
+from collections.abc import Generator, Iterable, Iterator, Mapping, Sequence
 from numbers import Real
 from typing import Any, Literal, NamedTuple, overload
 
@@ -67,7 +67,7 @@ def iter_sweep(
     windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
     shard: Shard | None = ...,
-) -> Iterator[dict[str, Any]]: ...
+) -> Generator[dict[str, Any], None, None]: ...
 def sweep(
     axes: Axes | None = ...,
     data: DataFile | None = ...,

@@ -200,8 +200,9 @@ def test_iterated_rows_are_the_sweeps_and_stop_when_dropped():
     assert list(trafo.iter_sweep(AXES, jobs=2)) == expected
     rows = trafo.iter_sweep(["F=50:1000:400"], jobs=2)
     assert next(rows)["swept"] == {"F": "50"}
-    rows.close() if hasattr(rows, "close") else None
-    del rows  # the sweep stops; the module goes on
+    rows.close()  # the sweep stops; the module goes on
+    with pytest.raises(StopIteration):
+        next(rows)
     with pytest.raises(ValueError):  # checked at the call, before the first row
         trafo.iter_sweep(["Q=1"])
     assert trafo.sweep(["t=40"])[0]["status"] == "ok"
