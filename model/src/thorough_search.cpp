@@ -40,7 +40,7 @@ constexpr double kFinalTolerance = 1e-9;  // relative change of the criterion th
 // The constraint asks for a rise this much (relative) below the limit, so that COBYLA, which may
 // end a hair outside its constraint, ends within the limit.
 constexpr double kMargin = 1e-9;
-constexpr double kNotFinite = 1e300;
+constexpr double kHuge = 1e30;
 
 // The radical inverse of i in base b: the i-th Halton coordinate.
 double halton(int i, int b) {
@@ -175,9 +175,10 @@ private:
         return value_;
     }
 
-    // COBYLA may never end on a value that is not finite (its simplex loses its shape): such a
-    // point gets a large finite one, worse than any point the models give.
-    static double finite(double v) { return std::isfinite(v) ? v : kNotFinite; }
+    // COBYLA may never end on a value that is not finite, or so large that its own arithmetic
+    // overflows (its simplex loses its shape): such a point gets a large value it can work with,
+    // far beyond what any transformer the models describe gives.
+    static double finite(double v) { return std::isnan(v) ? kHuge : std::clamp(v, -kHuge, kHuge); }
 
     static double objective(unsigned, const double* u, double*, void* self) {
         return finite(static_cast<double>(static_cast<Polish*>(self)->value(u).criterion));

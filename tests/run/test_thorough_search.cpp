@@ -213,8 +213,8 @@ TEST(ThoroughSearch, RefusedWhereNothingKeepsWithinTheRise) {
 // search has a criterion beyond any limit and a rise far above the allowed one (a toroidal core at
 // 1.2 Hz whose fill factor Kc is 6.5e-31), so that no end compares better than another: a
 // variable held to one value (Z of a toroidal core, a range 1..1, which its model does not read)
-// keeps that value; and with a range of Y up to 3.1e30 the polish meets values that are not
-// finite.
+// keeps that value; and with a range of Y up to 3.1e30 or 2e12 the polish meets values that are
+// not finite or beyond what its arithmetic holds.
 TEST(ThoroughSearch, ReportsOnlyPointsOfTheBoxAndEndsWhereNoEndComparesBetter) {
     const struct {
         const char* what;
@@ -245,6 +245,22 @@ TEST(ThoroughSearch, ReportsOnlyPointsOfTheBoxAndEndsWhereNoEndComparesBetter) {
           {6, "3.1e30"},
           {8, "3"},
           {10, "3.005162"}}},
+        {"Y up to 2e12",
+         {{2, "6501e-34"},
+          {3, "0.110"},
+          {6, "0.4"},
+          {7, "0.40"},
+          {8, "1.400"},
+          {9, "8.600"},
+          {11, "8.600"},
+          {12, "1000"},
+          {13, "0.850"},
+          {14, "1.00117"},
+          {15, "8.800"},
+          {16, "54.400"},
+          {17, "12000"},
+          {18, "1.20002"}},
+         {{1, "1"}, {2, "4"}, {3, "1"}, {4, "3"}, {6, "2e12"}, {8, "3.005162"}, {10, "3.005162"}}},
     };
     for (const auto& c : cases)
         for (const Search search : {Search::exact, Search::thorough}) {
