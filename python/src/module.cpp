@@ -236,13 +236,17 @@ public:
         set(d, "message", ok ? py::none() : text(p.status.message()));
         if (ok) {
             add_report(d, p.report);
-        } else {
-            set(d, "version", text(trafo::program_version()));
-            for (const char* key : {"options", "inputs", "bounds", "results", "at_bound",
-                                    "temperature", "runs", "chosen_run", "evaluations", "search"})
-                set(d, key, py::none());
-            if (control.voltages) set(d, "windings", py::none());
+            return d;
         }
+        // The keys of an empty report under the same control, as point_json takes them.
+        trafo::CalcReport empty;
+        if (control.voltages) empty.windings.emplace();
+        py::dict report;
+        add_report(report, empty);
+        const py::str version("version");
+        for (const auto& [key, value] : report)
+            if (PyDict_SetItem(d.ptr(), key.ptr(), key.equal(version) ? value.ptr() : Py_None) != 0)
+                throw py::error_already_set();
         return d;
     }
 
