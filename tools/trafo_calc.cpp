@@ -23,6 +23,7 @@
 
 #include "base/i18n.h"
 #include "run/calculation.h"
+#include "run/catalogue.h"
 #include "run/datafile.h"
 #include "run/defaults.h"
 #include "run/file_writer.h"
@@ -237,6 +238,48 @@ trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TM
     return trafo::read_input_file(in_file, par, bound);
 }
 
+// The core --rate names: its dimensions, or a name from the catalogue in use; a usage error
+// naming the option and the text otherwise.
+trafo::Status find_rated_core(const std::string& text, const trafo::Catalogue& catalogue,
+                              std::uint8_t type, trafo::Core& out) {
+    namespace ct = trafo::calc_text;
+    const std::string quoted = trafo::in_quotes(text);
+    if (trafo::gives_dimensions(text)) {
+        if (trafo::Status st = trafo::parse_core_dimensions(text, type, out); !st)
+            return trafo::Status::Error(ct::say(ct::kRateFault, {quoted, st.message()}));
+        return trafo::Status::Ok();
+    }
+    std::vector<std::string> nearest;
+    const trafo::Core* found = trafo::find_core(catalogue, text, &nearest);
+    if (!found) {
+        std::string names;
+        for (const std::string& n : nearest)
+            names += (names.empty() ? "" : ", ") + trafo::in_quotes(n);
+        return trafo::Status::Error(ct::say(
+            ct::kRateFault,
+            {quoted, ct::say(ct::kUnknownCore, {trafo::in_quotes(catalogue.name), names})}));
+    }
+    out = *found;
+    return trafo::Status::Ok();
+}
+
+// --rank: every core of the catalogue for the design, as a table, JSON or CSV.
+int run_rank(const trafo::sweep::Base& design, const trafo::Catalogue& catalogue,
+             const std::string& format, std::size_t top) {
+    trafo::RankReport rank;
+    if (trafo::Status st = trafo::Rank(design.par, design.bound, catalogue, rank); !st) {
+        trafo_calc::print_error(st.message());
+        return kRefused;
+    }
+    if (format == "json")
+        std::cout << trafo::rank_json(rank).dump(2) << '\n';
+    else if (format == "csv")
+        std::cout << trafo::rank_csv(rank);
+    else
+        std::cout << trafo::rank_table(rank, top);
+    return trafo_calc::flush_standard_output() ? kDone : kRefused;
+}
+
 // The command line as the options leave it.
 struct CommandLine {
     NamedOption<2> core{trafo::kCoreNames, "shell"}, criterion{trafo::kCriterionNames, "mass"};
@@ -245,6 +288,9 @@ struct CommandLine {
     std::string search = "exact", voltages;
     // The options of the windings by name, as typed.
     std::vector<std::pair<const char*, std::string>> winding_options;
+    std::string rate, catalogue;
+    bool rank = false;
+    std::size_t top = 10;
     std::vector<std::string> sets, sweeps;
     unsigned jobs = trafo::sweep::default_jobs();
     long max_evaluations = 0;
@@ -279,6 +325,10 @@ void add_options(CLI::App& app, CommandLine& c) {
     add(app, "--voltages", c.voltages);
     for (const char* name : trafo::kWindingOptionNames) c.winding_options.push_back({name, ""});
     for (auto& [name, text] : c.winding_options) add(app, name, text);
+    add(app, "--rate", c.rate);
+    app.add_flag("--rank", c.rank, trafo_calc::option_help("--rank")->text);
+    add(app, "--catalogue", c.catalogue)->check(refuse_empty_name, "FILE");
+    add(app, "--top", c.top)->check(whole_number(1, 1000000));
     add(app, "--max-evaluations", c.max_evaluations)
         ->check(whole_number(1, std::numeric_limits<long>::max()));
     add(app, "--format", c.format)->check(one_of({"table", "report", "json", "csv"}));
@@ -318,6 +368,17 @@ trafo::Status make_plan(const CLI::App& app, const CommandLine& c, Plan& plan) {
         return Status::Error(text::say(text::kJobsNeedSweep));
     if (c.out_file == "-" && c.format != "table")
         return Status::Error(text::say(text::kOutputBesideFormat, {c.format}));
+    const bool rating = app.count("--rate") > 0;
+    if (c.rank && rating) return Status::Error(text::say(text::kRankWithRate));
+    if (c.rank && plan.sweeping) return Status::Error(text::say(text::kRankWithSweep));
+    if (c.rank)
+        for (const char* option : {"-o", "--drawing", "--voltages"})
+            if (app.count(option)) return Status::Error(text::say(text::kNotWithRank, {option}));
+    if (c.rank && c.format == "report")
+        return Status::Error(text::say(text::kNotWithRank, {"--format report"}));
+    if (app.count("--catalogue") && !c.rank && !rating)
+        return Status::Error(text::say(text::kCatalogueAlone));
+    if (app.count("--top") && !c.rank) return Status::Error(text::say(text::kTopAlone));
     if (!c.shard.empty())
         if (Status st = sw::parse_shard(c.shard, plan.shard); !st) return st;
     if (app.count("--voltages")) {
@@ -396,6 +457,24 @@ int run_calc(int argc, char** argv) {
     trafo::fill_default_params(design.par);
     trafo::fill_default_bounds(design.bound);
     trafo::sweep::apply_settings(plan.settings, design);  // checked by make_plan
+    trafo::Catalogue file_catalogue;
+    if (!c.catalogue.empty())
+        if (trafo::Status st =
+                trafo::read_catalogue(c.catalogue, design.options.F1, file_catalogue);
+            !st) {
+            trafo_calc::print_error(st.message());
+            return kRefused;
+        }
+    const trafo::Catalogue& catalogue =
+        c.catalogue.empty() ? trafo::builtin_catalogue(design.options.F1) : file_catalogue;
+    if (app.count("--rate")) {
+        trafo::Core core;
+        if (trafo::Status st = find_rated_core(c.rate, catalogue, design.options.F1, core); !st) {
+            trafo_calc::print_usage_error(st.message());
+            return kUsage;
+        }
+        control.core = core;
+    }
     if (plan.sweeping)
         return run_sweep(plan.grid, design, c.format == "json", c.jobs, plan.shard, control,
                          c.plot_file);
@@ -405,9 +484,10 @@ int run_calc(int argc, char** argv) {
         trafo_calc::print_error(trafo::sweep::induction_message(design.bound, design.options));
         return kInductionRange;
     }
+    if (c.rank) return run_rank(design, catalogue, c.format, c.top);
     trafo::TRes res;
     trafo::CalcReport report;
-    if (trafo::Status st = trafo::Equals(design.par, design.bound, res, &report, control); !st) {
+    if (trafo::Status st = trafo::Calculate(design.par, design.bound, res, &report, control); !st) {
         trafo_calc::print_error(st.message());
         return kRefused;
     }

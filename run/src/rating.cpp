@@ -132,6 +132,12 @@ Status Rate(const TPar& par, const TMyBound& bound, const Core& core, TRes& res,
     return Status::Ok();
 }
 
+Status Calculate(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report,
+                 const CalcControl& control, FieldRef* refused) {
+    if (control.core) return Rate(par, bound, *control.core, res, report, control, refused);
+    return Equals(par, bound, res, report, control, refused);
+}
+
 Status Rank(const TPar& par, const TMyBound& bound, const Catalogue& catalogue, RankReport& out,
             FieldRef* refused) {
     FieldRef unused;
@@ -146,6 +152,7 @@ Status Rank(const TPar& par, const TMyBound& bound, const Catalogue& catalogue, 
                          {in_quotes(catalogue.name), core_type_text(before.F1)}));
 
     RankReport rank;
+    rank.options = current_options();
     rank.catalogue = catalogue.name;
     TRes scratch;
     CalcReport optimum;

@@ -42,6 +42,18 @@ const OptionHelp kOptions[] = {
      tr_mark("with --voltages: insulation between the layers of a winding in mm (default 0.05)")},
     {Group::calculation, "--winding-insulation", "MM",
      tr_mark("with --voltages: insulation between the two windings in mm (default 0.2)")},
+    {Group::calculation, "--rate", "CORE",
+     tr_mark("the best design on a given core instead of the optimum: a name from the catalogue "
+             "in use, or the core's dimensions in mm, a=A,cok=C,h=H[,b=S] (shell) or "
+             "od=D,id=d,h=H (toroidal); with its largest power, or why it cannot do the job")},
+    {Group::calculation, "--rank", "",
+     tr_mark("rate every core of the catalogue in use and list those that do the job, lightest "
+             "first, with the penalty against the continuous optimum, then the others")},
+    {Group::calculation, "--catalogue", "FILE.csv",
+     tr_mark("the cores of --rate and --rank from this file instead of the built-in catalogue "
+             "of the core type")},
+    {Group::calculation, "--top", "N",
+     tr_mark("the cores of each kind the --rank table lists (default 10)")},
     {Group::calculation, "--max-evaluations", "N",
      tr_mark(
          "refuse a calculation (each point of a sweep) that needs more than N evaluations of the "

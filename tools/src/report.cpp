@@ -4,10 +4,13 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/i18n.h"
 #include "run/MyProc2.h"
@@ -213,6 +216,64 @@ json wire_json(const Winding& d) {
             {"build_mm", d.build_mm}};
 }
 
+// The core's dimensions as CORE gives them, with the stack of the design: a chosen one to four
+// digits, as a lamination's stack is cut; 0 for none.
+std::string core_dimensions(const Core& c, double stack_mm, bool chosen = false) {
+    Core shown_core = c;
+    shown_core.name.clear();
+    shown_core.stacks_mm.clear();
+    if (c.type == 0 && stack_mm > 0) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.4g", stack_mm);
+        shown_core.stacks_mm = {chosen ? std::strtod(b, nullptr) : stack_mm};
+    }
+    return shown_core.label();
+}
+
+std::string core_lines(const CalcReport::RatedCore& c) {
+    std::string out = "\n";
+    out += wrapped("",
+                   base::format(base::tr("Core {1}: {2} mm"),
+                                {c.core.name.empty() ? base::tr("given") : c.core.name,
+                                 core_dimensions(c.core, c.stack_mm, c.stack_chosen)}),
+                   2);
+    if (c.core.type == 0)
+        out +=
+            wrapped("",
+                    c.stack_chosen
+                        ? base::format(base::tr("Stack b = {1} mm, the lightest that does the job"),
+                                       {shown(c.stack_mm)})
+                        : base::format(base::tr("Stack b = {1} mm, as given"), {shown(c.stack_mm)}),
+                    2);
+    out += wrapped("",
+                   base::format(base::tr("Largest power within the allowed rise at this stack: "
+                                         "{1} V*A"),
+                                {shown(c.max_power)}),
+                   2);
+    return out;
+}
+
+json core_json(const CalcReport::RatedCore& c) {
+    json j;
+    j["name"] = c.core.name.empty() ? json(nullptr) : json(c.core.name);
+    j["dimensions"] = core_dimensions(c.core, c.stack_mm, c.stack_chosen);
+    if (c.core.type == 1) {
+        j["od_mm"] = c.core.od_mm;
+        j["id_mm"] = c.core.id_mm;
+        j["h_mm"] = c.core.h_mm;
+    } else {
+        j["a_mm"] = c.core.a_mm;
+        j["cok_mm"] = c.core.cok_mm;
+        j["h_mm"] = c.core.h_mm;
+        j["b_mm"] = c.stack_mm;
+    }
+    j["stack_mm"] = c.stack_mm;
+    j["stack_chosen"] = c.stack_chosen;
+    j["max_power"] = c.max_power;
+    j["source"] = c.core.source.empty() ? json(nullptr) : json(c.core.source);
+    return j;
+}
+
 }  // namespace
 
 json windings_json(const Windings& w) {
@@ -292,6 +353,7 @@ std::string report_table(const CalcReport& report) {
         else
             out += wrapped("", line, under) + wrapped(std::string(under, ' '), note, under);
     }
+    if (report.core) out += core_lines(*report.core);
     out += search_lines(report);
     if (report.windings) out += windings_lines(*report.windings, report);
     return out;
@@ -349,18 +411,193 @@ json report_json(const CalcReport& report) {
                         {"criterion", r.criterion},
                         {"temperature", r.temperature},
                         {"evaluations", r.evaluations}});
+    // A rating ran no search: no runs, no chosen run, no search summary.
+    if (report.core) runs = json::array();
     j["runs"] = std::move(runs);
-    j["chosen_run"] = report.chosen_run;
+    j["chosen_run"] = report.core ? json(nullptr) : json(report.chosen_run);
     j["evaluations"] = report.evaluations;
-    j["search"] = {
-        {"method", search_name(report.search.method)},
-        {"criterion", report.search.criterion},
-        {"exact_criterion",
-         report.search.exact_found ? json(report.search.exact_criterion) : json(nullptr)},
-        {"gain_percent",
-         report.search.exact_found ? json(report.search.gain_percent) : json(nullptr)}};
+    if (report.core)
+        j["search"] = nullptr;
+    else
+        j["search"] = {
+            {"method", search_name(report.search.method)},
+            {"criterion", report.search.criterion},
+            {"exact_criterion",
+             report.search.exact_found ? json(report.search.exact_criterion) : json(nullptr)},
+            {"gain_percent",
+             report.search.exact_found ? json(report.search.gain_percent) : json(nullptr)}};
     if (report.windings) j["windings"] = windings_json(*report.windings);
+    if (report.core) j["core"] = core_json(*report.core);
     return j;
+}
+
+namespace {
+
+// The results a ranking shows of each core, by index among the eighteen: B, j, t, kpd, Gc, Gk.
+constexpr int kRankedResults[] = {0, 1, 5, 11, 17, 16};
+
+int criterion_index(std::uint8_t criterion) { return criterion == 0 ? 6 : 7; }
+
+std::string signed_percent(double p) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%+.2f %%", p);
+    return b;
+}
+
+std::string number(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string csv_cell(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string rank_table(const RankReport& rank, std::size_t top) {
+    const std::uint8_t core = rank.options.F1, criterion = rank.options.F2;
+    const int c = criterion_index(criterion);
+    std::string out = wrapped(
+        "",
+        base::format(base::tr("Standard cores from {1}: {2} core, {3}"),
+                     {in_quotes(rank.catalogue), core_type_text(core), criterion_text(criterion)}),
+        2);
+    if (rank.optimum)
+        out += wrapped(
+            "",
+            base::format(base::tr("Continuous optimum (thorough search): {1} = {2} {3}"),
+                         {kResults[c].key, rank.optimum->results[c].text, result_unit(c + 1)}),
+            2);
+    else
+        out += wrapped(
+            "", base::format(base::tr("No continuous optimum: {1}"), {rank.optimum_refusal}), 2);
+    std::size_t feasible = 0, shown_feasible = 0, shown_other = 0;
+    for (const RankReport::Entry& e : rank.cores) feasible += e.feasible;
+    out +=
+        "\n" + wrapped("",
+                       base::format(base::tr("{1} of {2} cores do the job"),
+                                    {std::to_string(feasible), std::to_string(rank.cores.size())}),
+                       2);
+    if (feasible > 0) {
+        std::string head = "      ";
+        const int widths[] = {8, 9, 9, 9, 8, 8};
+        for (std::size_t k = 0; k < 6; ++k) head += pad(kResults[kRankedResults[k]].key, widths[k]);
+        head += pad(kResults[c].key, 12) + base::tr("penalty");
+        out += head + "\n";
+    }
+    std::size_t place = 0;
+    for (const RankReport::Entry& e : rank.cores) {
+        if (!e.feasible || shown_feasible >= top) continue;
+        ++shown_feasible;
+        const CalcReport::RatedCore& rc = *e.report.core;
+        std::string first = pad(std::to_string(++place), 4) + e.core.name + "  " +
+                            core_dimensions(e.core, rc.stack_mm, rc.stack_chosen);
+        if (rc.stack_chosen) first += std::string(" ") + base::tr("(stack chosen)");
+        out += wrapped("  ", first, 6);
+        std::string line = "      ";
+        const int widths[] = {8, 9, 9, 9, 8, 8};
+        for (std::size_t k = 0; k < 6; ++k)
+            line += pad(e.report.results[kRankedResults[k]].text, widths[k]);
+        line += pad(e.report.results[c].text, 12);
+        line += e.penalty_percent ? signed_percent(*e.penalty_percent) : "";
+        out += wrapped("", line, 6);
+    }
+    if (feasible > shown_feasible)
+        out += "      " +
+               base::format(base::tr("... and {1} more"),
+                            {std::to_string(feasible - shown_feasible)}) +
+               "\n";
+    if (feasible < rank.cores.size()) {
+        out += "\n" + wrapped("", base::tr("Cores that cannot do the job:"), 2);
+        for (const RankReport::Entry& e : rank.cores) {
+            if (e.feasible || shown_other >= top) continue;
+            ++shown_other;
+            out += wrapped("  - ", e.reason, 4);
+        }
+        if (rank.cores.size() - feasible > shown_other)
+            out += "    " +
+                   base::format(base::tr("... and {1} more"),
+                                {std::to_string(rank.cores.size() - feasible - shown_other)}) +
+                   "\n";
+    }
+    if (std::any_of(rank.cores.begin(), rank.cores.end(), [](const RankReport::Entry& e) {
+            return e.penalty_percent && *e.penalty_percent < 0;
+        }))
+        out += "\n" + wrapped("",
+                              base::tr("A negative penalty: the core's proportions lie outside "
+                                       "the bounds of X and Z, which the continuous optimum "
+                                       "keeps to."),
+                              0);
+    return out;
+}
+
+json rank_json(const RankReport& rank) {
+    json j;
+    j["version"] = program_version();
+    const CalcOptions o = rank.options;
+    j["options"] = {{"core", kCoreNames[o.F1]},
+                    {"criterion", kCriterionNames[o.F2]},
+                    {"material", kMaterialNames[o.F3]}};
+    j["catalogue"] = rank.catalogue;
+    j["optimum"] = rank.optimum ? report_json(*rank.optimum) : json(nullptr);
+    j["optimum_refusal"] = rank.optimum ? json(nullptr) : json(rank.optimum_refusal);
+    json cores = json::array();
+    for (const RankReport::Entry& e : rank.cores) {
+        json c;
+        c["name"] = e.core.name;
+        c["feasible"] = e.feasible;
+        if (e.feasible) {
+            c["dimensions"] =
+                core_dimensions(e.core, e.report.core->stack_mm, e.report.core->stack_chosen);
+            json r = report_json(e.report);
+            c["results"] = std::move(r["results"]);
+            c["core"] = std::move(r["core"]);
+            c["penalty_percent"] = e.penalty_percent ? json(*e.penalty_percent) : json(nullptr);
+        } else {
+            c["dimensions"] =
+                core_dimensions(e.core, e.core.stacks_mm.size() == 1 ? e.core.stacks_mm[0] : 0);
+            c["reason"] = e.reason;
+        }
+        cores.push_back(std::move(c));
+    }
+    j["cores"] = std::move(cores);
+    return j;
+}
+
+std::string rank_csv(const RankReport& rank) {
+    const int c = criterion_index(rank.options.F2);
+    std::string out = "rank,name,feasible,dimensions,stack_mm";
+    for (int k : kRankedResults) out += std::string(",") + kResults[k].key;
+    out += std::string(",") + kResults[c].key + ",penalty_percent,max_power,reason\n";
+    std::size_t place = 0;
+    for (const RankReport::Entry& e : rank.cores) {
+        std::vector<std::string> cells;
+        if (e.feasible) {
+            const CalcReport::RatedCore& rc = *e.report.core;
+            cells = {std::to_string(++place), e.core.name, "true",
+                     core_dimensions(e.core, rc.stack_mm, rc.stack_chosen), number(rc.stack_mm)};
+            for (int k : kRankedResults) cells.push_back(number(e.report.results[k].value));
+            cells.push_back(number(e.report.results[c].value));
+            cells.push_back(e.penalty_percent ? number(*e.penalty_percent) : "");
+            cells.push_back(number(rc.max_power));
+            cells.push_back("");
+        } else {
+            cells = {
+                "", e.core.name, "false",
+                core_dimensions(e.core, e.core.stacks_mm.size() == 1 ? e.core.stacks_mm[0] : 0),
+                ""};
+            for (std::size_t k = 0; k < 9; ++k) cells.push_back("");
+            cells.push_back(e.reason);
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + csv_cell(cells[i]);
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace trafo

@@ -311,7 +311,7 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
         return point;
     }
     TRes res;
-    point.status = Equals(design.par, design.bound, res, &point.report, control);
+    point.status = Calculate(design.par, design.bound, res, &point.report, control);
     if (!point.status) point.outcome = point.report.stopped ? Outcome::stopped : Outcome::refused;
     return point;
 }
@@ -330,6 +330,8 @@ std::string csv_header(const Grid& grid, const CalcControl& control) {
     if (control.voltages)
         for_windings_cells(windings_json(Windings{}),
                            [&](const std::string& name, const ordered_json&) { add(name); });
+    if (control.core)
+        for (const char* c : {"core", "stack_mm", "max_power"}) add(c);
     add("status");
     add("message");
     return h + "\n";
@@ -363,6 +365,11 @@ std::string csv_row(const Point& point, const CalcControl& control) {
             windings_json(known ? *r.windings : Windings{}),
             [&](const std::string&, const ordered_json& v) { add(known ? cell_text(v) : ""); });
     }
+    if (control.core) {
+        add(control.core->label());
+        add(ok && r.core ? full_precision(r.core->stack_mm) : "");
+        add(ok && r.core ? full_precision(r.core->max_power) : "");
+    }
     add(outcome_name(ok ? Outcome::ok : point.outcome));
     add(ok ? "" : point.status.message());
     return row + "\n";
@@ -382,6 +389,7 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point,
     // A refused point has the keys of an empty report calculated under the same control.
     CalcReport empty;
     if (!ok && control.voltages) empty.windings.emplace();
+    if (!ok && control.core) empty.core.emplace();
     nlohmann::ordered_json report = report_json(ok ? point.report : empty);
     for (auto& [key, value] : report.items())
         j[key] = ok || key == "version" ? std::move(value) : nlohmann::ordered_json(nullptr);

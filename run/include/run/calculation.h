@@ -142,6 +142,8 @@ struct CalcControl {
     // a calculation of its own (trafo-calc's, the Python module's); the same result for any
     // number. A sweep's workers keep 1: they use the cores already.
     int threads = 1;
+    // With a core, Calculate rates it (Rate) instead of searching for the optimum.
+    std::optional<Core> core;
 };
 
 // The message of a calculation stopped by its progress hook.
@@ -175,8 +177,14 @@ Status Rate(const TPar& par, const TMyBound& bound, const Core& core, TRes& res,
             CalcReport* report = nullptr, const CalcControl& control = {},
             FieldRef* refused = nullptr);
 
+// Equals, or with control.core Rate on that core: the one calculation the batch command, the
+// sweeps and the Python module make.
+Status Calculate(const TPar& par, const TMyBound& bound, TRes& res, CalcReport* report = nullptr,
+                 const CalcControl& control = {}, FieldRef* refused = nullptr);
+
 // Every core of a catalogue rated for one problem.
 struct RankReport {
+    CalcOptions options;
     std::string catalogue;  // its name
     // The continuous optimum of the same problem and bounds (the thorough search), or why there
     // is none.

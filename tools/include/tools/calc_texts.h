@@ -39,6 +39,14 @@ inline constexpr const char* kOptionAndSwept =
     tr_mark("--{1} and --sweep {2}: one option, given and swept");
 inline constexpr const char* kOptionAndSet =
     tr_mark("--{1} and --set {2}: one option, given twice");
+inline constexpr const char* kRankWithRate = tr_mark("--rank and --rate do not go together");
+inline constexpr const char* kRankWithSweep = tr_mark("--rank does not go with --sweep");
+inline constexpr const char* kNotWithRank = tr_mark("{1} does not go with --rank");
+inline constexpr const char* kCatalogueAlone = tr_mark("--catalogue goes with --rate or --rank");
+inline constexpr const char* kTopAlone = tr_mark("--top goes with --rank");
+inline constexpr const char* kRateFault = tr_mark("--rate {1}: {2}");
+inline constexpr const char* kUnknownCore =
+    tr_mark("no core of that name in {1}; the nearest: {2}");
 inline constexpr const char* kBadShard = tr_mark("--shard {1}: expected K/N with 1 <= K <= N");
 
 // An upper induction bound above the material's limit, and what to change: the bound's text,

@@ -43,6 +43,22 @@ std::string report_lines(const CalcReport& report);
 // nothing), and windings when the calculation has them.
 nlohmann::ordered_json report_json(const CalcReport& report);
 
+// A ranking of a catalogue: the continuous optimum's criterion, then the first `top` cores that
+// do the job, lightest first, each with its dimensions and stack, B, j, t, kpd, Gc, Gk, the
+// criterion and the penalty against the optimum, and the first `top` that cannot, each with its
+// reason; within 80 columns.
+std::string rank_table(const RankReport& rank, std::size_t top);
+
+// A ranking as JSON: version, options, catalogue, optimum (the calculation's object, or null and
+// optimum_refusal), and cores, each with name, feasible, dimensions, and either results (as a
+// calculation's), core (as a rating's), penalty_percent, or reason.
+nlohmann::ordered_json rank_json(const RankReport& rank);
+
+// A ranking as CSV, one row per core in the ranking's order: rank (empty for one that cannot do
+// the job), name, feasible, dimensions, stack_mm, B, j, t, kpd, Gc, Gk, the criterion (ves or V),
+// penalty_percent, max_power, reason; numbers at full precision.
+std::string rank_csv(const RankReport& rank);
+
 // The windings as the JSON object "windings": first and second (voltage, turns, current,
 // section_mm2, wire_mm, parallel, current_density, wire_size, overall_diameter_mm,
 // mean_turn_mm, resistance_ohm, turns_per_layer, layers, build_mm), first_turns_exact,

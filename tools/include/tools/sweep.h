@@ -113,7 +113,9 @@ Point compute_point(const Grid& grid, const Base& base, std::size_t i, const Cal
 // thorough search, search, exact_criterion and gain_percent (the nine runs' criterion and the
 // gain on it, empty where they found nothing); with voltages, every field of the JSON object
 // windings but its options, under its path there (first.turns ... second.build_mm, fill ...
-// misfit).
+// misfit); with a core to rate, the core as
+// CORE names it, the stack of its design and the largest power it carries (core, stack_mm,
+// max_power).
 std::string csv_header(const Grid& grid, const CalcControl& control = {});
 std::string csv_row(const Point& point, const CalcControl& control = {});
 
