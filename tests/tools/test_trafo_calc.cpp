@@ -480,7 +480,7 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
             if (!more) break;
         }
     }
-    EXPECT_EQ(options.size(), 24u);
+    EXPECT_EQ(options.size(), 28u);
     for (const std::string& option : options)
         EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
     // Every format one calculation prints is named for it, before what a sweep takes.
