@@ -154,11 +154,22 @@ Answer prepare(const Request& r, sw::Base& design, std::vector<sw::Setting>& set
             return argument_usage(st.message());
         settings.push_back(std::move(s));
     }
-    if (r.data)
+    if (r.data) {
         if (trafo::Status st = trafo::read_input_file(*r.data, design.par, design.bound); !st)
             return {Outcome::refused, st.message(), std::nullopt, ""};
-    trafo::fill_default_params(design.par);
-    trafo::fill_default_bounds(design.bound);
+        trafo::fill_default_params(design.par);
+        trafo::fill_default_bounds(design.bound);
+    } else {
+        // The dialogs' defaults, their texts made once.
+        static const sw::Base defaults = [] {
+            sw::Base d;
+            trafo::fill_default_params(d.par);
+            trafo::fill_default_bounds(d.bound);
+            return d;
+        }();
+        design.par = defaults.par;
+        design.bound = defaults.bound;
+    }
     if (trafo::Status st = sw::apply_settings(settings, design); !st)
         return argument_usage(st.message());
     return {};
@@ -229,10 +240,12 @@ public:
         place_ = 0;
         py::dict d, swept;
         for (std::size_t a = 0; a < p.texts.size(); ++a)
-            set(swept, grid.axes()[a].name.c_str(), text(p.texts[a]));
+            if (PyDict_SetItem(swept.ptr(), text(grid.axes()[a].name).ptr(),
+                               text(p.texts[a]).ptr()) != 0)
+                throw py::error_already_set();
         set(d, "swept", swept);
         const bool ok = p.status.ok();
-        set(d, "status", text(sw::outcome_name(ok ? sw::Outcome::ok : p.outcome)));
+        set(d, "status", literal(sw::outcome_name(ok ? sw::Outcome::ok : p.outcome)));
         set(d, "message", ok ? py::none() : text(p.status.message()));
         if (ok) {
             add_report(d, p.report);
@@ -254,19 +267,19 @@ private:
     static constexpr std::size_t kPlaces = 8192;
 
     void add_report(py::dict& j, const trafo::CalcReport& r) {
-        set(j, "version", text(trafo::program_version()));
+        set(j, "version", literal(trafo::program_version()));
         py::dict options;
-        set(options, "core", text(trafo::kCoreNames[r.options.F1]));
-        set(options, "criterion", text(trafo::kCriterionNames[r.options.F2]));
-        set(options, "material", text(trafo::kMaterialNames[r.options.F3]));
+        set(options, "core", literal(trafo::kCoreNames[r.options.F1]));
+        set(options, "criterion", literal(trafo::kCriterionNames[r.options.F2]));
+        set(options, "material", literal(trafo::kMaterialNames[r.options.F3]));
         set(j, "options", options);
         py::list inputs(r.inputs.size());
         for (std::size_t i = 0; i < r.inputs.size(); ++i) {
             py::dict e;
             set(e, "key",
                 text(sw::field_name({trafo::FieldRef::Record::par, static_cast<int>(i + 1)})));
-            set(e, "label", text(trafo::kParams[i].label));
-            set(e, "unit", text(trafo::kParams[i].unit));
+            set(e, "label", literal(trafo::kParams[i].label));
+            set(e, "unit", literal(trafo::kParams[i].unit));
             set(e, "text", text(r.inputs[i].text));
             set(e, "value", real(r.inputs[i].value));
             inputs[i] = e;
@@ -275,7 +288,7 @@ private:
         py::list bounds(r.bounds.size());
         for (std::size_t k = 0; k < r.bounds.size(); ++k) {
             py::dict e;
-            set(e, "variable", text(trafo::kBounds[k].symbol));
+            set(e, "variable", literal(trafo::kBounds[k].symbol));
             set(e, "lower_text", text(r.bounds[k].lower.text));
             set(e, "upper_text", text(r.bounds[k].upper.text));
             set(e, "lower", real(r.bounds[k].lower.value));
@@ -286,9 +299,9 @@ private:
         py::list results(r.results.size());
         for (std::size_t k = 0; k < r.results.size(); ++k) {
             py::dict e;
-            set(e, "key", text(trafo::kResults[k].key));
-            set(e, "label", text(trafo::kResults[k].label));
-            set(e, "unit", text(trafo::kResults[k].unit));
+            set(e, "key", literal(trafo::kResults[k].key));
+            set(e, "label", literal(trafo::kResults[k].label));
+            set(e, "unit", literal(trafo::kResults[k].unit));
             set(e, "text", text(r.results[k].text));
             set(e, "value", real(r.results[k].value));
             results[k] = e;
@@ -297,7 +310,7 @@ private:
         py::dict at_bound;
         for (std::size_t k = 0; k < r.at_bound.size(); ++k) {
             const char* name = trafo::position_name(r.at_bound[k]);
-            set(at_bound, trafo::kBounds[k].symbol, name ? text(name) : py::none());
+            set(at_bound, trafo::kBounds[k].symbol, name ? literal(name) : py::none());
         }
         set(j, "at_bound", at_bound);
         py::dict temperature;
@@ -323,7 +336,7 @@ private:
         set(j, "chosen_run", whole(r.chosen_run));
         set(j, "evaluations", whole(r.evaluations));
         py::dict search;
-        set(search, "method", text(trafo::search_name(r.search.method)));
+        set(search, "method", literal(trafo::search_name(r.search.method)));
         set(search, "criterion", real(r.search.criterion));
         set(search, "exact_criterion",
             r.search.exact_found ? real(r.search.exact_criterion) : py::none());
@@ -353,11 +366,11 @@ private:
             set(windings, "room_along_height", py::bool_(w.along_height));
             set(windings, "fits", py::bool_(w.fits));
             set(windings, "misfit",
-                w.fits ? py::none() : text(trafo::kMisfitNames[static_cast<int>(w.misfit)]));
+                w.fits ? py::none() : literal(trafo::kMisfitNames[static_cast<int>(w.misfit)]));
             const trafo::WindingOptions& o = w.options;
             py::dict made;
             set(made, "tolerance_percent", real(o.tolerance_percent));
-            set(made, "wire_system", text(trafo::kWireSystemNames[static_cast<int>(o.system)]));
+            set(made, "wire_system", literal(trafo::kWireSystemNames[static_cast<int>(o.system)]));
             set(made, "wire_grade", whole(o.grade));
             set(made, "bobbin_mm", real(o.bobbin_mm));
             set(made, "layer_insulation_mm", real(o.layer_insulation_mm));
@@ -387,7 +400,7 @@ private:
     }
 
     void set(py::dict& d, const char* key, const py::object& value) {
-        if (PyDict_SetItem(d.ptr(), text(key).ptr(), value.ptr()) != 0)
+        if (PyDict_SetItem(d.ptr(), literal(key).ptr(), value.ptr()) != 0)
             throw py::error_already_set();
     }
 
@@ -412,7 +425,16 @@ private:
     py::object text(std::string_view s) {
         return kept([&](const Kept& k) { return k.is_text && k.text == s; },
                     [&] {
-                        return Kept{true, std::string(s), 0, py::str(s.data(), s.size())};
+                        return Kept{true, std::string(s), 0, py::str(s.data(), s.size()), nullptr};
+                    });
+    }
+
+    // A text of static storage (a key, a label of the tables, an option's word): the same one
+    // is known by its address alone.
+    py::object literal(const char* s) {
+        return kept([&](const Kept& k) { return k.literal == s; },
+                    [&] {
+                        return Kept{true, s, 0, py::str(s), s};
                     });
     }
 
@@ -424,7 +446,8 @@ private:
                         return Kept{false,
                                     {},
                                     bits,
-                                    py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v)))};
+                                    py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v))),
+                                    nullptr};
                     });
     }
 
@@ -433,6 +456,7 @@ private:
         std::string text;
         std::uint64_t bits = 0;
         py::object object;
+        const char* literal = nullptr;  // the text's static address, when it has one
     };
     std::vector<Kept> kept_;  // the object last made at each place
     std::size_t place_ = 0;
