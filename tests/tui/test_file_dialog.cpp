@@ -429,18 +429,21 @@ TEST_F(FileDialogTest, NameThatIsNotValidUtf8IsShownWithASubstituteAndStillOpens
 }
 
 // A name longer than its column is cut with a mark in its last cell, so that it is never read as
-// a shorter name; one that fits, to the last cell, is shown whole.
+// a shorter name; one that fits, to the last cell, is shown whole. A folder's cut name keeps the
+// '/' that tells it from a file.
 TEST_F(FileDialogTest, ANameCutToItsColumnEndsWithAMark) {
     tmp.Folder("long");
     for (const char* n : {"exactly10c", "eleven-char", "длинное-имя.inp"})
         tmp.File("long/" + std::string(n));
+    for (const char* n : {"folder-of-17", "folder-9"}) tmp.Folder("long/" + std::string(n));
     auto d = Make(fdOpenButton);
     d->ReadDirectory(tmp / "long/");
     const FileList& list = *d->List();
     std::vector<std::string> shown;
     for (std::size_t i = 0; i < list.Listing().entries.size(); ++i)
         shown.push_back(list.GetText(static_cast<int>(i), 10));
-    EXPECT_EQ(shown, (std::vector<std::string>{"../", "eleven-ch…", "exactly10c", "длинное-и…"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"../", "folder-9/", "folder-o…/", "eleven-ch…",
+                                               "exactly10c", "длинное-и…"}));
     // On the screen too: a name has 13 cells of its column.
     tmp.File("long/a-name-of-twenty.inp");
     d->ReadDirectory(tmp / "long/");

@@ -44,11 +44,14 @@ const DirEntry* FileList::CurrentEntry() const {
 
 std::string FileList::GetText(int item, int maxWidth) const {
     if (item < 0 || item >= static_cast<int>(listing_.entries.size()) || maxWidth <= 0) return {};
-    const std::string& name = listing_.entries[static_cast<std::size_t>(item)].display;
+    const DirEntry& entry = listing_.entries[static_cast<std::size_t>(item)];
+    const std::string& name = entry.display;
     const auto width = static_cast<std::size_t>(maxWidth);
     if (text::CharCount(name) <= width) return name;
-    // A name cut to its column ends with a mark, so that it is never taken for a shorter one.
-    return text::TruncateChars(name, width - 1) + kCutMark;
+    // A name cut to its column ends with a mark, so that it is never taken for a shorter one; a
+    // folder's keeps its '/' after the mark, so that it is not taken for a file.
+    const bool slash = entry.is_folder && !name.empty() && name.back() == '/' && width >= 3;
+    return text::TruncateChars(name, width - (slash ? 2 : 1)) + kCutMark + (slash ? "/" : "");
 }
 
 void FileList::FocusItem(int item) {

@@ -34,7 +34,8 @@ enum : std::uint16_t {
 // The items of one folder, in two columns when its scroll bar is horizontal, one when vertical.
 class FileList : public ListViewer {
 public:
-    // Ends a name too long for its column, in place of its last character that fits.
+    // Ends a name too long for its column, in place of its last character that fits (before the
+    // '/' of a folder's name).
     static constexpr const char* kCutMark = "…";
 
     FileList(const Rect& bounds, ScrollBar* scrollBar);
