@@ -22,4 +22,9 @@ if [ -s "$out/only-one.po" ]; then
   cat "$out/only-one.po" >&2
   exit 1
 fi
+# The program writes «е» for «ё», as its screens and help do: one spelling of a word («еще»).
+if grep -n '^[^#].*[ёЁ]' po/ru.po >&2; then
+  echo "po/ru.po: write е for ё in the lines above" >&2
+  exit 1
+fi
 echo "catalogue: every message translated"

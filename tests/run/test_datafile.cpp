@@ -483,7 +483,7 @@ TEST_F(DataFile, SizeLimitIsExactAndAFileWithoutANumberIsEmpty) {
         {"1 MiB and a byte", full + " ", "слишком велик для файла исходных данных (больше 1 МБ)"},
         {"1 MiB up to the end mark, more after it", full + "\x1A" + std::string(kLimit, 'x'),
          nullptr},
-        {"no bytes", "", "пуст: в нём нет ни одного числа"},
+        {"no bytes", "", "пуст: в нем нет ни одного числа"},
         {"only CR", "\r\r\r", "пуст"},
         {"only NULs", std::string(40, '\0'), "пуст"},
         {"only blanks and line ends", " \t\r\n \r\n", "пуст"},

@@ -165,7 +165,7 @@ TEST_F(FileWriter, FollowsLinksToARegularFileOrANewOneAndRefusesAnythingElse) {
              put("t.out", "old");
              fs::create_hard_link(dir_ / "t.out", dir_ / "other.out");
          },
-         {"жёстких ссылок: 2"},
+         {"жестких ссылок: 2"},
          ""},
         {"links in a loop", [&] { link("t.out", "t.out"); }, {trafo::system_reason(ELOOP)}, ""},
     };
