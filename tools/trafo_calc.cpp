@@ -31,6 +31,7 @@
 #include "run/texts.h"
 #include "run/windings.h"
 #include "tools/calc_texts.h"
+#include "tools/cores.h"
 #include "tools/help.h"
 #include "tools/language.h"
 #include "tools/messages.h"
@@ -238,31 +239,6 @@ trafo::Status read_input(const std::string& in_file, trafo::TPar& par, trafo::TM
     return trafo::read_input_file(in_file, par, bound);
 }
 
-// The core --rate names: its dimensions, or a name from the catalogue in use; a usage error
-// naming the option and the text otherwise.
-trafo::Status find_rated_core(const std::string& text, const trafo::Catalogue& catalogue,
-                              std::uint8_t type, trafo::Core& out) {
-    namespace ct = trafo::calc_text;
-    const std::string quoted = trafo::in_quotes(text);
-    if (trafo::gives_dimensions(text)) {
-        if (trafo::Status st = trafo::parse_core_dimensions(text, type, out); !st)
-            return trafo::Status::Error(ct::say(ct::kRateFault, {quoted, st.message()}));
-        return trafo::Status::Ok();
-    }
-    std::vector<std::string> nearest;
-    const trafo::Core* found = trafo::find_core(catalogue, text, &nearest);
-    if (!found) {
-        std::string names;
-        for (const std::string& n : nearest)
-            names += (names.empty() ? "" : ", ") + trafo::in_quotes(n);
-        return trafo::Status::Error(ct::say(
-            ct::kRateFault,
-            {quoted, ct::say(ct::kUnknownCore, {trafo::in_quotes(catalogue.name), names})}));
-    }
-    out = *found;
-    return trafo::Status::Ok();
-}
-
 // --rank: every core of the catalogue for the design, as a table, JSON or CSV.
 int run_rank(const trafo::sweep::Base& design, const trafo::Catalogue& catalogue,
              const std::string& format, std::size_t top) {
@@ -458,18 +434,18 @@ int run_calc(int argc, char** argv) {
     trafo::fill_default_bounds(design.bound);
     trafo::sweep::apply_settings(plan.settings, design);  // checked by make_plan
     trafo::Catalogue file_catalogue;
-    if (!c.catalogue.empty())
-        if (trafo::Status st =
-                trafo::read_catalogue(c.catalogue, design.options.F1, file_catalogue);
-            !st) {
-            trafo_calc::print_error(st.message());
-            return kRefused;
-        }
-    const trafo::Catalogue& catalogue =
-        c.catalogue.empty() ? trafo::builtin_catalogue(design.options.F1) : file_catalogue;
+    const trafo::Catalogue* in_use = nullptr;
+    if (trafo::Status st =
+            trafo::catalogue_in_use(c.catalogue, design.options.F1, file_catalogue, in_use);
+        !st) {
+        trafo_calc::print_error(st.message());
+        return kRefused;
+    }
+    const trafo::Catalogue& catalogue = *in_use;
     if (app.count("--rate")) {
         trafo::Core core;
-        if (trafo::Status st = find_rated_core(c.rate, catalogue, design.options.F1, core); !st) {
+        if (trafo::Status st = trafo::find_rated_core(c.rate, catalogue, design.options.F1, core);
+            !st) {
             trafo_calc::print_usage_error(st.message());
             return kUsage;
         }

@@ -27,11 +27,12 @@ namespace {
 using Outcome = CoreRating::Outcome;
 
 // Steps of the searches: each halves (bisection) or shrinks by 0.618 (golden section) an interval
-// of ln B or ln Y, which leaves it far below 10^-6 of its value.
-constexpr int kBisections = 32;
-constexpr int kGoldenSteps = 32;
+// of ln B, ln Y or ln Pg, which leaves it near 10^-5 of its value or below (the rise is flat at
+// its least, so the least rise is found far closer than its B).
+constexpr int kBisections = 24;
+constexpr int kGoldenSteps = 24;
 // Stacks tried on a free stack before the first that admits a design is narrowed down.
-constexpr int kStackGrid = 32;
+constexpr int kStackGrid = 16;
 
 // What one stack admits.
 struct AtStack {
@@ -88,7 +89,9 @@ public:
         ext lo = std::log(b1), hi = std::log(b2);
         ext u1 = hi - g * (hi - lo), u2 = lo + g * (hi - lo);
         ext t1 = rise(std::exp(u1), Y), t2 = rise(std::exp(u2), Y);
-        for (int i = 0; i < kGoldenSteps; ++i) {
+        // The search ends at the first B whose rise keeps within the allowed one: any such B
+        // bounds the bisection below.
+        for (int i = 0; i < kGoldenSteps && std::min(t1, t2) > allowed; ++i) {
             if (t1 <= t2) {
                 hi = u2, u2 = u1, t2 = t1;
                 u1 = hi - g * (hi - lo);

@@ -36,6 +36,7 @@
 #include "run/texts.h"
 #include "run/windings.h"
 #include "tools/calc_texts.h"
+#include "tools/cores.h"
 #include "tools/language.h"
 #include "tools/pictures/plot_texts.h"
 #include "tools/report.h"
@@ -200,6 +201,95 @@ Answer calculate(const Request& r) {
         !st)
         return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
     return {Outcome::ok, "", std::move(report), ""};
+}
+
+// A JSON object of trafo-calc's as the Python object it stands for, key for key in its order.
+py::object python_of(const nlohmann::ordered_json& j) {
+    using T = nlohmann::ordered_json::value_t;
+    switch (j.type()) {
+        case T::boolean:
+            return py::bool_(j.get<bool>());
+        case T::number_integer:
+            return py::int_(j.get<long long>());
+        case T::number_unsigned:
+            return py::int_(j.get<unsigned long long>());
+        case T::number_float:
+            return py::float_(j.get<double>());
+        case T::string:
+            return py::str(j.get_ref<const std::string&>());
+        case T::array: {
+            py::list l;
+            for (const auto& e : j) l.append(python_of(e));
+            return l;
+        }
+        case T::object: {
+            py::dict d;
+            for (const auto& [key, value] : j.items()) d[py::str(key)] = python_of(value);
+            return d;
+        }
+        default:
+            return py::none();
+    }
+}
+
+// The catalogue --rate and --rank use, for the request's core type.
+Answer catalogue_of(const std::optional<std::string>& path, std::uint8_t type,
+                    trafo::Catalogue& file, const trafo::Catalogue*& used) {
+    if (trafo::Status st = trafo::catalogue_in_use(path.value_or(""), type, file, used); !st)
+        return {Outcome::refused, st.message(), std::nullopt, ""};
+    return {};
+}
+
+// trafo-calc --rate CORE [--catalogue FILE] --format json.
+Answer rate(const Request& r, const std::string& core_text,
+            const std::optional<std::string>& catalogue) {
+    sw::Base base;
+    std::vector<sw::Setting> settings;
+    if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
+    trafo::Catalogue file;
+    const trafo::Catalogue* used = nullptr;
+    if (Answer a = catalogue_of(catalogue, base.options.F1, file, used); a.outcome != Outcome::ok)
+        return a;
+    trafo::CalcControl control = control_of(r);
+    control.core.emplace();
+    if (trafo::Status st = trafo::find_rated_core(core_text, *used, base.options.F1, *control.core);
+        !st)
+        return usage(st.message());
+    trafo::set_options(base.options);
+    if (trafo::Test(base.bound))
+        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
+                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
+    trafo::TRes res;
+    trafo::CalcReport report;
+    trafo::FieldRef field;
+    if (trafo::Status st = trafo::Calculate(base.par, base.bound, res, &report, control, &field);
+        !st)
+        return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
+    return {Outcome::ok, "", std::move(report), ""};
+}
+
+// trafo-calc --rank [--catalogue FILE]: its JSON (or its CSV) in `text`.
+Answer rank(const Request& r, const std::optional<std::string>& catalogue, bool csv,
+            std::optional<trafo::RankReport>& out) {
+    sw::Base base;
+    std::vector<sw::Setting> settings;
+    if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
+    trafo::Catalogue file;
+    const trafo::Catalogue* used = nullptr;
+    if (Answer a = catalogue_of(catalogue, base.options.F1, file, used); a.outcome != Outcome::ok)
+        return a;
+    trafo::set_options(base.options);
+    if (trafo::Test(base.bound))
+        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
+                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
+    trafo::RankReport report;
+    trafo::FieldRef field;
+    if (trafo::Status st = trafo::Rank(base.par, base.bound, *used, report, &field); !st)
+        return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
+    Answer a;
+    if (csv) a.text = trafo::rank_csv(report);
+    out = std::move(report);
+    return a;
 }
 
 struct SweepRequest {
@@ -729,6 +819,58 @@ PYBIND11_MODULE(_core, m) {
         py::arg("max_evaluations"),
         "(outcome, value, field): the object of one calculation as trafo-calc prints it in "
         "JSON, or the failure's message and the field it names.");
+    m.def(
+        "rate",
+        [](std::string core_text, const std::optional<py::bytes>& catalogue,
+           const std::optional<py::bytes>& data, std::string core, std::string criterion,
+           std::string material, std::vector<std::pair<std::string, std::string>> set,
+           std::string search, std::optional<std::pair<double, double>> voltages,
+           std::vector<std::pair<std::string, std::string>> winding_options, long max_evaluations) {
+            const Request r = request_of(data, std::move(core), std::move(criterion),
+                                         std::move(material), std::move(set), std::move(search),
+                                         voltages, std::move(winding_options), max_evaluations);
+            std::optional<std::string> file;
+            if (catalogue) file = std::string(*catalogue);
+            Answer a;
+            {
+                py::gil_scoped_release unlocked;
+                a = rate(r, core_text, file);
+            }
+            if (a.outcome != Outcome::ok) return failure_tuple(a);
+            return py::make_tuple(static_cast<int>(a.outcome),
+                                  python_of(trafo::report_json(*a.report)), py::str(""));
+        },
+        py::arg("core_text"), py::arg("catalogue"), py::arg("data"), py::arg("core"),
+        py::arg("criterion"), py::arg("material"), py::arg("set"), py::arg("search"),
+        py::arg("voltages"), py::arg("winding_options"), py::arg("max_evaluations"),
+        "(outcome, value, field): the object of trafo-calc --rate CORE --format json, or the "
+        "failure's message.");
+    m.def(
+        "rank",
+        [](const std::optional<py::bytes>& catalogue, const std::optional<py::bytes>& data,
+           std::string core, std::string criterion, std::string material,
+           std::vector<std::pair<std::string, std::string>> set, bool csv) {
+            const Request r =
+                request_of(data, std::move(core), std::move(criterion), std::move(material),
+                           std::move(set), "exact", std::nullopt, {}, 0);
+            std::optional<std::string> file;
+            if (catalogue) file = std::string(*catalogue);
+            Answer a;
+            std::optional<trafo::RankReport> report;
+            {
+                py::gil_scoped_release unlocked;
+                a = rank(r, file, csv, report);
+            }
+            if (a.outcome != Outcome::ok) return failure_tuple(a);
+            return py::make_tuple(
+                static_cast<int>(a.outcome),
+                csv ? py::object(py::str(a.text)) : python_of(trafo::rank_json(*report)),
+                py::str(""));
+        },
+        py::arg("catalogue"), py::arg("data"), py::arg("core"), py::arg("criterion"),
+        py::arg("material"), py::arg("set"), py::arg("csv"),
+        "(outcome, value, field): the object of trafo-calc --rank --format json (or its CSV), "
+        "or the failure's message.");
     py::class_<SweepRun>(m, "SweepRun")
         .def_property_readonly("header", &SweepRun::header, "The CSV's header line.")
         .def("__iter__", [](py::object self) { return self; })

@@ -47,6 +47,9 @@ __all__ = [
     "InductionRangeError",
     "calculate",
     "iter_sweep",
+    "rank",
+    "rank_frame",
+    "rate",
     "sweep",
     "sweep_frame",
 ]
@@ -264,6 +267,99 @@ def calculate(data=None, *, core="shell", criterion="mass", material="ferrite", 
     args = _common(data, core, criterion, material, set, search, voltages, max_evaluations,
                    windings)
     return _result(_core.calculate(*args))
+
+
+def _catalogue(catalogue):
+    """A catalogue file's path as the system has it, or None for the built-in one."""
+    if catalogue is None:
+        return None
+    try:
+        path = _os.fsencode(catalogue)
+    except TypeError:
+        raise TypeError(f"catalogue must be a path (str, bytes or os.PathLike), not "
+                        f"{catalogue!r}") from None
+    if b"\0" in path:
+        raise ValueError("catalogue: embedded null byte")
+    return path
+
+
+def rate(core, data=None, *, core_type="shell", catalogue=None, criterion="mass",
+         material="ferrite", set=None, search="exact", voltages=None, windings=None,
+         max_evaluations=None):
+    """The best design on a given core; the object ``trafo-calc --rate CORE --format json``
+    prints: ``calculate``'s keys (with ``runs`` empty, ``chosen_run`` and ``search`` None: no
+    search ran) and ``core``: its name, dimensions, the stack of the design (``stack_mm``,
+    ``stack_chosen``) and the largest power it carries within the allowed rise (``max_power``).
+
+    ``core``: a name from the catalogue in use (``"EI 96"``; matched exactly, else with case and
+    blanks ignored), or the core's dimensions in mm, ``"a=32,cok=16,h=48[,b=40]"`` for a
+    shell-type core, ``"od=64,id=28,h=27"`` for a toroidal one. ``core_type``: ``"shell"`` or
+    ``"toroidal"`` (``calculate``'s ``core``, renamed here, where ``core`` is the core rated).
+    ``catalogue``: the path of a catalogue file (CSV, see docs/standard-cores.md), or None for
+    the built-in one of the core type. The other arguments as for ``calculate``; ``search`` plays
+    no part.
+
+    Raises ``Refused`` with the reason for a core that cannot do the job (the least rise
+    reachable on it, or the bound of j no design meets) and for a catalogue file with a bad row,
+    ``ValueError`` for an unknown name (naming the nearest) or incomplete dimensions.
+    """
+    if not isinstance(core, str):
+        raise TypeError(f"core must be a str (a name or dimensions), not {core!r}")
+    args = _common(data, core_type, criterion, material, set, search, voltages, max_evaluations,
+                   windings)
+    return _result(_core.rate(core, _catalogue(catalogue), *args))
+
+
+def _rank(catalogue, data, core, criterion, material, set, csv):
+    args = _common(data, core, criterion, material, set, "exact", None, None)
+    return _result(_core.rank(_catalogue(catalogue), *args[:5], csv))
+
+
+def rank(catalogue=None, data=None, *, core="shell", criterion="mass", material="ferrite",
+         set=None):
+    """Every core of a catalogue rated for the problem; the object ``trafo-calc --rank --format
+    json`` prints: ``version``, ``options``, ``catalogue`` (its name), ``optimum`` (the
+    continuous optimum of the same problem and bounds, the thorough search's object, or None and
+    ``optimum_refusal``) and ``cores``: those that do the job first, lightest (smallest) first,
+    each with ``name``, ``feasible``, ``dimensions``, ``results`` (as ``calculate``'s), ``core``
+    (as ``rate``'s) and ``penalty_percent`` against the optimum (below 0 for a core whose
+    proportions lie outside the bounds of X and Z), then the others with their ``reason``.
+
+    ``catalogue``: a catalogue file's path, or None for the built-in one of ``core``; the other
+    arguments as for ``calculate``. Raises ``Refused`` for a catalogue file with a bad row and for
+    input texts that cannot be calculated with.
+    """
+    return _rank(catalogue, data, core, criterion, material, set, False)
+
+
+def rank_frame(catalogue=None, data=None, *, core="shell", criterion="mass", material="ferrite",
+               set=None):
+    """``rank`` as a pandas DataFrame of ``trafo-calc --rank --format csv``, one row per core in
+    the ranking's order: ``rank`` (a nullable integer, missing for a core that cannot do the
+    job), ``name``, ``feasible``, ``dimensions``, ``stack_mm``, ``B``, ``j``, ``t``, ``kpd``,
+    ``Gc``, ``Gk``, the criterion (``ves`` or ``V``), ``penalty_percent`` and ``max_power``
+    (floats, NaN for a core that cannot do the job) and ``reason`` (``""`` for one that can).
+    Needs pandas (Debian: python3-pandas)."""
+    try:
+        import pandas
+    except ImportError as e:
+        raise ImportError("trafo.rank_frame needs pandas (Debian package python3-pandas)") from e
+    text = _rank(catalogue, data, core, criterion, material, set, True)
+    rows = list(_csv.reader(_io.StringIO(text)))
+    header, rows = rows[0], rows[1:]
+    columns = {}
+    for i, name in enumerate(header):
+        values = [row[i] for row in rows]
+        if name == "rank":
+            columns[name] = pandas.Series([int(v) if v else None for v in values], dtype="Int64")
+        elif name == "feasible":
+            columns[name] = pandas.Series([v == "true" for v in values], dtype="bool")
+        elif name in ("name", "dimensions", "reason"):
+            columns[name] = pandas.Series(values, dtype=object)
+        else:
+            columns[name] = pandas.Series([float(v) if v else float("nan") for v in values],
+                                          dtype="float64")
+    return pandas.DataFrame(columns)
 
 
 def _axes(axes):

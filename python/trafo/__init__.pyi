@@ -52,6 +52,38 @@ def calculate(
     windings: Mapping[str, FieldValue] | None = ...,
     max_evaluations: int | None = ...,
 ) -> dict[str, Any]: ...
+def rate(
+    core: str,
+    data: DataFile | None = ...,
+    *,
+    core_type: Core = ...,
+    catalogue: DataFile | None = ...,
+    criterion: Criterion = ...,
+    material: Material = ...,
+    set: FieldTexts | None = ...,
+    search: Search = ...,
+    voltages: Voltages | None = ...,
+    windings: Mapping[str, FieldValue] | None = ...,
+    max_evaluations: int | None = ...,
+) -> dict[str, Any]: ...
+def rank(
+    catalogue: DataFile | None = ...,
+    data: DataFile | None = ...,
+    *,
+    core: Core = ...,
+    criterion: Criterion = ...,
+    material: Material = ...,
+    set: FieldTexts | None = ...,
+) -> dict[str, Any]: ...
+def rank_frame(
+    catalogue: DataFile | None = ...,
+    data: DataFile | None = ...,
+    *,
+    core: Core = ...,
+    criterion: Criterion = ...,
+    material: Material = ...,
+    set: FieldTexts | None = ...,
+) -> pandas.DataFrame: ...
 def iter_sweep(
     axes: Axes | None = ...,
     data: DataFile | None = ...,

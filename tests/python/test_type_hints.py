@@ -23,7 +23,8 @@ def stub_parameters(node):
 
 
 def test_every_public_function_is_hinted_with_its_parameters():
-    assert set(FUNCTIONS) == {"calculate", "iter_sweep", "sweep", "sweep_frame"} <= set(
+    assert set(FUNCTIONS) == {"calculate", "iter_sweep", "sweep", "sweep_frame", "rate", "rank",
+                              "rank_frame"} <= set(
         trafo.__all__)
     for name, node in FUNCTIONS.items():
         real = inspect.signature(getattr(trafo, name)).parameters.values()
