@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -145,6 +146,44 @@ TEST_F(App, ARiseAboveTheAllowedOneIsSaidBeforeTheResults) {
                   "оптимальной плотности тока: от», уменьшите «размер Х: от», увеличьте «размер "
                   "Y: до», уменьшите «размер Z: от».");
     EXPECT_EQ(app->Res[6].str(), "0.758");
+}
+
+// The bounds the box asks to widen are those the design stands on, save Z of a toroidal core,
+// which the design does not depend on; with none left it asks to check the data.
+TEST(RiseExceeded, TheBoxNamesTheBoundsThatMatter) {
+    using Position = trafo::CalcReport::Position;
+    const struct {
+        std::uint8_t core;
+        std::array<Position, 5> at;
+        const char* tail;
+    } cases[] = {
+        {0,
+         {Position::lower, Position::inside, Position::inside, Position::upper, Position::lower},
+         "Расширьте границы, на которых он стоит: уменьшите «Диапозон поиска оптимальной "
+         "индукции: от», увеличьте «размер Y: до», уменьшите «размер Z: от»."},
+        {1,
+         {Position::lower, Position::inside, Position::inside, Position::inside, Position::lower},
+         "Расширьте границы, на которых он стоит: уменьшите «Диапозон поиска оптимальной "
+         "индукции: от»."},
+        {1,
+         {Position::inside, Position::inside, Position::inside, Position::inside, Position::upper},
+         "Проверьте исходные данные и границы."},
+    };
+    for (const auto& c : cases) {
+        trafo::CalcReport report;
+        report.options.F1 = c.core;
+        report.results[5].text = "3.599";
+        report.inputs[16].text = "0.1";
+        report.at_bound = c.at;
+        const std::string said = trafo::ui::RiseExceededText(report);
+        EXPECT_EQ(said.rfind("Ни одна точка в границах поиска не держит перегрев в допустимых "
+                             "пределах: лучший вариант дает 3.599 град при допустимых 0.1. ",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find(c.tail), std::string::npos) << said;
+        EXPECT_EQ(said.size() - said.find(c.tail), std::string(c.tail).size()) << said;
+    }
 }
 
 // The results dialog names the core type in its title and the criterion in its first line.

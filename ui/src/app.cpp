@@ -235,7 +235,9 @@ void FocusField(tui::Group& dialog, int field) {
 std::string RiseExceededText(const CalcReport& report) {
     const std::string reached = report.results[5].text, allowed = report.inputs[16].text;
     std::string widen;
-    for (int k = 0; k < 5; ++k) {
+    // A toroidal core's design does not depend on Z: widening its range changes nothing.
+    const int variables = report.options.F1 == 1 ? 4 : 5;
+    for (int k = 0; k < variables; ++k) {
         const CalcReport::Position at = report.at_bound[static_cast<std::size_t>(k)];
         if (at == CalcReport::Position::inside) continue;
         const bool lower = at == CalcReport::Position::lower;
