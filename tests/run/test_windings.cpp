@@ -44,13 +44,17 @@ struct Problem {
     trafo::Voltages voltages{230, 12};
     std::map<int, const char*> par = {};  // Par index -> text
     trafo::WindingOptions options = {};
+    std::map<int, const char*> bound = {};  // MyBound index -> text
+    std::uint8_t material = 0;
 };
 
 trafo::Status calculate(const Problem& p, CalcReport& r) {
     Unit1::reset_state();
     Unit1::state.F1 = p.core;
+    Unit1::state.F3 = p.material;
     run_tests::Defaults d;
     for (const auto& [k, text] : p.par) d.par[k] = text;
+    for (const auto& [k, text] : p.bound) d.bound[k] = text;
     trafo::CalcControl control;
     control.voltages = p.voltages;
     control.winding_options = p.options;
@@ -370,36 +374,52 @@ TEST(Windings, AbsurdVoltagesAreRefused) {
 }
 
 // The example worked by hand in docs/windings.md: 250 V·A at 50 Hz, 230 V / 12 V, on the
-// shell-type core with the other inputs at their defaults.
+// shell-type core with a steel-like loss law (B1 = 1.5 T, P1 = 2.7 W/kg at F1 = 50 Hz) and the
+// material whose limit admits B up to 1.2 T, the other inputs at their defaults. No N2 gives U2
+// within the tolerance at the least N1, 713, nor at 714: N1 is raised to 715.
 TEST(Windings, WorkedExampleOfTheDocs) {
-    const CalcReport r = calculated({0, {230, 12}, {{5, "250"}, {18, "50"}}});
+    const CalcReport r = calculated({0,
+                                     {230, 12},
+                                     {{5, "250"}, {6, "1.5"}, {13, "50"}, {14, "2.7"}, {18, "50"}},
+                                     {},
+                                     {{2, "1.2"}},
+                                     1});
     ASSERT_TRUE(r.windings);
     const trafo::Windings& w = *r.windings;
-    EXPECT_NEAR(w.first_turns_exact, 1014.86, 0.01);
-    EXPECT_EQ(w.first.turns, 1015);
-    EXPECT_EQ(w.first.wire.size, "0.800 mm");
-    EXPECT_EQ(w.first.wire.overall_mm, 0.884);
-    EXPECT_EQ(w.first.turns_per_layer, 71);
-    EXPECT_EQ(w.first.layers, 15);
-    EXPECT_NEAR(w.first.build_mm, 13.96, 1e-9);
-    EXPECT_NEAR(w.first.mean_turn_mm, 276.61, 0.01);
-    EXPECT_NEAR(w.first.resistance_ohm, 11.730, 0.001);
-    EXPECT_EQ(w.second.turns, 62);
-    EXPECT_EQ(w.second.wire.size, "3.550 mm");
-    EXPECT_EQ(w.second.wire.overall_mm, 3.679);
-    EXPECT_EQ(w.second.turns_per_layer, 17);
+    EXPECT_NEAR(r.results[0].value, 1.2, 1e-9);
+    EXPECT_NEAR(r.results[1].value, 2.81, 1e-9);
+    EXPECT_NEAR(r.results[12].value, 1863.73e-6, 0.01e-6);
+    EXPECT_NEAR(w.first_turns_exact, 712.684, 0.001);
+    EXPECT_EQ(w.first_turns_least, 713);
+    EXPECT_EQ(w.first.turns, 715);
+    EXPECT_EQ(w.first.wire.size, "0.710 mm");
+    EXPECT_EQ(w.first.wire.overall_mm, 0.789);
+    EXPECT_NEAR(w.first.current_density, 2.7454, 0.0001);
+    EXPECT_EQ(w.first.turns_per_layer, 57);
+    EXPECT_EQ(w.first.layers, 13);
+    EXPECT_NEAR(w.first.build_mm, 10.857, 1e-9);
+    EXPECT_NEAR(w.first.mean_turn_mm, 214.691, 0.001);
+    EXPECT_NEAR(w.first.resistance_ohm, 8.1420, 0.0001);
+    EXPECT_EQ(w.second.turns, 42);
+    EXPECT_EQ(w.second.wire.size, "3.150 mm");
+    EXPECT_EQ(w.second.wire.overall_mm, 3.276);
+    EXPECT_NEAR(w.second.current_density, 2.6733, 0.0001);
+    EXPECT_EQ(w.second.turns_per_layer, 13);
     EXPECT_EQ(w.second.layers, 4);
-    EXPECT_NEAR(w.second.build_mm, 14.866, 1e-9);
-    EXPECT_NEAR(w.second.mean_turn_mm, 368.42, 0.01);
-    EXPECT_NEAR(w.second.resistance_ohm, 0.04846, 0.00001);
-    EXPECT_NEAR(w.voltage_no_load, 14.049, 0.001);
-    EXPECT_NEAR(w.voltage_full_load, 12.128, 0.001);
-    EXPECT_NEAR(w.regulation_percent, 15.84, 0.01);
-    EXPECT_NEAR(w.induction_at_turns, 0.49993, 0.00001);
-    EXPECT_NEAR(w.winding_loss_w, 34.89, 0.01);
-    EXPECT_NEAR(w.fill, 0.2922, 0.0001);
-    EXPECT_NEAR(w.needed_mm, 30.026, 1e-9);
-    EXPECT_NEAR(w.margin_mm, 28.863, 0.001);
+    EXPECT_NEAR(w.second.build_mm, 13.254, 1e-9);
+    EXPECT_NEAR(w.second.mean_turn_mm, 291.694, 0.001);
+    EXPECT_NEAR(w.second.resistance_ohm, 0.033013, 0.000001);
+    EXPECT_NEAR(w.voltage_no_load, 13.5105, 0.0001);
+    EXPECT_NEAR(w.voltage_full_load, 12.2374, 0.0001);
+    EXPECT_NEAR(w.regulation_percent, 10.403, 0.001);
+    EXPECT_NEAR(w.induction_at_turns, 1.19611, 0.00001);
+    EXPECT_NEAR(w.winding_loss_w, 23.948, 0.001);
+    EXPECT_NEAR(w.model_loss_w, 30.128, 0.001);
+    EXPECT_NEAR(w.window_mm2, 2152.92, 0.01);
+    EXPECT_NEAR(w.fill, 0.28352, 0.00001);
+    EXPECT_TRUE(w.overfilled);
+    EXPECT_NEAR(w.needed_mm, 25.311, 1e-9);
+    EXPECT_NEAR(w.margin_mm, 20.428, 0.001);
     EXPECT_TRUE(w.fits);
     Unit1::reset_state();
 }
