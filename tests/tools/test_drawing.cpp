@@ -18,9 +18,9 @@ using namespace picture_checks;
 using trafo::Status;
 namespace pictures = trafo::pictures;
 
-// The title block: the options, the rating (with voltages also the windings and the copper fill,
-// warned of above Ko) and the results as the results dialog gives them, under names without the
-// dialog's "=", in units typeset as the plot's.
+// The title block: the options, the rating (with voltages also the windings, the copper fill
+// against Ko and whether the layers fit, warned of where they do not) and the results as the
+// results dialog gives them, under names without the dialog's "=", in units typeset as the plot's.
 TEST(DrawingTitleBlock, ShowsTheOptionsTheRatingAndTheResults) {
     struct Case {
         std::uint8_t core, criterion, material;
@@ -62,12 +62,18 @@ TEST(DrawingTitleBlock, ShowsTheOptionsTheRatingAndTheResults) {
                   std::to_string(w.first.turns) + " / " + std::to_string(w.second.turns),
                   std::string(fill)})
                 want.push_back(v);
-            std::snprintf(fill, sizeof fill, "при Ko = %.3f", c.ko);
+            std::snprintf(fill, sizeof fill, w.overfilled ? "больше Ko = %.3f" : "при Ko = %.3f",
+                          c.ko);
             for (const char* u : {"В", "", static_cast<const char*>(fill)}) want_units.push_back(u);
-            if (w.overfilled) {
-                want.push_back("");
-                want_units.push_back("");
-            }
+            // The layers: the margin as the table gives it, and what decides a misfit.
+            char margin[64];
+            std::snprintf(margin, sizeof margin, "%.3f", std::abs(w.margin_mm));
+            want.push_back(margin);
+            want_units.push_back(w.fits ? "мм в запасе" : "мм не хватает");
+            EXPECT_EQ(b.rows[8].label, !w.fits ? "Слои не помещаются: слишком много витков"
+                                       : c.core == 0 ? "Слои помещаются в ширину окна"
+                                                     : "Слои помещаются в отверстие");
+            EXPECT_EQ(b.rows[8].warning, !w.fits);
         }
         for (int k : {1, 2, 17, 18, 6, 12}) want.push_back(res(k));
         for (const char* u : {"Тл", "А/мм²", "кг", "кг", "град", "%"}) want_units.push_back(u);
@@ -75,9 +81,8 @@ TEST(DrawingTitleBlock, ShowsTheOptionsTheRatingAndTheResults) {
         EXPECT_EQ(units, want_units) << testing::PrintToString(want_units);
         const bool warned = std::any_of(b.rows.begin(), b.rows.end(),
                                         [](const pictures::TitleRow& r) { return r.warning; });
-        EXPECT_EQ(warned, c.voltages && report.windings->overfilled);
-        EXPECT_EQ(b.rows[5 + (c.voltages ? 3 + warned : 0)].label,
-                  "Оптимальная рабочая индукция B");
+        EXPECT_EQ(warned, c.voltages && !report.windings->fits);
+        EXPECT_EQ(b.rows[5 + (c.voltages ? 4 : 0)].label, "Оптимальная рабочая индукция B");
     }
 }
 
@@ -130,7 +135,7 @@ TEST(Drawing, WindingsAreDrawnAsTheirLayersWithTurnsWireAndLayersInTheLegend) {
                                         "обмотка 2: 12 вит., провод 3×AWG 6, слоев 4"}));
 
     // A calculation's windings on both cores: the builds of their layers are the sizes drawn
-    // and dimensioned.
+    // and dimensioned; the title block says whether they fit as the table does.
     for (std::uint8_t type : {0, 1}) {
         SCOPED_TRACE(int(type));
         trafo::CalcControl control;
@@ -142,6 +147,14 @@ TEST(Drawing, WindingsAreDrawnAsTheirLayersWithTurnsWireAndLayersInTheLegend) {
         ASSERT_TRUE(pictures::write_drawing(dir / "d.svg", wound).ok());
         const std::vector<std::string> words = svg_texts(dir / "d.svg");
         for (const std::string& entry : pictures::legend(wound)) EXPECT_TRUE(has(words, entry));
+        for (const pictures::TitleRow& row : wound.title.rows) {
+            EXPECT_TRUE(has(words, row.label)) << row.label;
+            if (!row.unit.empty()) {
+                EXPECT_TRUE(has(words, row.unit)) << row.unit;
+            }
+        }
+        EXPECT_TRUE(has(words, "мм в запасе"));
+        EXPECT_FALSE(has(words, "мм не хватает"));
         char b1[32], b2[32];
         std::snprintf(b1, sizeof b1, "%.2f", r.windings->first.build_mm);
         std::snprintf(b2, sizeof b2, "%.2f", r.windings->second.build_mm);
@@ -149,6 +162,19 @@ TEST(Drawing, WindingsAreDrawnAsTheirLayersWithTurnsWireAndLayersInTheLegend) {
         EXPECT_TRUE(has(words, b2)) << b2;
         EXPECT_EQ(*r.geometry.mm(type == 0 ? "b1" : "c1b"), r.windings->first.build_mm);
     }
+    // 230 V / 12 V on the shell-type core: too many turns for its window, by 2.420 mm.
+    trafo::CalcControl control;
+    control.voltages = trafo::Voltages{230, 12};
+    const trafo::CalcReport r = calculate_defaults({0, 0, 0}, control);
+    ASSERT_TRUE(r.windings && !r.windings->fits);
+    ScratchFolder dir;
+    ASSERT_TRUE(
+        pictures::write_drawing(dir / "d.svg", {r.geometry, pictures::title_block(r), r.windings})
+            .ok());
+    const std::vector<std::string> words = svg_texts(dir / "d.svg");
+    for (const char* text : {"Слои не помещаются: слишком много витков", "2.420", "мм не хватает"})
+        EXPECT_TRUE(has(words, text)) << text;
+    EXPECT_FALSE(has(words, "мм в запасе"));
 }
 
 // Each <text> of an SVG of Cairo's page with its place on the page, in points: its x and y

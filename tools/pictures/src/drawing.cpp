@@ -588,7 +588,7 @@ void draw_title_block(cairo_t* cr, const TitleBlock& t, Box b, const char* scale
     for (const TitleRow& r : rows) {
         pen(cr, kThin);
         segment(cr, b.x0, y, b.x1, y);
-        if (r.warning) {
+        if (r.warning && r.value.empty()) {
             colour(cr, kWarning);
             font(cr, 2.7, true);
             text(cr, label_x, y + 3.0, r.label);
@@ -596,7 +596,7 @@ void draw_title_block(cairo_t* cr, const TitleBlock& t, Box b, const char* scale
             continue;
         }
         segment(cr, value_x - 1.5, y, value_x - 1.5, y + kRow);
-        colour(cr, kInk);
+        colour(cr, r.warning ? kWarning : kInk);
         font(cr, 2.7);
         text(cr, label_x, y + 3.0, r.label);
         font(cr, 2.7, true);

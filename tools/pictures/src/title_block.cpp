@@ -4,6 +4,7 @@
 
 #include "base/i18n.h"
 #include "picture_file.h"
+#include "run/MyProc2.h"
 #include "run/texts.h"
 #include "run/windings.h"
 #include "tools/pictures/drawing.h"
@@ -22,6 +23,9 @@ std::string name_of(std::string label) {
         label.pop_back();
     return label;
 }
+
+// A length as the table of trafo-calc shows it.
+std::string shown(double v) { return MyProc2::PStr(Unit1::Real::nearest(v)); }
 
 std::string number(double v, const char* format) {
     char buf[64];
@@ -54,10 +58,23 @@ TitleBlock title_block(const CalcReport& report) {
                           ""});
         b.rows.push_back(
             {base::tr("Copper fill of the window"), number(w->fill, "%.3f"),
-             base::format(base::tr("at Ko = {1}"), {number(w->fill_allowed, "%.3f")})});
-        if (w->overfilled)
+             base::format(w->overfilled ? base::tr("above Ko = {1}") : base::tr("at Ko = {1}"),
+                          {number(w->fill_allowed, "%.3f")})});
+        // Whether the layers go in is the layers' own verdict, whatever the fill: the margin,
+        // and where they do not fit, in the warning's colour, what decides it.
+        if (w->fits) {
+            b.rows.push_back({o.F1 != 0 ? base::tr("Layers fit the hole")
+                                        : base::tr("Layers fit the window width"),
+                              shown(w->margin_mm), base::tr("mm to spare")});
+        } else {
+            const char* why = w->misfit == Misfit::window
+                                  ? base::tr_mark("Layers do not fit: no room left")
+                              : w->misfit == Misfit::wire
+                                  ? base::tr_mark("Layers do not fit: the wire is too thick")
+                                  : base::tr_mark("Layers do not fit: too many turns");
             b.rows.push_back(
-                {base::tr("Above Ko: the wires may not fit in the window."), "", "", true});
+                {base::tr(why), shown(-w->margin_mm), base::tr("mm more needed"), true});
+        }
     }
     // The results, with their units as the plot gives them.
     const struct {

@@ -23,7 +23,8 @@ using DrawingDimensions = trafo::DesignGeometry;
 
 struct TitleRow {
     std::string label, value, unit;
-    bool warning = false;  // the label alone, across the block, as a warning
+    // In the warning's colour; with no value, the label alone across the block.
+    bool warning = false;
 };
 
 struct TitleBlock {
@@ -32,10 +33,10 @@ struct TitleBlock {
 };
 
 // Core type, core material, criterion, the rating (the power and the frequency, and with voltages
-// the windings' voltages, turns and copper fill of the window, with the warning of the table when
-// it is above Ko), and B, j, the two masses, the temperature rise and the efficiency of the
-// calculation's optimum as the results show them. Labels are names, without the dialogs' "=";
-// units are typeset as the plot's (A/mm², not [A/mm^2]).
+// the windings' voltages, turns, copper fill of the window against Ko and the layers' margin, with
+// a warning naming what decides it where they do not fit), and B, j, the two masses, the
+// temperature rise and the efficiency of the calculation's optimum as the results show them. Labels
+// are names, without the dialogs' "="; units are typeset as the plot's (A/mm², not [A/mm^2]).
 TitleBlock title_block(const CalcReport& report);
 
 struct Drawing {
