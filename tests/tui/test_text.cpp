@@ -95,6 +95,8 @@ TEST(Texts, MessagesAreSentencesWithTheirNamesInQuotes) {
         }
     }
     EXPECT_EQ(std::string(texts::kHelpMoreErrors).find("ещё"), std::string::npos);
+    // A help file's fault quotes the text it names as the messages do.
+    EXPECT_NE(std::string(texts::kHelpBadContext).find("«%s»"), std::string::npos);
     // The folder a file cannot be saved into is missing in the words of the listing's message.
     EXPECT_NE(std::string(texts::kNoSuchFolder).find("не найдена"), std::string::npos);
     EXPECT_EQ(std::string(texts::kFolderMissing), "папка не найдена");

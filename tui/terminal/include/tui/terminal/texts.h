@@ -75,7 +75,7 @@ inline constexpr const char* kHelpTextOutsideTopic = "текст до перво
 inline constexpr const char* kHelpUnknownCommand = "неизвестная команда %s";
 inline constexpr const char* kHelpNoContexts = "в заголовке темы нет номеров контекстов";
 inline constexpr const char* kHelpBadContext =
-    "недопустимый номер контекста \"%s\" (ожидается 0..65535)";
+    "недопустимый номер контекста «%s» (ожидается 0..65535)";
 inline constexpr const char* kHelpBadRange = "диапазон контекстов задан в обратном порядке: %s";
 inline constexpr const char* kHelpNoTitle = "у темы нет заголовка";
 inline constexpr const char* kHelpDuplicateContext = "контекст %u уже задан в строке %d";
