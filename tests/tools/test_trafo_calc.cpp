@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -481,8 +482,22 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
         }
     }
     EXPECT_EQ(options.size(), 28u);
-    for (const std::string& option : options)
+    // The synopsis names every option too, each as a whole word ("--wire" not by "--wire-grade").
+    const std::size_t from = man.find(".SH SYNOPSIS"), to = man.find(".SH DESCRIPTION");
+    ASSERT_LT(from, to);
+    const std::string synopsis = man.substr(from, to - from);
+    const auto in_synopsis = [&synopsis](const std::string& option) {
+        for (std::size_t at = synopsis.find(option); at != std::string::npos;
+             at = synopsis.find(option, at + 1)) {
+            const char next = synopsis[at + option.size()];
+            if (next != '-' && !std::isalnum(static_cast<unsigned char>(next))) return true;
+        }
+        return false;
+    };
+    for (const std::string& option : options) {
         EXPECT_NE(man.find(option), std::string::npos) << option << " is not in the manual page";
+        EXPECT_TRUE(in_synopsis(option)) << option << " is not in the manual page's synopsis";
+    }
     // Every format one calculation prints is named for it, before what a sweep takes.
     std::string format_help, w;
     for (auto line =
