@@ -370,15 +370,19 @@ Status replace_file(const std::string& path, const FileContents& contents, const
     };
     if (exists) {
         // Root gives the new file the old one's owner and group; a user, the group, where they
-        // belong to it (else it stays theirs: the system refuses, and the file is still written).
+        // belong to it (else it stays theirs: the system refuses, and the file is still written,
+        // without the group's rights, which the old group's members had and the caller's own
+        // group's members had not).
+        mode_t mode = st.st_mode & 07777;
         if (::geteuid() == 0) {
             if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
                 sys.fchown(fd, st.st_uid, st.st_gid) != 0)
                 return abandon(errno);
-        } else if (sys.fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
-            return abandon(errno);
+        } else if (sys.fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            if (errno != EPERM) return abandon(errno);
+            mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
         }
-        if (sys.fchmod(fd, st.st_mode & 07777) != 0) return abandon(errno);
+        if (sys.fchmod(fd, mode) != 0) return abandon(errno);
     }
     FileSink sink(sys, fd);
     const Status made = contents(sink);

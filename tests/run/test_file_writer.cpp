@@ -235,7 +235,8 @@ TEST_F(FileWriter, ThroughProcSelfFdOnlyARegularFile) {
 }
 
 // The new file keeps the mode of the one it replaces, and its owner and group where the caller
-// may give them: root always; a user, the group when they belong to it (else their own group).
+// may give them: root always; a user, the group when they belong to it (else their own group,
+// which gets none of the old group's rights).
 TEST_F(FileWriter, KeepsThePermissionsOwnerAndGroupOfTheFileItReplaces) {
     put("t.out", "old");
     ASSERT_EQ(::chmod(path("t.out").c_str(), 0640), 0);
@@ -252,10 +253,11 @@ TEST_F(FileWriter, KeepsThePermissionsOwnerAndGroupOfTheFileItReplaces) {
         uid_t owner, caller;
         std::vector<gid_t> groups;  // the caller's, besides their own
         gid_t kept;
+        mode_t mode;
     } cases[] = {
-        {"a user in the file's group", kAnn, kAnn, {kShared}, kShared},
-        {"a user outside it", kAnn, kAnn, {}, kAnnsGroup},
-        {"root, for another user's file", kAnn, kRoot, {}, kShared},
+        {"a user in the file's group", kAnn, kAnn, {kShared}, kShared, 0640},
+        {"a user outside it", kAnn, kAnn, {}, kAnnsGroup, 0600},
+        {"root, for another user's file", kAnn, kRoot, {}, kShared, 0640},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,7 +273,7 @@ TEST_F(FileWriter, KeepsThePermissionsOwnerAndGroupOfTheFileItReplaces) {
         ASSERT_EQ(::stat(path("t.out").c_str(), &st), 0);
         EXPECT_EQ(st.st_uid, c.owner);
         EXPECT_EQ(st.st_gid, c.kept);
-        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
         EXPECT_EQ(names(), std::vector<std::string>{"t.out"});
     }
 }
