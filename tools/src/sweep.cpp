@@ -389,7 +389,7 @@ nlohmann::ordered_json point_json(const Grid& grid, const Point& point,
     // A refused point has the keys of an empty report calculated under the same control.
     CalcReport empty;
     if (!ok && control.voltages) empty.windings.emplace();
-    if (!ok && control.core) empty.core.emplace();
+    if (!ok && control.core) empty.core = CalcReport::RatedCore{};
     nlohmann::ordered_json report = report_json(ok ? point.report : empty);
     for (auto& [key, value] : report.items())
         j[key] = ok || key == "version" ? std::move(value) : nlohmann::ordered_json(nullptr);
