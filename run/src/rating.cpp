@@ -1,5 +1,6 @@
 // Rating a given core and ranking a catalogue, beside the calculation run.
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/i18n.h"
@@ -118,7 +119,14 @@ Status Rate(const TPar& par, const TMyBound& bound, const Core& core, TRes& res,
     r.geometry = design_geometry(m);
     r.evaluations = rated.evaluations;
     r.search.criterion = r.results[m.F2 == 0 ? 6 : 7].value;
-    const double stack_mm = core.type == 1 ? core.h_mm : m.x[4] * g.am * 1000;
+    double stack_mm = core.type == 1 ? core.h_mm : m.x[4] * g.am * 1000;
+    // A stack the core lists is reported as listed, not as bm read back from the model's reals.
+    if (core.type == 0 && !core.stacks_mm.empty()) {
+        const double model_mm = stack_mm;
+        stack_mm = core.stacks_mm[0];
+        for (const double listed : core.stacks_mm)
+            if (std::fabs(listed - model_mm) < std::fabs(stack_mm - model_mm)) stack_mm = listed;
+    }
     r.core = CalcReport::RatedCore{core, stack_mm, core.type == 0 && core.stacks_mm.size() != 1,
                                    static_cast<double>(Real(rated.max_power))};
     if (control.voltages) {

@@ -63,7 +63,8 @@ TEST(Rate, GivesTheModelsResultsOnTheCoresDimensionsAndItsLargestPower) {
         }
         EXPECT_TRUE(same(mm(10), r.core->stack_mm)) << c.core << " bm";
         if (!c.stack_chosen) {
-            EXPECT_TRUE(same(r.core->stack_mm, c.type == 0 ? core.stacks_mm[0] : core.h_mm));
+            // A given stack is reported as given, not as bm read back from the model's reals.
+            EXPECT_EQ(r.core->stack_mm, c.type == 0 ? core.stacks_mm[0] : core.h_mm) << c.core;
         }
         EXPECT_EQ(r.core->stack_chosen, c.stack_chosen) << c.core;
         EXPECT_LE(r.results[5].value, r.temperature.allowed) << c.core;
