@@ -487,9 +487,9 @@ TEST_F(TrafoCalc, HelpAndManualPageListEveryOption) {
     ASSERT_LT(from, to);
     const std::string synopsis = man.substr(from, to - from);
     const auto in_synopsis = [&synopsis](const std::string& option) {
-        for (std::size_t at = synopsis.find(option); at != std::string::npos;
-             at = synopsis.find(option, at + 1)) {
-            const char next = synopsis[at + option.size()];
+        for (std::size_t pos = synopsis.find(option); pos != std::string::npos;
+             pos = synopsis.find(option, pos + 1)) {
+            const char next = synopsis[pos + option.size()];
             if (next != '-' && !std::isalnum(static_cast<unsigned char>(next))) return true;
         }
         return false;
