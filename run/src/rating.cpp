@@ -116,6 +116,11 @@ Status Rate(const TPar& par, const TMyBound& bound, const Core& core, TRes& res,
         return steps::overflow_error();
     }
     steps::report_results(m, r);
+    // X and Z are the core's, as is Y where the stack is given: none of them was searched, so
+    // none is said to sit on a bound (a toroidal design does not depend on Z at all).
+    const bool stack_given = core.type == 1 || core.stacks_mm.size() == 1;
+    for (int k = 2; k <= 4; ++k)
+        if (k != 3 || stack_given) r.at_bound[k] = CalcReport::Position::inside;
     r.geometry = design_geometry(m);
     r.evaluations = rated.evaluations;
     r.search.criterion = r.results[m.F2 == 0 ? 6 : 7].value;

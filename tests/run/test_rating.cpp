@@ -67,6 +67,13 @@ TEST(Rate, GivesTheModelsResultsOnTheCoresDimensionsAndItsLargestPower) {
             EXPECT_EQ(r.core->stack_mm, c.type == 0 ? core.stacks_mm[0] : core.h_mm) << c.core;
         }
         EXPECT_EQ(r.core->stack_chosen, c.stack_chosen) << c.core;
+        // The core fixes X and Z (and a given stack Y): they are not said to sit on a bound.
+        for (int k : {2, 4}) {
+            EXPECT_EQ(r.at_bound[k], CalcReport::Position::inside) << c.core << " variable " << k;
+        }
+        if (!c.stack_chosen) {
+            EXPECT_EQ(r.at_bound[3], CalcReport::Position::inside) << c.core;
+        }
         EXPECT_LE(r.results[5].value, r.temperature.allowed) << c.core;
         for (int k = 1; k <= 18; ++k) EXPECT_EQ(d.res[k].str(), r.results[k - 1].text) << c.core;
 
