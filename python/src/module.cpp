@@ -185,22 +185,34 @@ trafo::CalcControl control_of(const Request& r) {
     return control;
 }
 
+// What every calculation starts with: the design's options in force and its induction range
+// allowed for the material.
+Answer options_and_induction(const sw::Base& base) {
+    trafo::set_options(base.options);
+    if (trafo::Test(base.bound))
+        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
+                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
+    return {};
+}
+
+// The calculation of `base` under `control`: the search, or the rating of control.core.
+Answer calculated(const sw::Base& base, const trafo::CalcControl& control) {
+    if (Answer a = options_and_induction(base); a.outcome != Outcome::ok) return a;
+    trafo::TRes res;
+    trafo::CalcReport report;
+    trafo::FieldRef field;
+    if (trafo::Status st = trafo::Calculate(base.par, base.bound, res, &report, control, &field);
+        !st)
+        return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
+    return {Outcome::ok, "", std::move(report), ""};
+}
+
 // One calculation: trafo-calc --format json.
 Answer calculate(const Request& r) {
     sw::Base base;
     std::vector<sw::Setting> settings;
     if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
-    trafo::set_options(base.options);
-    if (trafo::Test(base.bound))
-        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
-                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
-    trafo::TRes res;
-    trafo::CalcReport report;
-    trafo::FieldRef field;
-    if (trafo::Status st = trafo::Equals(base.par, base.bound, res, &report, control_of(r), &field);
-        !st)
-        return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
-    return {Outcome::ok, "", std::move(report), ""};
+    return calculated(base, control_of(r));
 }
 
 // A JSON object of trafo-calc's as the Python object it stands for, key for key in its order.
@@ -232,10 +244,14 @@ py::object python_of(const nlohmann::ordered_json& j) {
     }
 }
 
-// The catalogue --rate and --rank use, for the request's core type.
-Answer catalogue_of(const std::optional<std::string>& path, std::uint8_t type,
-                    trafo::Catalogue& file, const trafo::Catalogue*& used) {
-    if (trafo::Status st = trafo::catalogue_in_use(path.value_or(""), type, file, used); !st)
+// The design and the catalogue --rate and --rank use, for the request's core type.
+Answer prepare_with_catalogue(const Request& r, const std::optional<std::string>& path,
+                              sw::Base& base, trafo::Catalogue& file,
+                              const trafo::Catalogue*& used) {
+    std::vector<sw::Setting> settings;
+    if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
+    if (trafo::Status st = trafo::catalogue_in_use(path.value_or(""), base.options.F1, file, used);
+        !st)
         return {Outcome::refused, st.message(), std::nullopt, ""};
     return {};
 }
@@ -244,44 +260,27 @@ Answer catalogue_of(const std::optional<std::string>& path, std::uint8_t type,
 Answer rate(const Request& r, const std::string& core_text,
             const std::optional<std::string>& catalogue) {
     sw::Base base;
-    std::vector<sw::Setting> settings;
-    if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
     trafo::Catalogue file;
     const trafo::Catalogue* used = nullptr;
-    if (Answer a = catalogue_of(catalogue, base.options.F1, file, used); a.outcome != Outcome::ok)
+    if (Answer a = prepare_with_catalogue(r, catalogue, base, file, used); a.outcome != Outcome::ok)
         return a;
     trafo::CalcControl control = control_of(r);
     control.core.emplace();
     if (trafo::Status st = trafo::find_rated_core(core_text, *used, base.options.F1, *control.core);
         !st)
         return usage(st.message());
-    trafo::set_options(base.options);
-    if (trafo::Test(base.bound))
-        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
-                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
-    trafo::TRes res;
-    trafo::CalcReport report;
-    trafo::FieldRef field;
-    if (trafo::Status st = trafo::Calculate(base.par, base.bound, res, &report, control, &field);
-        !st)
-        return {Outcome::refused, st.message(), std::nullopt, sw::field_name(field)};
-    return {Outcome::ok, "", std::move(report), ""};
+    return calculated(base, control);
 }
 
 // trafo-calc --rank [--catalogue FILE]: its JSON (or its CSV) in `text`.
 Answer rank(const Request& r, const std::optional<std::string>& catalogue, bool csv,
             std::optional<trafo::RankReport>& out) {
     sw::Base base;
-    std::vector<sw::Setting> settings;
-    if (Answer a = prepare(r, base, settings); a.outcome != Outcome::ok) return a;
     trafo::Catalogue file;
     const trafo::Catalogue* used = nullptr;
-    if (Answer a = catalogue_of(catalogue, base.options.F1, file, used); a.outcome != Outcome::ok)
+    if (Answer a = prepare_with_catalogue(r, catalogue, base, file, used); a.outcome != Outcome::ok)
         return a;
-    trafo::set_options(base.options);
-    if (trafo::Test(base.bound))
-        return {Outcome::induction_range, sw::induction_message(base.bound, base.options),
-                std::nullopt, sw::field_name({trafo::FieldRef::Record::bound, 2})};
+    if (Answer a = options_and_induction(base); a.outcome != Outcome::ok) return a;
     trafo::RankReport report;
     trafo::FieldRef field;
     if (trafo::Status st = trafo::Rank(base.par, base.bound, *used, report, &field); !st)
