@@ -22,6 +22,12 @@ if [ -s "$out/only-one.po" ]; then
   cat "$out/only-one.po" >&2
   exit 1
 fi
+# msgfmt's checks (formats, plural forms, the header's fields) pass without a warning.
+if ! msgfmt -c -v -o "$out/ru.mo" po/ru.po 2> "$out/msgfmt.log" || grep -q warning "$out/msgfmt.log"; then
+  cat "$out/msgfmt.log" >&2
+  echo "po/ru.po: msgfmt -c finds the faults above" >&2
+  exit 1
+fi
 # The program writes «е» for «ё», as its screens and help do: one spelling of a word («еще»).
 if grep -n '^[^#].*[ёЁ]' po/ru.po >&2; then
   echo "po/ru.po: write е for ё in the lines above" >&2

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +35,7 @@ protected:
                    "_e2e_" + std::to_string(::getpid());
         for (char& c : session_)
             if (c == '/') c = '_';  // parameterised suites are named "Prefix/Suite"
+        start_ = std::chrono::steady_clock::now();
     }
     void TearDown() override {
         if (!session_.empty())
@@ -70,24 +72,25 @@ protected:
     std::string Capture() {
         return Shell("tmux -L " + session_ + " capture-pane -p -t " + session_);
     }
-    // Waits (a few seconds at most) until the screen shows the text, and then until it stops
-    // changing (a program's output may reach the terminal in more than one piece); returns the
-    // last screen.
+    // However loaded the machine, a wait follows the screen: it costs nothing when the screen
+    // comes, and gives up only after `limit`, or once the test has run for kTestBudget, below the
+    // tmux tests' own time limit (180 s), so that a test whose program hangs still ends by itself
+    // and says what the screen showed.
+    static constexpr std::chrono::seconds kWaitLimit{30}, kTestBudget{150};
+    std::chrono::steady_clock::time_point Deadline(std::chrono::seconds limit = kWaitLimit) const {
+        return std::min(std::chrono::steady_clock::now() + limit, start_ + kTestBudget);
+    }
+    // Waits until the screen shows the text, and then until it stops changing (a program's
+    // output may reach the terminal in more than one piece); returns the last screen.
     std::string WaitFor(const std::string& text) {
-        std::string screen;
-        for (int i = 0; i < 150; ++i) {
-            screen = Capture();
-            if (screen.find(text) != std::string::npos) return Settled(screen);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return screen;
+        return WaitUntil(
+            [&](const std::string& screen) { return screen.find(text) != std::string::npos; });
     }
     // Waits until the screen is as `shows` says, then until it stops changing; returns the last
-    // screen. However loaded the machine, the wait follows the screen: it gives up only after a
-    // minute (the test's own time limit is longer), so that the test then says what it showed.
+    // screen.
     template <class Shows>
-    std::string WaitUntil(Shows shows) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    std::string WaitUntil(Shows shows, std::chrono::seconds limit = std::chrono::minutes(1)) {
+        const auto deadline = Deadline(limit);
         std::string screen = Capture();
         while (!shows(screen) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -105,9 +108,10 @@ protected:
         }
         return screen;
     }
-    // Waits (a few seconds at most) until the screen no longer shows the text.
+    // Waits until the screen no longer shows the text.
     void WaitGone(const std::string& text) {
-        for (int i = 0; i < 150 && Capture().find(text) != std::string::npos; ++i)
+        for (const auto deadline = Deadline(); Capture().find(text) != std::string::npos &&
+                                               std::chrono::steady_clock::now() < deadline;)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     bool Alive() {
@@ -115,12 +119,14 @@ protected:
                      " -F '#{pane_dead}' 2>/dev/null")
                    .find('0') != std::string::npos;
     }
-    // Waits (briefly) for the program to end.
+    // Waits for the program to end.
     void WaitForExit() {
-        for (int i = 0; i < 100 && Alive(); ++i)
+        for (const auto deadline = Deadline();
+             Alive() && std::chrono::steady_clock::now() < deadline;)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::string session_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 }  // namespace trafo_test

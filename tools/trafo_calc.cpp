@@ -175,11 +175,15 @@ trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) 
 
 // What CLI11 says for a usage error, or the help or version asked for, through the message
 // edge. A usage error quotes the arguments, which may hold anything: it is kept to one line.
+// CLI11 asks for the help or the version before it looks for arguments it does not know: these
+// are refused all the same, so that a mistyped option is never taken for a wish for the help.
 int parse_exit(const CLI::App& app, const CLI::ParseError& e) {
     namespace ct = trafo::calc_text;
-    if (e.get_exit_code() != 0) {
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr ||
+                        (e.get_exit_code() == 0 && !app.remaining().empty());
+    if (e.get_exit_code() != 0 || extras) {
         std::string what = e.what();
-        if (dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        if (extras) {
             const std::vector<std::string> extra = app.remaining();
             std::string words;
             for (const std::string& w : extra) words += (words.empty() ? "" : " ") + w;

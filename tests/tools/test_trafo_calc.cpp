@@ -287,6 +287,10 @@ TEST_F(TrafoCalc, RefusalsAndTheirExitCodes) {
         {{"reversed.inp"}, 1, "Нижняя граница диапазона поиска B"},
         {{"--core", "square"}, 2, "square"},
         {{"one.inp", "two.inp"}, 2, ""},
+        // An unknown option is refused beside the help or the version, wherever it stands.
+        {{"--help", "--bogus"}, 2, ": --bogus\n"},
+        {{"--bogus", "--help"}, 2, ": --bogus\n"},
+        {{"--version", "--bogus"}, 2, ": --bogus\n"},
         {{"-o", "/proc/x.out"}, 1, "«/proc/x.out»: нет такого файла или папки."},
         {{"-o", "missing/x.out"}, 1, "«missing/x.out»: нет такого файла или папки."},
         {{"-o", "bad.inp/x.out"}, 1, "часть пути не является папкой"},
