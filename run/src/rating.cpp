@@ -1,6 +1,7 @@
 // Rating a given core and ranking a catalogue, beside the calculation run.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "base/i18n.h"
@@ -38,6 +39,54 @@ Unit1::GivenCore given_core(const Core& core, const Unit1::State& m) {
     return g;
 }
 
+// Where the least rise of a core too hot to do the job is reached on a bound of B, j or the
+// stack that the user has narrowed (a lower bound raised above its default, an upper one lowered
+// below it), that bound is what holds the rise above the allowed one: the sentences that say so,
+// empty where none does. The search for the least rise ends within about 1e-5 of its B, so a
+// value that close to a bound sits on it.
+std::string held_by(const Core& core, const Unit1::CoreRating& r, const Unit1::GivenCore& g,
+                    const Unit1::State& m) {
+    const ext B = r.least_rise_B, Y = r.least_rise_Y;
+    const ext at[] = {0, B, Unit1::core_current_density(g, B, Y), 0, Y};
+    // The messages by variable (1 B, 2 j, 4 Y) and side.
+    const char* const raised[] = {
+        nullptr,
+        base::tr_mark("It is held by the lower bound of B, raised to {1} T from the default {2} "
+                      "T: B sits on it there."),
+        base::tr_mark("It is held by the lower bound of j, raised to {1} A/mm^2 from the default "
+                      "{2} A/mm^2: j sits on it there."),
+        nullptr,
+        base::tr_mark("It is held by the lower bound of Y, raised to {1} from the default {2}: "
+                      "the stack sits on it there."),
+    };
+    const char* const lowered[] = {
+        nullptr,
+        base::tr_mark("It is held by the upper bound of B, lowered to {1} T from the default {2} "
+                      "T: B sits on it there."),
+        base::tr_mark("It is held by the upper bound of j, lowered to {1} A/mm^2 from the "
+                      "default {2} A/mm^2: j sits on it there."),
+        nullptr,
+        base::tr_mark("It is held by the upper bound of Y, lowered to {1} from the default {2}: "
+                      "the stack sits on it there."),
+    };
+    const bool stack_searched = core.type == 0 && core.stacks_mm.size() != 1;
+    std::string out;
+    for (int k : {1, 2, 4}) {
+        if (k == 4 && !stack_searched) continue;
+        const BoundText& d = kBounds[static_cast<std::size_t>(k - 1)];
+        const auto on = [&](ext bound) {
+            return std::fabs(at[k] - bound) <= 1e-4 * std::fabs(bound);
+        };
+        const Unit1::Real lo_default = Unit1::Real::nearest(d.lower),
+                          hi_default = Unit1::Real::nearest(d.upper);
+        if (m.xl[k] > lo_default && on(m.xl[k]))
+            out += ' ' + base::format(base::tr(raised[k]), {shown(m.xl[k]), shown(lo_default)});
+        if (m.xp[k] < hi_default && on(m.xp[k]))
+            out += ' ' + base::format(base::tr(lowered[k]), {shown(m.xp[k]), shown(hi_default)});
+    }
+    return out;
+}
+
 // Why the core cannot do the job, in the user's terms.
 Status refusal(const Core& core, const Unit1::CoreRating& r, const Unit1::GivenCore& g,
                const Unit1::State& m) {
@@ -47,17 +96,20 @@ Status refusal(const Core& core, const Unit1::CoreRating& r, const Unit1::GivenC
             break;
         case Outcome::too_hot:
             if (core.type == 0 && !(core.stacks_mm.size() == 1))
-                return Status::Error(base::format(
-                    base::tr("The core {1} cannot do the job: the least temperature rise "
-                             "reachable on it is {2} degrees, at B = {3} T and the stack {4} mm, "
-                             "above the allowed {5} degrees."),
-                    {name, shown(r.least_rise), shown(r.least_rise_B),
-                     shown(r.least_rise_Y * g.am * 1000), shown(m.pr[17])}));
+                return Status::Error(
+                    base::format(
+                        base::tr("The core {1} cannot do the job: the least temperature rise "
+                                 "reachable on it is {2} degrees, at B = {3} T and the stack {4} "
+                                 "mm, above the allowed {5} degrees."),
+                        {name, shown(r.least_rise), shown(r.least_rise_B),
+                         shown(r.least_rise_Y * g.am * 1000), shown(m.pr[17])}) +
+                    held_by(core, r, g, m));
             return Status::Error(
                 base::format(base::tr("The core {1} cannot do the job: the least temperature "
                                       "rise reachable on it is {2} degrees, at B = {3} T, above "
                                       "the allowed {4} degrees."),
-                             {name, shown(r.least_rise), shown(r.least_rise_B), shown(m.pr[17])}));
+                             {name, shown(r.least_rise), shown(r.least_rise_B), shown(m.pr[17])}) +
+                held_by(core, r, g, m));
         case Outcome::j_above:
             return Status::Error(base::format(
                 base::tr("The core {1} is too small for this power: even at the upper bound of B, "

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "default_design.h"
 #include "model/Unit1.h"
@@ -94,22 +96,64 @@ TEST(Rate, GivesTheModelsResultsOnTheCoresDimensionsAndItsLargestPower) {
 }
 
 TEST(Rate, RefusesACoreThatCannotDoTheJobAndLeavesTheModuleAsItWas) {
+    // held: how many bounds the message names as holding the rise up, which it does only for a
+    // bound the user narrowed and on which the least rise sits.
     struct Case {
         const char* core;
         std::uint8_t type;
         std::vector<std::string> in_message;
+        std::vector<std::pair<int, const char*>> bounds;  // MyBound fields set (1 B.lo ... 10 Z.hi)
+        int held;
     } const cases[] = {
         {"a=11,cok=15.4,h=15.4,b=39.6",
          0,
          {"Сердечник «a=11,cok=15.4,h=15.4,b=39.6» не подходит", "перегрев 85.136 град",
-          "(при B = 0.500 Тл)", "допустимого 54.400 град"}},
+          "(при B = 0.500 Тл)", "допустимого 54.400 град"},
+         {},
+         0},
         // A free stack: the least rise on the largest stack the bounds of Y allow.
-        {"a=11,cok=15.4,h=15.4", 0, {"перегрев 72.093 град", "пакете 44 мм"}},
-        {"a=5,cok=7,h=7", 0, {"мал для этой мощности", "на верхней границе B, 0.50 Тл"}},
-        {"od=30,id=20,h=10", 1, {"мал для этой мощности", "выше верхней границы j, 7 А/мм^2"}},
+        {"a=11,cok=15.4,h=15.4", 0, {"перегрев 72.093 град", "пакете 44 мм"}, {}, 0},
+        {"a=5,cok=7,h=7", 0, {"мал для этой мощности", "на верхней границе B, 0.50 Тл"}, {}, 0},
+        {"od=30,id=20,h=10",
+         1,
+         {"мал для этой мощности", "выше верхней границы j, 7 А/мм^2"},
+         {},
+         0},
+        // A raised lower bound of j keeps B below the upper bound, and j sits on it.
+        {"a=11,cok=15.4,h=15.4",
+         0,
+         {"перегрев 95.002 град",
+          "выше допустимого 54.400 град. Его определяет нижняя граница j, "
+          "поднятая до 6 А/мм^2 с 0.10 А/мм^2 по умолчанию: j здесь "
+          "находится на ней."},
+         {{3, "6"}},
+         1},
+        // The stack on a lowered upper bound of Y; then B on a lowered upper bound, the stack on
+        // the default one of Y (not named).
+        {"a=11,cok=15.4,h=15.4",
+         0,
+         {"пакете 33 мм", "верхняя граница Y, опущенная до 3 с 4 по умолчанию: пакет"},
+         {{8, "3"}},
+         1},
+        {"a=12,cok=16.8,h=16.8",
+         0,
+         {"пакете 48 мм", "верхняя граница B, опущенная до 0.300 Тл с 0.50 Тл по умолчанию: B"},
+         {{2, "0.3"}},
+         1},
+        // A given stack is not searched: it is not said to sit on a bound of Y.
+        {"a=11,cok=15.4,h=15.4,b=39.6",
+         0,
+         {"верхняя граница B, опущенная до 0.40 Тл"},
+         {{2, "0.4"}, {8, "3.6"}},
+         1},
+        // A bound the user widened is not what holds the rise, though the least rise sits on it.
+        {"a=11,cok=15.4,h=15.4", 0, {"пакете 49.500 мм"}, {{8, "4.5"}}, 0},
+        // A raised lower bound of j that the least rise does not reach is not named.
+        {"a=11,cok=15.4,h=15.4,b=39.6", 0, {"перегрев"}, {{3, "0.2"}}, 0},
     };
     for (const Case& c : cases) {
         Rating d(c.type);
+        for (const auto& [field, text] : c.bounds) d.bound[field] = text;
         Unit1::state.pr[5] = 77;
         d.res[1] = "kept";
         const Unit1::State before = Unit1::state;
@@ -119,6 +163,11 @@ TEST(Rate, RefusesACoreThatCannotDoTheJobAndLeavesTheModuleAsItWas) {
         ASSERT_FALSE(st.ok()) << c.core;
         for (const std::string& part : c.in_message)
             EXPECT_TRUE(contains(st.message(), part)) << c.core << ": " << st.message();
+        int held = 0;
+        for (std::size_t at = 0;
+             (at = st.message().find("Его определяет", at)) != std::string::npos; ++at)
+            ++held;
+        EXPECT_EQ(held, c.held) << c.core << ": " << st.message();
         EXPECT_TRUE(Unit1::state == before) << c.core;
         EXPECT_EQ(d.res[1].str(), "kept") << c.core;
         EXPECT_EQ(r.evaluations, 5) << c.core;
