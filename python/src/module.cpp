@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -307,9 +308,18 @@ struct SweepRequest {
 // label and unit; most inputs, bounds and options), so the object made at each place is kept and
 // given again while the next calculation has the same there: a sweep's points then share them,
 // and a result holds the interpreter lock for less time, which is what limits threads
-// calculating at once. Called with the lock held.
+// calculating at once. A number that comes again within one object (the chosen run's optimum
+// among the results) is the same float there, and whole numbers are kept by their value.
+//
+// With `share_parts` (one table per sweep) the dicts and lists are kept too: a part (an input's
+// entry, the options, the bounds) made of the same values as at the last point is that point's
+// object again, so the points of a sweep share what does not change between them, and texts
+// are also found among those made lately. Without, no mutable object is given twice: each
+// calculate() has its own. Called with the interpreter lock held.
 class PythonObjects {
 public:
+    explicit PythonObjects(bool share_parts = false) : share_parts_(share_parts) {}
+
     // A new reference; throws when the interpreter could not make the object.
     static PyObject* made(PyObject* o) {
         if (!o) throw py::error_already_set();
@@ -317,7 +327,7 @@ public:
     }
 
     py::object report(const trafo::CalcReport& r) {
-        place_ = 0;
+        start();
         py::dict d;
         add_report(d, r);
         return d;
@@ -326,7 +336,7 @@ public:
     // A sweep's point as point_json makes it: a refused one has the keys of a calculated one
     // under the same control, every value null but the version.
     py::object point(const sw::Grid& grid, const sw::Point& p, const trafo::CalcControl& control) {
-        place_ = 0;
+        start();
         py::dict d, swept;
         for (std::size_t a = 0; a < p.texts.size(); ++a)
             if (PyDict_SetItem(swept.ptr(), text(grid.axes()[a].name).ptr(),
@@ -355,137 +365,260 @@ public:
 private:
     static constexpr std::size_t kPlaces = 8192;
 
-    void add_report(py::dict& j, const trafo::CalcReport& r) {
-        set(j, "version", literal(trafo::program_version()));
-        py::dict options;
-        set(options, "core", literal(trafo::kCoreNames[r.options.F1]));
-        set(options, "criterion", literal(trafo::kCriterionNames[r.options.F2]));
-        set(options, "material", literal(trafo::kMaterialNames[r.options.F3]));
-        set(j, "options", options);
-        py::list inputs(r.inputs.size());
-        for (std::size_t i = 0; i < r.inputs.size(); ++i) {
-            py::dict e;
-            set(e, "key",
-                text(sw::field_name({trafo::FieldRef::Record::par, static_cast<int>(i + 1)})));
-            set(e, "label", literal(trafo::kParams[i].label));
-            set(e, "unit", literal(trafo::kParams[i].unit));
-            set(e, "text", text(r.inputs[i].text));
-            set(e, "value", real(r.inputs[i].value));
-            inputs[i] = e;
+    using Report = trafo::CalcReport;
+
+    // The values a part is made of, as bytes: the part is given again while they are the same.
+    struct Signature {
+        std::string bytes;
+        Signature& real(double v) { return raw(&v, sizeof v); }
+        Signature& whole(long long v) { return raw(&v, sizeof v); }
+        Signature& text(std::string_view s) {
+            whole(static_cast<long long>(s.size()));
+            bytes.append(s);
+            return *this;
         }
-        set(j, "inputs", inputs);
-        py::list bounds(r.bounds.size());
-        for (std::size_t k = 0; k < r.bounds.size(); ++k) {
-            py::dict e;
-            set(e, "variable", literal(trafo::kBounds[k].symbol));
-            set(e, "lower_text", text(r.bounds[k].lower.text));
-            set(e, "upper_text", text(r.bounds[k].upper.text));
-            set(e, "lower", real(r.bounds[k].lower.value));
-            set(e, "upper", real(r.bounds[k].upper.value));
-            bounds[k] = e;
+        Signature& raw(const void* p, std::size_t n) {
+            bytes.append(static_cast<const char*>(p), n);
+            return *this;
         }
-        set(j, "bounds", bounds);
-        py::list results(r.results.size());
-        for (std::size_t k = 0; k < r.results.size(); ++k) {
-            py::dict e;
-            set(e, "key", literal(trafo::kResults[k].key));
-            set(e, "label", literal(trafo::kResults[k].label));
-            set(e, "unit", literal(trafo::kResults[k].unit));
-            set(e, "text", text(r.results[k].text));
-            set(e, "value", real(r.results[k].value));
-            results[k] = e;
-        }
-        set(j, "results", results);
-        py::dict at_bound;
-        for (std::size_t k = 0; k < r.at_bound.size(); ++k) {
-            const char* name = trafo::position_name(r.at_bound[k]);
-            set(at_bound, trafo::kBounds[k].symbol, name ? literal(name) : py::none());
-        }
-        set(j, "at_bound", at_bound);
-        py::dict temperature;
-        set(temperature, "allowed", real(r.temperature.allowed));
-        set(temperature, "at_optimum", real(r.temperature.at_optimum));
-        set(temperature, "limit_active", py::bool_(r.temperature.limit_active));
-        set(temperature, "exceeded", py::bool_(r.temperature.exceeded));
-        set(j, "temperature", temperature);
-        py::list runs(r.runs.size());
-        for (std::size_t i = 0; i < r.runs.size(); ++i) {
-            const trafo::CalcReport::Run& run = r.runs[i];
-            py::dict e;
-            set(e, "start_fraction", real(run.start_fraction));
-            py::list optimum(run.optimum.size());
-            for (std::size_t v = 0; v < run.optimum.size(); ++v) optimum[v] = real(run.optimum[v]);
-            set(e, "optimum", optimum);
-            set(e, "criterion", real(run.criterion));
-            set(e, "temperature", real(run.temperature));
-            set(e, "evaluations", whole(run.evaluations));
-            runs[i] = e;
-        }
-        set(j, "runs", runs);
-        set(j, "chosen_run", whole(r.chosen_run));
-        set(j, "evaluations", whole(r.evaluations));
-        py::dict search;
-        set(search, "method", literal(trafo::search_name(r.search.method)));
-        set(search, "criterion", real(r.search.criterion));
-        set(search, "exact_criterion",
-            r.search.exact_found ? real(r.search.exact_criterion) : py::none());
-        set(search, "gain_percent",
-            r.search.exact_found ? real(r.search.gain_percent) : py::none());
-        set(j, "search", search);
-        if (r.windings) {
-            const trafo::Windings& w = *r.windings;
-            py::dict windings;
-            set(windings, "first", winding(w.first));
-            set(windings, "second", winding(w.second));
-            set(windings, "first_turns_exact", real(w.first_turns_exact));
-            set(windings, "window_mm2", real(w.window_mm2));
-            set(windings, "fill", real(w.fill));
-            set(windings, "fill_allowed", real(w.fill_allowed));
-            set(windings, "overfilled", py::bool_(w.overfilled));
-            set(windings, "first_turns_least", whole(w.first_turns_least));
-            set(windings, "induction_at_turns", real(w.induction_at_turns));
-            set(windings, "voltage_no_load", real(w.voltage_no_load));
-            set(windings, "voltage_full_load", real(w.voltage_full_load));
-            set(windings, "regulation_percent", real(w.regulation_percent));
-            set(windings, "winding_loss_w", real(w.winding_loss_w));
-            set(windings, "model_loss_w", real(w.model_loss_w));
-            set(windings, "room_mm", real(w.room_mm));
-            set(windings, "needed_mm", real(w.needed_mm));
-            set(windings, "margin_mm", real(w.margin_mm));
-            set(windings, "room_along_height", py::bool_(w.along_height));
-            set(windings, "fits", py::bool_(w.fits));
-            set(windings, "misfit",
-                w.fits ? py::none() : literal(trafo::kMisfitNames[static_cast<int>(w.misfit)]));
-            const trafo::WindingOptions& o = w.options;
-            py::dict made;
-            set(made, "tolerance_percent", real(o.tolerance_percent));
-            set(made, "wire_system", literal(trafo::kWireSystemNames[static_cast<int>(o.system)]));
-            set(made, "wire_grade", whole(o.grade));
-            set(made, "bobbin_mm", real(o.bobbin_mm));
-            set(made, "layer_insulation_mm", real(o.layer_insulation_mm));
-            set(made, "winding_insulation_mm", real(o.winding_insulation_mm));
-            set(windings, "options", made);
-            set(j, "windings", windings);
-        }
+    };
+
+    static void sign(Signature& s, const Report::Number& n) { s.text(n.text).real(n.value); }
+    static void sign(Signature& s, const Report::Range& r) {
+        sign(s, r.lower);
+        sign(s, r.upper);
+    }
+    static void sign(Signature& s, const Report::Run& r) {
+        s.real(r.start_fraction).real(r.criterion).real(r.temperature).whole(r.evaluations);
+        for (const double v : r.optimum) s.real(v);
+    }
+    static void sign(Signature& s, const trafo::Winding& w) {
+        s.real(w.voltage).whole(w.turns).real(w.current).real(w.section_mm2);
+        s.real(w.wire.diameter_mm).whole(w.wire.parallel).real(w.current_density);
+        s.text(w.wire.size).real(w.wire.overall_mm).real(w.mean_turn_mm).real(w.resistance_ohm);
+        s.whole(w.turns_per_layer).whole(w.layers).real(w.build_mm);
+    }
+    template <class T, std::size_t N>
+    static void sign(Signature& s, const std::array<T, N>& all) {
+        for (const T& e : all) sign(s, e);
     }
 
-    py::dict winding(const trafo::Winding& d) {
-        py::dict e;
-        set(e, "voltage", real(d.voltage));
-        set(e, "turns", whole(d.turns));
-        set(e, "current", real(d.current));
-        set(e, "section_mm2", real(d.section_mm2));
-        set(e, "wire_mm", real(d.wire.diameter_mm));
-        set(e, "parallel", whole(d.wire.parallel));
-        set(e, "current_density", real(d.current_density));
-        set(e, "wire_size", text(d.wire.size));
-        set(e, "overall_diameter_mm", real(d.wire.overall_mm));
-        set(e, "mean_turn_mm", real(d.mean_turn_mm));
-        set(e, "resistance_ohm", real(d.resistance_ohm));
-        set(e, "turns_per_layer", whole(d.turns_per_layer));
-        set(e, "layers", whole(d.layers));
-        set(e, "build_mm", real(d.build_mm));
-        return e;
+    // The part at the next place of parts: the one kept there while `sign` gives the same
+    // values, otherwise the one `make` makes now, kept there.
+    template <class Sign, class Make>
+    py::object part(Sign sign_values, Make make) {
+        const std::size_t at = part_++;
+        if (!share_parts_) return make();
+        Signature s;
+        sign_values(s);
+        if (at < parts_.size() && parts_[at].object && parts_[at].signature == s.bytes) {
+            // Its texts and numbers, and the parts within it, are not asked for again.
+            place_ += parts_[at].places;
+            part_ += parts_[at].parts;
+            return parts_[at].object;
+        }
+        const std::size_t places = place_, parts = part_;
+        py::object made_now = make();
+        Part p{std::move(s.bytes), made_now, place_ - places, part_ - parts};
+        // (A place beyond the table's end follows places skipped within kept parts.)
+        if (at >= parts_.size() && at < kPlaces) parts_.resize(at + 1);
+        if (at < parts_.size()) parts_[at] = std::move(p);
+        return made_now;
+    }
+
+    // A list of n parts, itself a part made of all their values.
+    template <class T, std::size_t N, class Make>
+    py::object part_list(const std::array<T, N>& all, Make make_entry) {
+        return part([&](Signature& s) { sign(s, all); },
+                    [&] {
+                        py::list l(N);
+                        for (std::size_t i = 0; i < N; ++i)
+                            l[i] = part([&](Signature& s) { sign(s, all[i]); },
+                                        [&] { return make_entry(i, all[i]); });
+                        return py::object(l);
+                    });
+    }
+
+    void start() {
+        place_ = 0;
+        part_ = 0;
+        reals_.clear();
+    }
+
+    void add_report(py::dict& j, const Report& r) {
+        set(j, "version", literal(trafo::program_version()));
+        set(j, "options",
+            part(
+                [&](Signature& s) {
+                    s.whole(r.options.F1).whole(r.options.F2).whole(r.options.F3);
+                },
+                [&] {
+                    py::dict options;
+                    set(options, "core", literal(trafo::kCoreNames[r.options.F1]));
+                    set(options, "criterion", literal(trafo::kCriterionNames[r.options.F2]));
+                    set(options, "material", literal(trafo::kMaterialNames[r.options.F3]));
+                    return options;
+                }));
+        set(j, "inputs", part_list(r.inputs, [&](std::size_t i, const Report::Number& n) {
+                py::dict e;
+                set(e, "key",
+                    text(sw::field_name({trafo::FieldRef::Record::par, static_cast<int>(i + 1)})));
+                set(e, "label", literal(trafo::kParams[i].label));
+                set(e, "unit", literal(trafo::kParams[i].unit));
+                set(e, "text", text(n.text));
+                set(e, "value", real(n.value));
+                return e;
+            }));
+        set(j, "bounds", part_list(r.bounds, [&](std::size_t k, const Report::Range& b) {
+                py::dict e;
+                set(e, "variable", literal(trafo::kBounds[k].symbol));
+                set(e, "lower_text", text(b.lower.text));
+                set(e, "upper_text", text(b.upper.text));
+                set(e, "lower", real(b.lower.value));
+                set(e, "upper", real(b.upper.value));
+                return e;
+            }));
+        set(j, "results", part_list(r.results, [&](std::size_t k, const Report::Number& n) {
+                py::dict e;
+                set(e, "key", literal(trafo::kResults[k].key));
+                set(e, "label", literal(trafo::kResults[k].label));
+                set(e, "unit", literal(trafo::kResults[k].unit));
+                set(e, "text", text(n.text));
+                set(e, "value", real(n.value));
+                return e;
+            }));
+        set(j, "at_bound",
+            part(
+                [&](Signature& s) {
+                    for (const Report::Position p : r.at_bound) s.whole(static_cast<long long>(p));
+                },
+                [&] {
+                    py::dict at_bound;
+                    for (std::size_t k = 0; k < r.at_bound.size(); ++k) {
+                        const char* name = trafo::position_name(r.at_bound[k]);
+                        set(at_bound, trafo::kBounds[k].symbol, name ? literal(name) : py::none());
+                    }
+                    return at_bound;
+                }));
+        const Report::Temperature& t = r.temperature;
+        set(j, "temperature",
+            part(
+                [&](Signature& s) {
+                    s.real(t.allowed).real(t.at_optimum).whole(t.limit_active).whole(t.exceeded);
+                },
+                [&] {
+                    py::dict temperature;
+                    set(temperature, "allowed", real(t.allowed));
+                    set(temperature, "at_optimum", real(t.at_optimum));
+                    set(temperature, "limit_active", py::bool_(t.limit_active));
+                    set(temperature, "exceeded", py::bool_(t.exceeded));
+                    return temperature;
+                }));
+        set(j, "runs", part_list(r.runs, [&](std::size_t, const Report::Run& run) {
+                py::dict e;
+                set(e, "start_fraction", real(run.start_fraction));
+                set(e, "optimum",
+                    part(
+                        [&](Signature& s) {
+                            for (const double v : run.optimum) s.real(v);
+                        },
+                        [&] {
+                            py::list optimum(run.optimum.size());
+                            for (std::size_t v = 0; v < run.optimum.size(); ++v)
+                                optimum[v] = real(run.optimum[v]);
+                            return py::object(optimum);
+                        }));
+                set(e, "criterion", real(run.criterion));
+                set(e, "temperature", real(run.temperature));
+                set(e, "evaluations", whole(run.evaluations));
+                return e;
+            }));
+        set(j, "chosen_run", whole(r.chosen_run));
+        set(j, "evaluations", whole(r.evaluations));
+        const Report::SearchSummary& f = r.search;
+        set(j, "search",
+            part(
+                [&](Signature& s) {
+                    s.whole(static_cast<long long>(f.method)).real(f.criterion);
+                    s.whole(f.exact_found).real(f.exact_criterion).real(f.gain_percent);
+                },
+                [&] {
+                    py::dict search;
+                    set(search, "method", literal(trafo::search_name(f.method)));
+                    set(search, "criterion", real(f.criterion));
+                    set(search, "exact_criterion",
+                        f.exact_found ? real(f.exact_criterion) : py::none());
+                    set(search, "gain_percent", f.exact_found ? real(f.gain_percent) : py::none());
+                    return search;
+                }));
+        if (r.windings) set(j, "windings", windings(*r.windings));
+    }
+
+    py::dict windings(const trafo::Windings& w) {
+        py::dict windings;
+        set(windings, "first", winding(w.first));
+        set(windings, "second", winding(w.second));
+        set(windings, "first_turns_exact", real(w.first_turns_exact));
+        set(windings, "window_mm2", real(w.window_mm2));
+        set(windings, "fill", real(w.fill));
+        set(windings, "fill_allowed", real(w.fill_allowed));
+        set(windings, "overfilled", py::bool_(w.overfilled));
+        set(windings, "first_turns_least", whole(w.first_turns_least));
+        set(windings, "induction_at_turns", real(w.induction_at_turns));
+        set(windings, "voltage_no_load", real(w.voltage_no_load));
+        set(windings, "voltage_full_load", real(w.voltage_full_load));
+        set(windings, "regulation_percent", real(w.regulation_percent));
+        set(windings, "winding_loss_w", real(w.winding_loss_w));
+        set(windings, "model_loss_w", real(w.model_loss_w));
+        set(windings, "room_mm", real(w.room_mm));
+        set(windings, "needed_mm", real(w.needed_mm));
+        set(windings, "margin_mm", real(w.margin_mm));
+        set(windings, "room_along_height", py::bool_(w.along_height));
+        set(windings, "fits", py::bool_(w.fits));
+        set(windings, "misfit",
+            w.fits ? py::none() : literal(trafo::kMisfitNames[static_cast<int>(w.misfit)]));
+        const trafo::WindingOptions& o = w.options;
+        set(windings, "options",
+            part(
+                [&](Signature& s) {
+                    s.real(o.tolerance_percent).whole(static_cast<long long>(o.system));
+                    s.whole(o.grade).real(o.bobbin_mm).real(o.layer_insulation_mm);
+                    s.real(o.winding_insulation_mm);
+                },
+                [&] {
+                    py::dict made;
+                    set(made, "tolerance_percent", real(o.tolerance_percent));
+                    set(made, "wire_system",
+                        literal(trafo::kWireSystemNames[static_cast<int>(o.system)]));
+                    set(made, "wire_grade", whole(o.grade));
+                    set(made, "bobbin_mm", real(o.bobbin_mm));
+                    set(made, "layer_insulation_mm", real(o.layer_insulation_mm));
+                    set(made, "winding_insulation_mm", real(o.winding_insulation_mm));
+                    return made;
+                }));
+        return windings;
+    }
+
+    py::object winding(const trafo::Winding& d) {
+        return part([&](Signature& s) { sign(s, d); },
+                    [&] {
+                        py::dict e;
+                        set(e, "voltage", real(d.voltage));
+                        set(e, "turns", whole(d.turns));
+                        set(e, "current", real(d.current));
+                        set(e, "section_mm2", real(d.section_mm2));
+                        set(e, "wire_mm", real(d.wire.diameter_mm));
+                        set(e, "parallel", whole(d.wire.parallel));
+                        set(e, "current_density", real(d.current_density));
+                        set(e, "wire_size", text(d.wire.size));
+                        set(e, "overall_diameter_mm", real(d.wire.overall_mm));
+                        set(e, "mean_turn_mm", real(d.mean_turn_mm));
+                        set(e, "resistance_ohm", real(d.resistance_ohm));
+                        set(e, "turns_per_layer", whole(d.turns_per_layer));
+                        set(e, "layers", whole(d.layers));
+                        set(e, "build_mm", real(d.build_mm));
+                        return e;
+                    });
     }
 
     void set(py::dict& d, const char* key, const py::object& value) {
@@ -493,29 +626,41 @@ private:
             throw py::error_already_set();
     }
 
-    static py::object whole(long long v) {
-        return py::reinterpret_steal<py::object>(made(PyLong_FromLongLong(v)));
+    // A whole number: the int made for the value before (the first kPlaces values), else a new one.
+    py::object whole(long long v) {
+        if (const auto found = wholes_.find(v); found != wholes_.end()) return found->second;
+        py::object made_now = py::reinterpret_steal<py::object>(made(PyLong_FromLongLong(v)));
+        if (wholes_.size() < kPlaces) wholes_.emplace(v, made_now);
+        return made_now;
     }
 
     // The place's kept object when it is the same, otherwise the object made now, kept there.
     template <class Same, class Make>
     py::object kept(Same same, Make make) {
         const std::size_t at = place_++;
-        if (at < kept_.size() && same(kept_[at])) return kept_[at].object;
+        if (at < kept_.size() && kept_[at].object && same(kept_[at])) return kept_[at].object;
         Kept k = make();
         py::object made_now = k.object;
-        if (at < kept_.size())
-            kept_[at] = std::move(k);
-        else if (at == kept_.size() && at < kPlaces)
-            kept_.push_back(std::move(k));
+        if (at >= kept_.size() && at < kPlaces) kept_.resize(at + 1);
+        if (at < kept_.size()) kept_[at] = std::move(k);
         return made_now;
     }
 
     py::object text(std::string_view s) {
         return kept([&](const Kept& k) { return k.is_text && k.text == s; },
                     [&] {
-                        return Kept{true, std::string(s), 0, py::str(s.data(), s.size()), nullptr};
+                        return Kept{true, std::string(s), 0, recent_text(s), nullptr};
                     });
+    }
+
+    // A text made lately (within this point, or at another place of one before) when it is the
+    // same, otherwise a new one: a sweep's results often come back to a text of a while ago.
+    py::object recent_text(std::string_view s) {
+        if (!share_parts_) return py::str(s.data(), s.size());
+        if (texts_.empty()) texts_.resize(kRecentTexts);
+        Recent& r = texts_[std::hash<std::string_view>{}(s) % kRecentTexts];
+        if (!r.object || r.text != s) r = Recent{std::string(s), py::str(s.data(), s.size())};
+        return r.object;
     }
 
     // A text of static storage (a key, a label of the tables, an option's word): the same one
@@ -527,17 +672,23 @@ private:
                     });
     }
 
+    // A number: the place's kept one, or one given already in this object, or a new one.
     py::object real(double v) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
-        return kept([&](const Kept& k) { return !k.is_text && k.bits == bits; },
-                    [&] {
-                        return Kept{false,
-                                    {},
-                                    bits,
-                                    py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v))),
-                                    nullptr};
-                    });
+        py::object got =
+            kept([&](const Kept& k) { return !k.is_text && k.bits == bits; },
+                 [&] {
+                     for (const auto& [b, o] : reals_)
+                         if (b == bits) return Kept{false, {}, bits, o, nullptr};
+                     return Kept{false,
+                                 {},
+                                 bits,
+                                 py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v))),
+                                 nullptr};
+                 });
+        if (reals_.size() < kObjectReals) reals_.emplace_back(bits, got);
+        return got;
     }
 
     struct Kept {
@@ -547,8 +698,25 @@ private:
         py::object object;
         const char* literal = nullptr;  // the text's static address, when it has one
     };
+    struct Part {
+        std::string signature;
+        py::object object;
+        std::size_t places = 0, parts = 0;  // the places and parts its making took
+    };
+    struct Recent {
+        std::string text;
+        py::object object;
+    };
+    static constexpr std::size_t kObjectReals = 256, kRecentTexts = 16384;
+
+    const bool share_parts_;
     std::vector<Kept> kept_;  // the object last made at each place
     std::size_t place_ = 0;
+    std::vector<Part> parts_;  // the part last made at each place of parts
+    std::size_t part_ = 0;
+    std::vector<std::pair<std::uint64_t, py::object>> reals_;  // the numbers of this object
+    std::unordered_map<long long, py::object> wholes_;
+    std::vector<Recent> texts_;  // the texts made lately, by their hash
 };
 
 // One table for the module's life; never destroyed, since the interpreter may be gone by then.
@@ -722,7 +890,7 @@ public:
             }
             if (row) {
                 if (csv_) return py::str(row->text);
-                return python_objects().point(grids_[0], row->point, control_);
+                return objects_.point(grids_[0], row->point, control_);
             }
             if (finished) {
                 {
@@ -769,7 +937,8 @@ private:
     std::map<std::size_t, sw::Point> made_;  // points made, until their turn comes
     std::size_t room_ = 1;
     bool stopped_ = false, finished_ = false;
-    std::exception_ptr fault_;  // what the sweep's thread threw
+    std::exception_ptr fault_;     // what the sweep's thread threw
+    PythonObjects objects_{true};  // the rows' objects, sharing their parts
 };
 
 Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,

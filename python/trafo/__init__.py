@@ -448,7 +448,8 @@ def iter_sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", cr
     """The objects of ``sweep``, one by one as they are made, in grid order: however large the
     grid, only a few points per worker are held at a time. The arguments are checked (and a
     ``ValueError``, ``TypeError`` or ``Refused`` raised) at the call; the sweep runs while the
-    iterator (a generator) is used and stops when it is closed or dropped."""
+    iterator (a generator) is used and stops when it is closed or dropped. The rows share their
+    unchanging parts as ``sweep``'s do."""
     run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
                  max_evaluations, shard, False, windings)
     return _rows(run)
@@ -477,6 +478,11 @@ def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criteri
     ``shard``: ``"K/N"`` or ``(K, N)``, the K-th of N contiguous slices of the grid. The other
     arguments as for ``calculate``; they give every point its start (``search`` and ``voltages``
     hold for every point).
+
+    The rows share their unchanging parts: a dict or list that comes out the same as in the row
+    before (``options``, the ``inputs`` and ``bounds`` entries not swept, an unchanged result) is
+    the same object in both, so treat the rows as read-only or ``copy.deepcopy`` a row before
+    changing it. Rows of different sweeps share nothing that can be changed.
 
     Raises ``ValueError`` or ``TypeError`` for a wrong axis, point, shard or argument,
     ``Refused`` for a data file that cannot be read; Ctrl-C stops it (KeyboardInterrupt).

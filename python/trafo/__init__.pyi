@@ -84,6 +84,8 @@ def rank_frame(
     material: Material = ...,
     set: FieldTexts | None = ...,
 ) -> pandas.DataFrame: ...
+# The rows of a sweep (and of iter_sweep) share their unchanging parts (the options, the inputs and
+# bounds not swept): treat them as read-only, or copy.deepcopy a row before changing it.
 def iter_sweep(
     axes: Axes | None = ...,
     data: DataFile | None = ...,

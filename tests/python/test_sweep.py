@@ -56,6 +56,25 @@ def test_a_file_with_fields_set_and_its_shards(tmp_path, data_file):
     assert trafo.sweep(AXES, changed, core="toroidal", shard="2/3") == parts[1]
 
 
+def test_rows_share_what_stays_the_same_and_nothing_else():
+    # F varies slowest (two rows each), the bound B.hi with every row.
+    rows = trafo.sweep(["F=400,12000", "B.hi=0.3,0.4"], jobs=2)
+    at = {e["key"]: i for i, e in enumerate(rows[0]["inputs"])}
+    f, pg = at["F"], at["Pg"]
+    for a, b in zip(rows, rows[1:]):
+        assert a["options"] is b["options"] and a["inputs"][pg] is b["inputs"][pg]
+        assert a["bounds"][1] is b["bounds"][1]  # j's, not swept
+        assert a["bounds"][0] is not b["bounds"][0] and a["bounds"][0] != b["bounds"][0]
+    assert rows[1]["inputs"][f] is not rows[2]["inputs"][f]
+    assert rows[1]["inputs"][f]["value"] == 400 and rows[2]["inputs"][f]["value"] == 12000
+    first, second = list(trafo.iter_sweep(["F=400,12000"]))
+    assert first["options"] is second["options"] and first["inputs"][f] is not second["inputs"][f]
+    # Another sweep and each calculation have their own.
+    assert first["options"] is not rows[0]["options"]
+    assert first["inputs"][pg] is not rows[0]["inputs"][pg]
+    assert trafo.calculate()["options"] is not trafo.calculate()["options"]
+
+
 RESULT_KEYS = [f.key for f in trafo.FIELDS if f.kind == "result"]
 
 
