@@ -1,13 +1,17 @@
 // The thorough search: starts on a Halton set over the box, each run by the module's pattern
-// search to a coarse step; the best few distinct ends polished by COBYLA with the temperature rise
-// as a constraint; the best of them polished once more, longer.
+// search to a coarse step, in waves until a wave finds no new basin; the best few distinct ends
+// polished briefly by COBYLA with the temperature rise as a constraint, until two of them agree;
+// the best of them polished once more, longer.
 //
 // Measured on 300 problems (both cores and criteria, Pg 1 .. 1e5, F 50 .. 1e5, narrow to wide
 // boxes) against pattern searches from 500 further starts: a polish of the ends is what closes
 // the gap (the pattern search stalls where the rise limit cuts across its axes, often 1 % and up
 // to 30 % short of the optimum), and four distinct ends polished briefly, the best of them longer,
-// reach the reference everywhere; 64 starts find the basins, fewer missed some. The trial is
-// ThoroughSearch.DISABLED_TrialOf300Problems in tests/run/test_thorough_search.cpp.
+// reach the reference everywhere. Most problems have one or two basins, found by the first 16
+// starts: further waves of starts, and brief polishes after two that end at the same criterion,
+// changed no result there, and a polish (each evaluation costs COBYLA ten times the model's) is
+// most of the search's time. The trial is ThoroughSearch.DISABLED_TrialOf300Problems in
+// tests/run/test_thorough_search.cpp.
 #include "model/thorough_search.h"
 
 #include <nlopt.h>
@@ -30,13 +34,20 @@ namespace Unit1 {
 
 namespace {
 
-constexpr int kStarts = 64;             // Halton points over the box
+constexpr int kStarts = 64;             // Halton points over the box, at most
+constexpr int kWave = 8;                // run at once; two waves at least
 constexpr ext kStartStep = 0.01_x;      // the smallest step of the runs from them
-constexpr int kPolished = 4;            // distinct ends polished briefly
+constexpr int kPolished = 4;            // distinct ends polished briefly, at most
+constexpr int kRound = 2;               // ... so many at once
 constexpr double kDistinct = 0.1;       // ... at least this far apart, as a share of the box
 constexpr int kBriefEvaluations = 150;  // per brief polish
+constexpr double kAgree = 1e-4;  // relative difference of two brief polishes' ends that ends them
+// A wave of starts that lowers the best end by more than this (relative) is followed by another
+// even when it found no new basin.
+constexpr double kImprove = 1e-3;
 constexpr int kFinalEvaluations = 1500;
-constexpr double kFinalTolerance = 1e-9;  // relative change of the criterion that ends it
+constexpr double kFinalTolerance = 1e-6;  // relative change of the criterion that ends it
+constexpr double kPointTolerance = 1e-4;  // relative change of the point, in the box's scale
 // The constraint asks for a rise this much (relative) below the limit, so that COBYLA, which may
 // end a hair outside its constraint, ends within the limit.
 constexpr double kMargin = 1e-9;
@@ -125,7 +136,7 @@ public:
         // 300-problem trial it ends as near the optimum as with the bounds as constraints.
         nlopt_set_min_objective(opt, &Polish::objective, this);
         nlopt_add_inequality_constraint(opt, &Polish::constraint, this, 0);
-        nlopt_set_xtol_rel(opt, 1e-7);
+        nlopt_set_xtol_rel(opt, kPointTolerance);
         if (tolerance > 0) nlopt_set_ftol_rel(opt, tolerance);
         nlopt_set_maxeval(opt, evaluations);
         nlopt_set_initial_step(opt, step.data());
@@ -346,6 +357,56 @@ private:
     std::exception_ptr failure_;
 };
 
+// The best kPolished ends by criterion alone, each at least kDistinct from the better ones: an end
+// a hair above the limit is often the nearest to the optimum, and the polish brings it within.
+std::vector<Candidate> distinct_best(const std::vector<Candidate>& ends, const a1& lo,
+                                     const a1& hi) {
+    std::vector<const Candidate*> sorted;
+    for (const Candidate& c : ends) sorted.push_back(&c);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Candidate* a, const Candidate* b) {
+        return a->criterion < b->criterion;
+    });
+    std::vector<Candidate> chosen;
+    for (const Candidate* c : sorted) {
+        if (static_cast<int>(chosen.size()) == kPolished) break;
+        bool far = true;
+        for (const Candidate& d : chosen)
+            if (distance(c->x, d.x, lo, hi) < kDistinct) far = false;
+        if (far) chosen.push_back(*c);
+    }
+    return chosen;
+}
+
+// Whether a wave of starts found something the ends before it had not: an end among the best
+// distinct ones far from every one of those before, or a best end lower by more than kImprove.
+bool found_more(const std::vector<Candidate>& before, const std::vector<Candidate>& now,
+                const a1& lo, const a1& hi) {
+    if (before.empty() || now.empty()) return true;
+    if (now.front().criterion < before.front().criterion * (1 - kImprove)) return true;
+    for (const Candidate& c : now) {
+        bool known = false;
+        for (const Candidate& d : before)
+            if (distance(c.x, d.x, lo, hi) < kDistinct) known = true;
+        if (!known) return true;
+    }
+    return false;
+}
+
+// Whether the best of the brief polishes' ends is met by another one within kAgree: two ends
+// apart that a polish brings to the same criterion lie in one basin, the best one found.
+bool agree(const std::vector<Candidate>& brief) {
+    if (brief.empty()) return false;
+    std::size_t b = 0;
+    for (std::size_t i = 1; i < brief.size(); ++i)
+        if (better(brief[i], brief[b])) b = i;
+    for (std::size_t i = 0; i < brief.size(); ++i)
+        if (i != b && brief[i].within == brief[b].within &&
+            std::fabs(static_cast<double>(brief[i].criterion - brief[b].criterion)) <=
+                kAgree * std::fabs(static_cast<double>(brief[b].criterion)))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::function<bool()>& go_on,
@@ -368,67 +429,72 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
     for (int i = 1; i <= kStarts; ++i)
         for (int k = 1; k <= n; ++k)
             starts[i - 1][k] = lo[k] + halton(i, kBases[k - 1]) * (hi[k] - lo[k]);
-    // Unwatched, the starts and the brief polishes may run on helpers.
+    // Unwatched, the starts and the brief polishes may run on helpers. Each wave's ends are kept
+    // at their starts' indices, and whether another wave follows depends on them alone.
     Helpers helpers(go_on ? 1 : threads);
-    if (!go_on) {
-        // Each end is kept at its start's index.
-        helpers.run(kStarts, [&](int i) {
-            Real f;
-            opth_to_step(starts[i], lo, hi, f, kStartStep);
-        });
-    } else {
-        for (a1& x : starts) {
-            Real f;
-            if (!opth_checked(x, lo, hi, f, go_on, kStartStep)) {
-                ThoroughSearch r;
-                r.stopped = true;
-                r.evaluations = restore();
-                return r;
+    std::vector<Candidate> chosen;
+    for (int first = 0; first < kStarts; first += kWave) {
+        const int count = std::min(kWave, kStarts - first);
+        if (!go_on) {
+            helpers.run(count, [&](int i) {
+                Real f;
+                opth_to_step(starts[first + i], lo, hi, f, kStartStep);
+            });
+        } else {
+            for (int i = first; i < first + count; ++i) {
+                Real f;
+                if (!opth_checked(starts[i], lo, hi, f, go_on, kStartStep)) {
+                    ThoroughSearch r;
+                    r.stopped = true;
+                    r.evaluations = restore();
+                    return r;
+                }
             }
         }
+        for (int i = first; i < first + count; ++i) ends.push_back(evaluator.candidate(starts[i]));
+        std::vector<Candidate> now = distinct_best(ends, lo, hi);
+        const bool more = found_more(chosen, now, lo, hi);
+        chosen = std::move(now);
+        if (!more) break;
     }
-    for (const a1& x : starts) ends.push_back(evaluator.candidate(x));
-    // By criterion alone: an end a hair above the limit is often the nearest to the optimum, and
-    // the polish brings it within.
-    std::stable_sort(ends.begin(), ends.end(), [](const Candidate& a, const Candidate& b) {
-        return a.criterion < b.criterion;
-    });
 
     // Every candidate is a point of the box: the best starts as the first end, never as a point
     // of its own, whose coordinates would stand where a bound holds a variable fixed (a range
     // of one value) when no end compares better (criteria as large as any limit, or NaN).
+    std::stable_sort(ends.begin(), ends.end(), [](const Candidate& a, const Candidate& b) {
+        return a.criterion < b.criterion;
+    });
     Candidate best = ends.front();
     for (const Candidate& c : ends)
         if (better(c, best)) best = c;
-    std::vector<const Candidate*> chosen;
-    for (const Candidate& c : ends) {
-        if (static_cast<int>(chosen.size()) == kPolished) break;
-        bool far = true;
-        for (const Candidate* d : chosen)
-            if (distance(c.x, d->x, lo, hi) < kDistinct) far = false;
-        if (far) chosen.push_back(&c);
-    }
-    // The brief polishes are apart from each other, each on a polish of its own: unwatched, they
-    // may run on helpers too. They are compared in their order.
-    std::vector<Candidate> brief(chosen.size());
+    // The brief polishes are apart from each other, each on a polish of its own: unwatched, those
+    // of a round may run on helpers too. They are compared in their order.
+    std::vector<Candidate> brief;
     std::vector<Polish> briefs;
     briefs.reserve(chosen.size());
+    // Evaluators of the polishes' own: one remembers the latest induction laws.
+    std::vector<Evaluator> evaluators(go_on ? 0 : chosen.size(), evaluator);
     bool stopped = false;
-    if (!go_on) {
-        // Evaluators of the threads' own: one remembers the latest induction laws.
-        std::vector<Evaluator> evaluators(chosen.size(), evaluator);
-        for (Evaluator& e : evaluators) briefs.emplace_back(e, lo, hi, go_on);
-        helpers.run(static_cast<int>(chosen.size()),
-                    [&](int i) { brief[i] = briefs[i].from(*chosen[i], kBriefEvaluations, 0); });
-    } else {
-        for (std::size_t i = 0; i < chosen.size() && !stopped; ++i) {
-            briefs.emplace_back(evaluator, lo, hi, go_on);
-            brief[i] = briefs[i].from(*chosen[i], kBriefEvaluations, 0);
-            stopped = briefs[i].stopped();
+    for (std::size_t first = 0; first < chosen.size() && !stopped && !agree(brief);) {
+        const std::size_t count = std::min<std::size_t>(kRound, chosen.size() - first);
+        brief.resize(first + count);
+        if (!go_on) {
+            for (std::size_t i = first; i < first + count; ++i)
+                briefs.emplace_back(evaluators[i], lo, hi, go_on);
+            helpers.run(static_cast<int>(count), [&](int i) {
+                brief[first + i] = briefs[first + i].from(chosen[first + i], kBriefEvaluations, 0);
+            });
+        } else {
+            for (std::size_t i = first; i < first + count && !stopped; ++i) {
+                briefs.emplace_back(evaluator, lo, hi, go_on);
+                brief[i] = briefs[i].from(chosen[i], kBriefEvaluations, 0);
+                stopped = briefs[i].stopped();
+            }
         }
+        first += count;
     }
     Polish polish(evaluator, lo, hi, go_on);
-    if (!stopped && !chosen.empty()) {
+    if (!stopped && !brief.empty()) {
         Candidate polished = best;
         for (std::size_t i = 0; i < brief.size(); ++i) {
             if (i == 0 || better(brief[i], polished)) polished = brief[i];
