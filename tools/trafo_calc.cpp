@@ -165,10 +165,12 @@ std::string single_csv(const trafo::CalcReport& report, const trafo::CalcControl
 
 // The results report in its file form: into the file named by -o, or on standard output for
 // "-" (instead of the --format output).
-trafo::Status write_report(const std::string& out_file, const trafo::TRes& res) {
-    if (out_file != "-") return trafo::write_results_file(out_file, res);
+trafo::Status write_report(const std::string& out_file, const trafo::TRes& res,
+                           const trafo::CalcReport& report) {
+    const std::vector<std::string> notes = trafo::report_notes(report);
+    if (out_file != "-") return trafo::write_results_file(out_file, res, notes);
     std::string bytes;
-    if (trafo::Status st = trafo::format_results(res, bytes); !st) return st;
+    if (trafo::Status st = trafo::format_results(res, bytes, notes); !st) return st;
     std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return trafo::Status::Ok();
 }
@@ -477,7 +479,7 @@ int run_calc(int argc, char** argv) {
             return kRefused;
         }
     if (!c.out_file.empty()) {
-        if (trafo::Status st = write_report(c.out_file, res); !st) {
+        if (trafo::Status st = write_report(c.out_file, res, report); !st) {
             trafo_calc::print_error(st.message());
             return kRefused;
         }

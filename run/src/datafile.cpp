@@ -191,9 +191,9 @@ Status load_input_data(std::string_view bytes, const std::string& name, TPar& pa
 
 // --- writing ---------------------------------------------------------------------------------
 
-Status encode_line(const std::string& field, const ShortString& text, std::string& out) {
+Status encode_line(const std::string& field, const std::string& text, std::string& out) {
     std::string bytes;
-    if (Status st = to_cp866(text.str(), bytes); !st)
+    if (Status st = to_cp866(text, bytes); !st)
         return Status::Error(base::format(base::tr("The field {1}. {2}"), {field, st.message()}));
     out += bytes;
     out += "\r\n";
@@ -264,7 +264,7 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
     std::string out;
     out.reserve(std::size_t{18 * 10 + 5 * 49});
     for (int i = 1; i <= Unit1::np; ++i)
-        if (Status st = encode_line(par_field_name(i), par[i], out); !st) return st;
+        if (Status st = encode_line(par_field_name(i), par[i].str(), out); !st) return st;
     for (int i = 1; i <= Unit1::n; ++i) {
         out += MyProc2::exponent_text(numbers.xl[i]);
         // A negative upper bound's "-" would otherwise touch the lower bound's last digit and
@@ -277,12 +277,21 @@ Status format_input_data(const TPar& par, const TMyBound& bound, std::string& by
     return Status::Ok();
 }
 
-Status format_results(const TRes& res, std::string& bytes) {
+Status format_results(const TRes& res, std::string& bytes, const std::vector<std::string>& notes) {
     bytes.clear();
     std::string out;
     out.reserve(std::size_t{18 * 17});
     for (std::size_t i = 1; i <= TRes::size(); ++i)
-        if (Status st = encode_line(quoted(kResults[i - 1].label), res[i], out); !st) return st;
+        if (Status st = encode_line(quoted(kResults[i - 1].label), res[i].str(), out); !st)
+            return st;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        std::string line;
+        if (Status st = to_cp866(notes[i], line); !st)
+            return Status::Error(
+                base::format(base::tr("The line {1} of the report. {2}"),
+                             {std::to_string(TRes::size() + i + 1), st.message()}));
+        out += line + "\r\n";
+    }
     bytes = std::move(out);
     return Status::Ok();
 }
@@ -307,9 +316,10 @@ Status write_input_file(const std::string& path, const TPar& par, const TMyBound
     return replace_file(path, bytes);
 }
 
-Status write_results_file(const std::string& path, const TRes& res) {
+Status write_results_file(const std::string& path, const TRes& res,
+                          const std::vector<std::string>& notes) {
     std::string bytes;
-    if (Status st = format_results(res, bytes); !st)
+    if (Status st = format_results(res, bytes, notes); !st)
         return Status::Error(base::format(base::tr("The file {1} is not written. {2}"),
                                           {quoted(path), st.message()}));
     return replace_file(path, bytes);

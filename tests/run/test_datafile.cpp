@@ -576,6 +576,18 @@ TEST_F(DataFile, ResultsReportHoldsTheTextsInCodePage866) {
     EXPECT_TRUE(contains(refused.message(), "«€»")) << refused.message();
     EXPECT_TRUE(contains(refused.message(), trafo::kResults[6].label)) << refused.message();
     EXPECT_EQ(get(path("r.out")), bytes);
+
+    // Lines after the eighteen (a rated core's) are stored the same way, each after its own line
+    // end, and refused naming their line.
+    res[7] = "0.00060";
+    ASSERT_TRUE(trafo::write_results_file(path("r.out"), res, {"Пакет b = 52 мм", "№ 6"}));
+    const std::string noted = get(path("r.out"));
+    EXPECT_EQ(noted.substr(0, bytes.size()), bytes);
+    EXPECT_EQ(text::FromCodePage866(noted.substr(bytes.size())), "Пакет b = 52 мм\r\n№ 6\r\n");
+    const Status note_refused = trafo::write_results_file(path("r.out"), res, {"a", "1 €"});
+    ASSERT_FALSE(note_refused.ok());
+    EXPECT_TRUE(contains(note_refused.message(), "Строка 20 отчета")) << note_refused.message();
+    EXPECT_EQ(get(path("r.out")), noted);
 }
 
 TEST_F(DataFile, FailedSaveLeavesThePreviousFileAndNoLeftovers) {

@@ -150,7 +150,7 @@ inline trafo::CalcReport calculate_defaults(trafo::CalcOptions options,
     trafo::fill_default_params(par);
     trafo::fill_default_bounds(bound);
     trafo::CalcReport report;
-    const trafo::Status st = trafo::Equals(par, bound, res, &report, control);
+    const trafo::Status st = trafo::Calculate(par, bound, res, &report, control);
     EXPECT_TRUE(st.ok()) << st.message();
     return report;
 }

@@ -1,6 +1,7 @@
 // trafo-calc --rate and --rank as a process: the rated core in each output, a ranking's JSON, CSV
 // and table, a user's catalogue, and the usage errors naming the option and the text.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <fstream>
@@ -32,6 +33,24 @@ bool contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
+// The UTF-8 text of a file in code page 866 with CR LF line ends, with LF alone.
+std::string from_cp866(const std::string& bytes) {
+    std::string out;
+    iconv_t cd = iconv_open("UTF-8", "CP866");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "(no iconv)";
+    std::vector<char> buf(bytes.size() * 3 + 1);
+    char* in = const_cast<char*>(bytes.data());
+    char* to = buf.data();
+    std::size_t in_left = bytes.size(), out_left = buf.size();
+    if (iconv(cd, &in, &in_left, &to, &out_left) == static_cast<std::size_t>(-1))
+        out = "(not code page 866)";
+    else
+        for (const char* p = buf.data(); p != to; ++p)
+            if (*p != '\r') out += *p;
+    iconv_close(cd);
+    return out;
+}
+
 TEST_F(Cores, RateGivesTheCoreInEveryOutput) {
     InLocale english("C.UTF-8");
     Outcome o = run(mains({"--rate", "no.6", "--format", "json", "-o", "r.out"}), dir);
@@ -45,10 +64,28 @@ TEST_F(Cores, RateGivesTheCoreInEveryOutput) {
     EXPECT_TRUE(j["search"].is_null());
     EXPECT_NEAR(j["results"][8]["value"].get<double>(), 0.0381, 1e-12);  // am
     EXPECT_EQ(j["results"][0]["text"], "1.200");                         // B on its upper bound
-    // The results report holds the same eighteen texts.
+    // The results report holds the same eighteen texts, then the core's lines in the report's
+    // Russian whatever the locale; the file in code page 866 with CR LF, as the eighteen are.
     std::string lines;
-    for (const json& r : j["results"]) lines += r["text"].get<std::string>() + "\r\n";
-    EXPECT_EQ(trafo_test::slurp(dir / "r.out"), lines);
+    for (const json& r : j["results"]) lines += r["text"].get<std::string>() + "\n";
+    lines +=
+        "Сердечник No. 6: a=38.1,cok=25.4,h=76.2,b=51.95 мм\n"
+        "Пакет b = 51.949 мм, самый легкий из подходящих\n"
+        "Наибольшая мощность в пределах допустимого перегрева при этом пакете: 250 В*А\n";
+    EXPECT_EQ(run(mains({"--rate", "No. 6", "--format", "report"}), dir).out, lines);
+    EXPECT_EQ(from_cp866(trafo_test::slurp(dir / "r.out")), lines);
+    {
+        InLocale russian("ru_RU.UTF-8");
+        EXPECT_EQ(run(mains({"--rate", "No. 6", "--format", "report"}), dir).out, lines);
+    }
+    // A toroidal core has no stack line; a core given by its dimensions has no name.
+    o = run({"--core", "toroidal", "--rate", "od=64,id=28,h=27", "--format", "report"}, dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(contains(o.out,
+                         "\n0.393\nСердечник заданный: od=64,id=28,h=27 мм\nНаибольшая "
+                         "мощность в пределах допустимого перегрева при этом пакете: "
+                         "3255.073 В*А\n"))
+        << o.out;
 
     o = run(mains({"--rate", "a=40,cok=20,h=60,b=80"}), dir);
     ASSERT_EQ(o.status, 0) << o.err;

@@ -1,5 +1,7 @@
 // The drawing of the optimum: its title block shows the results as the results dialog does;
 // sizes it cannot draw are refused without a file.
+#include <cairo.h>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +23,81 @@ namespace pictures = trafo::pictures;
 // The title block: the options, the rating (with voltages also the windings, the copper fill
 // against Ko and whether the layers fit, warned of where they do not) and the results as the
 // results dialog gives them, under names without the dialog's "=", in units typeset as the plot's.
+// The title as the sheet shows it: the text of the SVG's element that starts as `start` does, and
+// its left and right ends in mm, measured in the drawing's font at the element's size.
+struct ShownTitle {
+    std::string text;
+    double left = 0, right = 0;
+};
+ShownTitle shown_title(const std::string& svg, const std::string& start) {
+    ShownTitle t;
+    static const std::regex element(
+        "<text [^>]* x=\"([-0-9.e]+)\"[^>]* font-size=\"([0-9.e]+)\"[^>]*>([^<]*)</text>");
+    for (std::sregex_iterator m(svg.begin(), svg.end(), element), end; m != end; ++m) {
+        if ((*m)[3].str().rfind(start, 0) != 0) continue;
+        t.text = (*m)[3];
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(surface);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        // Measured a hundred times as large, where the pixels' hinting does not count.
+        cairo_set_font_size(cr, 100 * std::stod((*m)[2]));
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, t.text.c_str(), &e);
+        e.x_advance /= 100;
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        const double centre = std::stod((*m)[1]);
+        t.left = centre - e.x_advance / 2;
+        t.right = centre + e.x_advance / 2;
+    }
+    return t;
+}
+
+// The optimum's drawing is titled as the optimum; a rated core's names the core, by its name or,
+// for one given by its dimensions, by them. A long title is set smaller, and cut short where even
+// that does not fit, so that it stays within the title block (the right 120 mm of the frame,
+// which ends 10 mm in from the sheet's right edge).
+TEST(DrawingTitleBlock, TitlesTheOptimumOrTheCoreRatedWithinTheBlock) {
+    EXPECT_EQ(pictures::title_block(calculate_defaults({0, 0, 0})).title,
+              "Оптимальный броневой трансформатор");
+    const std::string long_name(150, 'W');
+    const struct {
+        std::uint8_t type;
+        const char* dimensions;
+        std::string name, title;
+        bool cut;
+    } cases[] = {
+        {0, "a=12,cok=16.8,h=16.8", "",
+         "Броневой трансформатор на сердечнике a=12,cok=16.8,h=16.8 мм", false},
+        {0, "a=14,cok=19.6,h=19.6,b=50.4", "EI 120", "Броневой трансформатор на сердечнике EI 120",
+         false},
+        {1, "od=64,id=28,h=27", "", "Тороидальный трансформатор на сердечнике od=64,id=28,h=27 мм",
+         false},
+        {0, "a=12,cok=16.8,h=16.8", long_name, "Броневой трансформатор на сердечнике " + long_name,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dimensions);
+        trafo::CalcControl control;
+        control.core.emplace();
+        ASSERT_TRUE(trafo::parse_core_dimensions(c.dimensions, c.type, *control.core).ok());
+        control.core->name = c.name;
+        const trafo::CalcReport report = calculate_defaults({c.type, 0, 0}, control);
+        ASSERT_TRUE(report.core.has_value());
+        const pictures::Drawing d{report.geometry, pictures::title_block(report)};
+        EXPECT_EQ(d.title.title, c.title);
+        ScratchFolder dir;
+        ASSERT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
+        const ShownTitle shown = shown_title(bytes(dir / "d.svg"), c.title.substr(0, 20));
+        EXPECT_EQ(shown.text == c.title, !c.cut) << shown.text;
+        if (c.cut) {
+            EXPECT_EQ(shown.text.substr(shown.text.size() - 3), "\u2026") << shown.text;
+        }
+        EXPECT_GE(shown.left, 287 - 120) << shown.text;
+        EXPECT_LE(shown.right, 287) << shown.text;
+    }
+}
+
 TEST(DrawingTitleBlock, ShowsTheOptionsTheRatingAndTheResults) {
     struct Case {
         std::uint8_t core, criterion, material;

@@ -230,26 +230,28 @@ std::string core_dimensions(const Core& c, double stack_mm, bool chosen = false)
     return shown_core.label();
 }
 
+// The lines on a rated core: its name and dimensions, the stack, the largest power. `say` gives
+// a message's words: the locale's for the table, the program's Russian for the results report.
+std::vector<std::string> core_texts(const CalcReport::RatedCore& c,
+                                    const char* (*say)(const char*)) {
+    std::vector<std::string> out;
+    out.push_back(base::format(say(base::tr_mark("Core {1}: {2} mm")),
+                               {c.core.name.empty() ? say(base::tr_mark("given")) : c.core.name,
+                                core_dimensions(c.core, c.stack_mm, c.stack_chosen)}));
+    if (c.core.type == 0)
+        out.push_back(base::format(
+            say(c.stack_chosen ? base::tr_mark("Stack b = {1} mm, the lightest that does the job")
+                               : base::tr_mark("Stack b = {1} mm, as given")),
+            {shown(c.stack_mm)}));
+    out.push_back(base::format(
+        say(base::tr_mark("Largest power within the allowed rise at this stack: {1} V*A")),
+        {shown(c.max_power)}));
+    return out;
+}
+
 std::string core_lines(const CalcReport::RatedCore& c) {
     std::string out = "\n";
-    out += wrapped("",
-                   base::format(base::tr("Core {1}: {2} mm"),
-                                {c.core.name.empty() ? base::tr("given") : c.core.name,
-                                 core_dimensions(c.core, c.stack_mm, c.stack_chosen)}),
-                   2);
-    if (c.core.type == 0)
-        out +=
-            wrapped("",
-                    c.stack_chosen
-                        ? base::format(base::tr("Stack b = {1} mm, the lightest that does the job"),
-                                       {shown(c.stack_mm)})
-                        : base::format(base::tr("Stack b = {1} mm, as given"), {shown(c.stack_mm)}),
-                    2);
-    out += wrapped("",
-                   base::format(base::tr("Largest power within the allowed rise at this stack: "
-                                         "{1} V*A"),
-                                {shown(c.max_power)}),
-                   2);
+    for (const std::string& line : core_texts(c, &base::tr)) out += wrapped("", line, 2);
     return out;
 }
 
@@ -359,9 +361,15 @@ std::string report_table(const CalcReport& report) {
     return out;
 }
 
+std::vector<std::string> report_notes(const CalcReport& report) {
+    if (!report.core) return {};
+    return core_texts(*report.core, base::russian_translator().text);
+}
+
 std::string report_lines(const CalcReport& report) {
     std::string out;
     for (const CalcReport::Number& r : report.results) out += r.text + '\n';
+    for (const std::string& line : report_notes(report)) out += line + '\n';
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "run/fields.h"
 #include "run/records.h"
@@ -44,8 +45,11 @@ void input_texts(const InputData& in, TPar& par, TMyBound& bound);
 // not a number or that the file could not give back.
 Status format_input_data(const TPar& par, const TMyBound& bound, std::string& bytes);
 
-// The bytes of the results report. Refuses a text that code page 866 cannot hold.
-Status format_results(const TRes& res, std::string& bytes);
+// The bytes of the results report: the 18 texts of res, then the lines of `notes` (what a
+// calculation beyond the dialogs' adds, such as the core it rated), each as a line of its own.
+// Refuses a text that code page 866 cannot hold.
+Status format_results(const TRes& res, std::string& bytes,
+                      const std::vector<std::string>& notes = {});
 
 // Loads an input data file into Unit1::state.pr, xl, xp and, as their loaded texts, into par
 // and bound. The file must be a regular one of at most 1 MiB (up to its
@@ -57,6 +61,7 @@ Status read_input_stream(int fd, const std::string& name, TPar& par, TMyBound& b
 // Save the input data file or the results report with replace_file (run/file_writer.h): a
 // failed or refused save leaves any previous file as it was.
 Status write_input_file(const std::string& path, const TPar& par, const TMyBound& bound);
-Status write_results_file(const std::string& path, const TRes& res);
+Status write_results_file(const std::string& path, const TRes& res,
+                          const std::vector<std::string>& notes = {});
 
 }  // namespace trafo

@@ -5,6 +5,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "run/calculation.h"
 
@@ -33,7 +34,12 @@ const char* search_name(Search s);
 // against Ko and whether the layers fit the window.
 std::string report_table(const CalcReport& report);
 
-// The eighteen result texts, one a line, as the results report holds them.
+// The lines the results report holds after its eighteen result texts, in the program's Russian
+// whatever the locale: for a rated core its name and dimensions, its stack and the largest power
+// it carries; none for any other calculation.
+std::vector<std::string> report_notes(const CalcReport& report);
+
+// The eighteen result texts and the notes, one a line, as the results report holds them.
 std::string report_lines(const CalcReport& report);
 
 // One calculation as a JSON object whose keys keep the report's order: the program's version,

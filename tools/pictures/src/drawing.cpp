@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -573,13 +574,35 @@ double title_height(const TitleBlock& t) {
     return kTitleHead + kRow * static_cast<double>(t.rows.size() + 2);
 }
 
+// The title block's title, centred in its head: smaller where it would not fit the block's width
+// (a rated core's name or dimensions make it long), and cut short with "…" where even the least
+// size is too large.
+void title_text(cairo_t* cr, Box b, std::string title) {
+    constexpr double kSize = 4, kLeast = 2.4, kInset = 1.5;
+    const double room = b.x1 - b.x0 - 2 * kInset;
+    font(cr, kSize, true);
+    if (const double w = text_width(cr, title); w > room)
+        font(cr, std::max(kLeast, kSize * room / w), true);
+    if (text_width(cr, title) > room) {
+        // One character at a time: its continuation bytes, then the byte that starts it.
+        while (!title.empty() && text_width(cr, title + "\u2026") > room) {
+            unsigned char last = 0;
+            do {
+                last = static_cast<unsigned char>(title.back());
+                title.pop_back();
+            } while (!title.empty() && (last & 0xC0) == 0x80);
+        }
+        title += "\u2026";
+    }
+    text(cr, (b.x0 + b.x1) / 2, b.y0 + 5.4, title, 0.5);
+}
+
 void draw_title_block(cairo_t* cr, const TitleBlock& t, Box b, const char* scale) {
     pen(cr, kThick);
     rect_path(cr, b.x0, b.y0, b.x1, b.y1);
     cairo_stroke(cr);
     colour(cr, kInk);
-    font(cr, 4, true);
-    text(cr, (b.x0 + b.x1) / 2, b.y0 + 5.4, t.title, 0.5);
+    title_text(cr, b, t.title);
     std::vector<TitleRow> rows = t.rows;
     rows.push_back({base::tr("Scale"), scale, ""});
     rows.push_back({base::tr("Sizes"), base::tr("in millimetres"), ""});

@@ -38,7 +38,17 @@ std::string number(double v, const char* format) {
 TitleBlock title_block(const CalcReport& report) {
     const CalcOptions& o = report.options;
     TitleBlock b;
-    b.title = base::format(base::tr("Optimal {1} transformer"), {core_type_text(o.F1)});
+    if (const auto& rated = report.core) {
+        // A rated core's design is not the optimum: the title names the core, as CORE does.
+        const std::string core = rated->core.name.empty()
+                                     ? base::format(base::tr("{1} mm"), {rated->core.label()})
+                                     : rated->core.name;
+        b.title = base::format(o.F1 != 0 ? base::tr("Toroidal transformer on core {1}")
+                                         : base::tr("Shell-type transformer on core {1}"),
+                               {core});
+    } else {
+        b.title = base::format(base::tr("Optimal {1} transformer"), {core_type_text(o.F1)});
+    }
     b.rows.push_back({base::tr("Core type"), core_type_text(o.F1), ""});
     b.rows.push_back({base::tr("Core material"), material_text(o.F3), ""});
     b.rows.push_back({name_of(criterion_prefix()), criterion_text(o.F2), ""});
