@@ -164,7 +164,7 @@ TEST(SweepPlotData, TheAxisAndTheLegendSayWhatWasSwept) {
         {{"F=1000,2000", "B.hi=0.3,0.31,0.32"},
          "Working frequency F",
          "Hz",
-         {"B to = 0.3", "B to = 0.31", "B to = 0.32"}},
+         {"upper bound of B = 0.3", "upper bound of B = 0.31", "upper bound of B = 0.32"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axes.front());
@@ -184,9 +184,10 @@ TEST(SweepPlotData, TheSubtitleGivesTheConditionsTheCurvesShare) {
     base.par[18] = "12000.0";  // the default, written otherwise
     EXPECT_EQ(plot_without_results(grid_of({"F=1000,2000"}), base).subtitle,
               "core: shell-type, criterion: minimum mass, material: ferrite, search: exact; Pg = "
-              "2000 V*A, j to = 5 A/mm^2");
+              "2000 V*A, upper bound of j = 5 A/mm^2");
     EXPECT_EQ(plot_without_results(grid_of({"Pg=1000,2000", "core=shell,toroidal"}), base).subtitle,
-              "criterion: minimum mass, material: ferrite, search: exact; j to = 5 A/mm^2");
+              "criterion: minimum mass, material: ferrite, search: exact; upper bound of j = 5 "
+              "A/mm^2");
 
     // The thorough search says how far below the exact search's its criterion came.
     const sw::Grid grid = grid_of({"F=1000,2000,4000"});

@@ -85,7 +85,9 @@ inline constexpr const char* kThoroughGain =
 inline constexpr const char* kGainRange = tr_mark("{1} to {2}");
 
 // A swept parameter as an axis or the legend names it: its name on the command line, its
-// description, its symbol and unit (all but the name translated where they are shown).
+// description, its symbol and unit (all but the name translated where they are shown). The symbol
+// is what a legend entry and the conditions put before " = value": an input's symbol ("Pg"), a
+// bound's words ("upper bound of j").
 struct ParameterText {
     const char* name;
     const char* description;
@@ -111,16 +113,16 @@ inline constexpr std::array<ParameterText, 31> kParameters = {{
     {"gk", tr_mark("Density of the winding material"), "gk", tr_mark("g/cm^3")},
     {"t", tr_mark("Allowed temperature rise"), "t", tr_mark("K")},
     {"F", tr_mark("Working frequency"), "F", tr_mark("Hz")},
-    {"B.lo", tr_mark("Lower bound of B"), tr_mark("B from"), tr_mark("T")},
-    {"B.hi", tr_mark("Upper bound of B"), tr_mark("B to"), tr_mark("T")},
-    {"j.lo", tr_mark("Lower bound of j"), tr_mark("j from"), tr_mark("A/mm^2")},
-    {"j.hi", tr_mark("Upper bound of j"), tr_mark("j to"), tr_mark("A/mm^2")},
-    {"X.lo", tr_mark("Lower bound of X"), tr_mark("X from"), ""},
-    {"X.hi", tr_mark("Upper bound of X"), tr_mark("X to"), ""},
-    {"Y.lo", tr_mark("Lower bound of Y"), tr_mark("Y from"), ""},
-    {"Y.hi", tr_mark("Upper bound of Y"), tr_mark("Y to"), ""},
-    {"Z.lo", tr_mark("Lower bound of Z"), tr_mark("Z from"), ""},
-    {"Z.hi", tr_mark("Upper bound of Z"), tr_mark("Z to"), ""},
+    {"B.lo", tr_mark("Lower bound of B"), tr_mark("lower bound of B"), tr_mark("T")},
+    {"B.hi", tr_mark("Upper bound of B"), tr_mark("upper bound of B"), tr_mark("T")},
+    {"j.lo", tr_mark("Lower bound of j"), tr_mark("lower bound of j"), tr_mark("A/mm^2")},
+    {"j.hi", tr_mark("Upper bound of j"), tr_mark("upper bound of j"), tr_mark("A/mm^2")},
+    {"X.lo", tr_mark("Lower bound of X"), tr_mark("lower bound of X"), ""},
+    {"X.hi", tr_mark("Upper bound of X"), tr_mark("upper bound of X"), ""},
+    {"Y.lo", tr_mark("Lower bound of Y"), tr_mark("lower bound of Y"), ""},
+    {"Y.hi", tr_mark("Upper bound of Y"), tr_mark("upper bound of Y"), ""},
+    {"Z.lo", tr_mark("Lower bound of Z"), tr_mark("lower bound of Z"), ""},
+    {"Z.hi", tr_mark("Upper bound of Z"), tr_mark("upper bound of Z"), ""},
     {"core", tr_mark("Core type"), tr_mark("core"), ""},
     {"criterion", tr_mark("Optimisation criterion"), tr_mark("criterion"), ""},
     {"material", tr_mark("Core material"), tr_mark("material"), ""},
