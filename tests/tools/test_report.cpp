@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/calculation.h"
+#include "text/utf8.h"
 #include "tools/report.h"
 
 namespace {
@@ -269,6 +271,43 @@ TEST(ReportTable, NotesTheBoundsAndAnExceededTemperature) {
              "  в обмотках Pk=                        15.500          [Вт]\n",
          })
         EXPECT_NE(table.find(line), std::string::npos) << line << "\nin\n" << table;
+}
+
+// A ranking's table: the columns' units under their names, as the calculation's table gives them;
+// a reason wraps within 80 columns and never parts a number from its unit.
+TEST(RankTable, GivesTheColumnsUnitsAndKeepsANumberWithItsUnit) {
+    trafo::RankReport rank;
+    rank.options = {0, 0, 0};
+    rank.catalogue = "c.csv";
+    rank.optimum_refusal = "-";
+    trafo::RankReport::Entry fits;
+    fits.core.name = "A";
+    fits.core.a_mm = 10;
+    fits.core.cok_mm = 5;
+    fits.core.h_mm = 15;
+    fits.feasible = true;
+    fits.report = sample_report();
+    fits.report.core = CalcReport::RatedCore{fits.core, 20, true, 100};
+    rank.cores.push_back(fits);
+    // The unit would end at column 81, the number at 77.
+    for (const char* rest : {" 1.2 Тл, then more.", " 1.2 А/мм^2.", " 1.2 град)", " 12.25 %"}) {
+        trafo::RankReport::Entry e;
+        e.core.name = "B";
+        e.reason = std::string(69, 'x') + rest;
+        rank.cores.push_back(e);
+    }
+    const std::string table = trafo::rank_table(rank, 10);
+    EXPECT_NE(table.find("\n      B       j        t        kpd      Gc      Gk      ves         "
+                         "проигрыш\n"
+                         "      [Тл]    [А/мм^2] [град]   [%]      [кг]    [кг]    [кг/(В*А)]\n"),
+              std::string::npos)
+        << table;
+    for (const char* moved : {"\n    1.2 Тл, then more.\n", "\n    1.2 А/мм^2.\n",
+                              "\n    1.2 град)\n", "\n    12.25 %\n"})
+        EXPECT_NE(table.find(moved), std::string::npos) << moved << "\nin\n" << table;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(text::CharCount(line), 80u) << line;
 }
 
 }  // namespace

@@ -33,18 +33,40 @@ std::string pad(const std::string& s, std::size_t width) {
     return len >= width ? s : s + std::string(width - len, ' ');
 }
 
+// Whether a word is a number as messages write them: "1.200", "-3", "+2.26".
+bool is_number(std::string_view w) {
+    const std::size_t sign = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+    return w.size() > sign && w[sign] >= '0' && w[sign] <= '9';
+}
+
+// Whether a word is a unit of the messages' numbers, with what closes it ("T,", "A/mm^2.", "мм)").
+bool is_unit(std::string_view w) {
+    while (!w.empty() && std::string_view(",.;:)").find(w.back()) != std::string_view::npos)
+        w.remove_suffix(1);
+    static constexpr std::string_view kUnits[] = {
+        "T",  "A/mm^2", "degrees", "K", "mm", "mm^2", "V*A", "V", "A", "W",  "Ohm", "Hz",
+        "Тл", "А/мм^2", "град",    "К", "мм", "мм^2", "В*А", "В", "А", "Вт", "Ом",  "Гц"};
+    return std::find(std::begin(kUnits), std::end(kUnits), w) != std::end(kUnits);
+}
+
 // The words of `text` after `line` (a blank between them unless it ends in one), in lines of at
 // most kTableWidth characters; a word that does not fit goes on the next line, after `indent`
-// blanks. Each line ends with a line break.
+// blanks. A number and its unit go together. Each line ends with a line break.
 std::string wrapped(std::string line, std::string_view text, std::size_t indent) {
     std::string out;
     bool fresh = true;  // nothing of the text on this line yet
     while (!text.empty()) {
         std::size_t end = text.find(' ');
-        // A percent sign stays with its number.
+        // A percent sign stays with its number, as any unit does.
         if (end != std::string_view::npos &&
             (text.substr(end + 1) == "%" || text.substr(end + 1).rfind("% ", 0) == 0))
             end += 2;
+        else if (end != std::string_view::npos && is_number(text.substr(0, end))) {
+            const std::size_t next = text.find(' ', end + 1);
+            if (is_unit(
+                    text.substr(end + 1, next == std::string_view::npos ? next : next - end - 1)))
+                end = next;
+        }
         const std::string_view word = text.substr(0, end);
         text = end >= text.size() ? std::string_view() : text.substr(end + 1);
         const std::size_t gap = fresh && (line.empty() || line.back() == ' ') ? 0 : 1;
@@ -492,11 +514,16 @@ std::string rank_table(const RankReport& rank, std::size_t top) {
                                     {std::to_string(feasible), std::to_string(rank.cores.size())}),
                        2);
     if (feasible > 0) {
-        std::string head = "      ";
+        // The columns' names, and under them their units as the calculation's table gives them.
+        std::string head = "      ", units = "      ";
         const int widths[] = {8, 9, 9, 9, 8, 8};
-        for (std::size_t k = 0; k < 6; ++k) head += pad(kResults[kRankedResults[k]].key, widths[k]);
+        for (std::size_t k = 0; k < 6; ++k) {
+            head += pad(kResults[kRankedResults[k]].key, widths[k]);
+            units += pad(result_unit(kRankedResults[k] + 1), widths[k]);
+        }
         head += pad(kResults[c].key, 12) + base::tr("penalty");
-        out += head + "\n";
+        units += result_unit(c + 1);
+        out += head + "\n" + units + "\n";
     }
     std::size_t place = 0;
     for (const RankReport::Entry& e : rank.cores) {
