@@ -26,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -409,40 +408,56 @@ private:
     py::object part(Sign sign_values, Make make) {
         const std::size_t at = part_++;
         if (!share_parts_) return make();
-        Signature s;
-        sign_values(s);
-        if (at < parts_.size() && parts_[at].object && parts_[at].signature == s.bytes) {
+        signature_.bytes.clear();  // one buffer for all, its room kept
+        sign_values(signature_);
+        if (at < parts_.size() && parts_[at].object && parts_[at].signature == signature_.bytes) {
             // Its texts and numbers, and the parts within it, are not asked for again.
             place_ += parts_[at].places;
             part_ += parts_[at].parts;
             return parts_[at].object;
         }
+        if (at >= kPlaces) return make();
+        // (A place beyond the table's end follows places skipped within kept parts.)
+        if (at >= parts_.size()) parts_.resize(at + 1);
+        parts_[at].signature.assign(signature_.bytes);  // before the parts within it sign theirs
+        parts_[at].object = py::object();
         const std::size_t places = place_, parts = part_;
         py::object made_now = make();
-        Part p{std::move(s.bytes), made_now, place_ - places, part_ - parts};
-        // (A place beyond the table's end follows places skipped within kept parts.)
-        if (at >= parts_.size() && at < kPlaces) parts_.resize(at + 1);
-        if (at < parts_.size()) parts_[at] = std::move(p);
+        Part& kept = parts_[at];
+        kept.object = made_now;
+        kept.places = place_ - places;
+        kept.parts = part_ - parts;
         return made_now;
     }
 
-    // A list of n parts, itself a part made of all their values.
+    // A list of n parts: the list kept at the next place of parts while it holds the same
+    // parts, otherwise a new one, kept there.
     template <class T, std::size_t N, class Make>
     py::object part_list(const std::array<T, N>& all, Make make_entry) {
-        return part([&](Signature& s) { sign(s, all); },
-                    [&] {
-                        py::list l(N);
-                        for (std::size_t i = 0; i < N; ++i)
-                            l[i] = part([&](Signature& s) { sign(s, all[i]); },
-                                        [&] { return make_entry(i, all[i]); });
-                        return py::object(l);
-                    });
+        const std::size_t at = part_++;
+        std::array<py::object, N> entries;
+        for (std::size_t i = 0; i < N; ++i)
+            entries[i] =
+                part([&](Signature& s) { sign(s, all[i]); }, [&] { return make_entry(i, all[i]); });
+        if (share_parts_ && at < parts_.size() && parts_[at].object) {
+            PyObject* list = parts_[at].object.ptr();
+            std::size_t same = 0;
+            while (same < N && PyList_GET_ITEM(list, same) == entries[same].ptr()) ++same;
+            if (same == N) return parts_[at].object;
+        }
+        py::list l(N);
+        for (std::size_t i = 0; i < N; ++i) PyList_SET_ITEM(l.ptr(), i, entries[i].release().ptr());
+        if (share_parts_ && at < kPlaces) {
+            if (at >= parts_.size()) parts_.resize(at + 1);
+            parts_[at].object = l;
+        }
+        return l;
     }
 
     void start() {
         place_ = 0;
         part_ = 0;
-        reals_.clear();
+        ++object_;  // forgets the numbers of the object before
     }
 
     void add_report(py::dict& j, const Report& r) {
@@ -626,12 +641,14 @@ private:
             throw py::error_already_set();
     }
 
-    // A whole number: the int made for the value before (the first kPlaces values), else a new one.
+    // A whole number: the int made lately for the value (the counts of evaluations come back),
+    // else a new one.
     py::object whole(long long v) {
-        if (const auto found = wholes_.find(v); found != wholes_.end()) return found->second;
-        py::object made_now = py::reinterpret_steal<py::object>(made(PyLong_FromLongLong(v)));
-        if (wholes_.size() < kPlaces) wholes_.emplace(v, made_now);
-        return made_now;
+        if (wholes_.empty()) wholes_.resize(kRecentWholes);
+        Whole& w = wholes_[static_cast<std::size_t>(v) % kRecentWholes];
+        if (!w.object || w.value != v)
+            w = {v, py::reinterpret_steal<py::object>(made(PyLong_FromLongLong(v)))};
+        return w.object;
     }
 
     // The place's kept object when it is the same, otherwise the object made now, kept there.
@@ -658,9 +675,14 @@ private:
     py::object recent_text(std::string_view s) {
         if (!share_parts_) return py::str(s.data(), s.size());
         if (texts_.empty()) texts_.resize(kRecentTexts);
-        Recent& r = texts_[std::hash<std::string_view>{}(s) % kRecentTexts];
-        if (!r.object || r.text != s) r = Recent{std::string(s), py::str(s.data(), s.size())};
-        return r.object;
+        py::object& r = texts_[std::hash<std::string_view>{}(s) % kRecentTexts];
+        // (Only ASCII texts are compared, as their bytes; the rest are made anew.)
+        const PyObject* o = r.ptr();
+        if (o && PyUnicode_IS_COMPACT_ASCII(o) && PyUnicode_GET_LENGTH(o) == std::ssize(s) &&
+            std::memcmp(PyUnicode_DATA(o), s.data(), s.size()) == 0)
+            return r;
+        r = py::str(s.data(), s.size());
+        return r;
     }
 
     // A text of static storage (a key, a label of the tables, an option's word): the same one
@@ -676,18 +698,18 @@ private:
     py::object real(double v) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
-        py::object got =
-            kept([&](const Kept& k) { return !k.is_text && k.bits == bits; },
-                 [&] {
-                     for (const auto& [b, o] : reals_)
-                         if (b == bits) return Kept{false, {}, bits, o, nullptr};
-                     return Kept{false,
-                                 {},
-                                 bits,
-                                 py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v))),
-                                 nullptr};
-                 });
-        if (reals_.size() < kObjectReals) reals_.emplace_back(bits, got);
+        // The object's numbers by their bits; an entry of an object before is no longer one.
+        ObjectReal& same = reals_[(bits ^ (bits >> 29) ^ (bits >> 47)) % reals_.size()];
+        py::object got = kept(
+            [&](const Kept& k) { return !k.is_text && k.bits == bits; },
+            [&] {
+                py::object o = same.object == object_ && same.bits == bits
+                                   ? py::reinterpret_borrow<py::object>(same.number)
+                                   : py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v)));
+                return Kept{false, {}, bits, std::move(o), nullptr};
+            });
+        // Borrowed: the object being made holds it until the next.
+        same = {bits, object_, got.ptr()};
         return got;
     }
 
@@ -703,20 +725,27 @@ private:
         py::object object;
         std::size_t places = 0, parts = 0;  // the places and parts its making took
     };
-    struct Recent {
-        std::string text;
+    struct ObjectReal {
+        std::uint64_t bits = 0;
+        std::uint64_t object = 0;  // the object it was given in
+        PyObject* number = nullptr;
+    };
+    struct Whole {
+        long long value = 0;
         py::object object;
     };
-    static constexpr std::size_t kObjectReals = 256, kRecentTexts = 16384;
+    static constexpr std::size_t kRecentTexts = 16384, kRecentWholes = 16384;
 
     const bool share_parts_;
     std::vector<Kept> kept_;  // the object last made at each place
     std::size_t place_ = 0;
     std::vector<Part> parts_;  // the part last made at each place of parts
+    Signature signature_;      // the values of the part asked for
     std::size_t part_ = 0;
-    std::vector<std::pair<std::uint64_t, py::object>> reals_;  // the numbers of this object
-    std::unordered_map<long long, py::object> wholes_;
-    std::vector<Recent> texts_;  // the texts made lately, by their hash
+    std::array<ObjectReal, 1024> reals_{};  // the numbers of this object
+    std::uint64_t object_ = 0;              // counts the objects made
+    std::vector<Whole> wholes_;             // the whole numbers made lately, by their value
+    std::vector<py::object> texts_;         // the texts made lately, by their hash
 };
 
 // One table for the module's life; never destroyed, since the interpreter may be gone by then.
