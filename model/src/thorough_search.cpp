@@ -10,8 +10,9 @@
 // reach the reference everywhere. Most problems have one or two basins, found by the first 16
 // starts: further waves of starts, and brief polishes after two that end at the same criterion,
 // changed no result there, and a polish (each evaluation costs COBYLA ten times the model's) is
-// most of the search's time. The trial is ThoroughSearch.DISABLED_TrialOf300Problems in
-// tests/run/test_thorough_search.cpp.
+// most of the search's time. A polish keeps the best point within the rise it went through, as
+// well as its end: with that, 100 evaluations a brief polish do what 150 did. The trial is
+// ThoroughSearch.DISABLED_TrialOf300Problems in tests/run/test_thorough_search.cpp.
 #include "model/thorough_search.h"
 
 #include <nlopt.h>
@@ -40,12 +41,13 @@ constexpr ext kStartStep = 0.01_x;      // the smallest step of the runs from th
 constexpr int kPolished = 4;            // distinct ends polished briefly, at most
 constexpr int kRound = 2;               // ... so many at once
 constexpr double kDistinct = 0.1;       // ... at least this far apart, as a share of the box
-constexpr int kBriefEvaluations = 150;  // per brief polish
+constexpr int kBriefEvaluations = 100;  // per brief polish
 constexpr double kAgree = 1e-4;  // relative difference of two brief polishes' ends that ends them
 // A wave of starts that lowers the best end by more than this (relative) is followed by another
 // even when it found no new basin.
 constexpr double kImprove = 1e-3;
 constexpr int kFinalEvaluations = 1500;
+constexpr double kOntoBound = 1e-6;  // share of a range within which an end is tried on its bound
 constexpr double kFinalTolerance = 1e-6;  // relative change of the criterion that ends it
 constexpr double kPointTolerance = 1e-4;  // relative change of the point, in the box's scale
 // The constraint asks for a rise this much (relative) below the limit, so that COBYLA, which may
@@ -149,6 +151,11 @@ public:
     }
 
     bool stopped() const { return stopped_; }
+    // Its end, or where that is above the rise, the best point within the rise it went through,
+    // if any: COBYLA often ends a hair above its constraint, beside such a point.
+    const Candidate& kept(const Candidate& end) const {
+        return !end.within && visited_.within ? visited_ : end;
+    }
     // Goes on from where other ended: a first point that is its last one is not evaluated again.
     void follow(const Polish& other) {
         known_ = other.known_;
@@ -182,6 +189,8 @@ private:
             last_ = x;
             value_ = evaluator_.at(x);
             known_ = true;
+            if (value_.t <= evaluator_.limit() && value_.criterion < visited_.criterion)
+                visited_ = {x, value_.criterion, true};
         }
         return value_;
     }
@@ -209,6 +218,7 @@ private:
     std::vector<int> free_;
     bool known_ = false;
     Evaluator::Value value_;
+    Candidate visited_;
 };
 
 // The largest difference of two points in any coordinate, as a share of its range.
@@ -392,6 +402,25 @@ bool found_more(const std::vector<Candidate>& before, const std::vector<Candidat
     return false;
 }
 
+// A polish ends a hair inside a bound that holds the optimum (its simplex shrinks towards the
+// bound without reaching it): each variable within kOntoBound of a bound is moved onto it where
+// that keeps within the rise at no higher criterion, so that the design is reported on its bound.
+Candidate onto_bounds(Candidate c, Evaluator& evaluator, const a1& lo, const a1& hi) {
+    for (int k = 1; k <= n; ++k) {
+        if (!(hi[k] > lo[k])) continue;
+        const Real room = kOntoBound * (hi[k] - lo[k]);
+        const Real* bound = c.x[k] != hi[k] && hi[k] - c.x[k] <= room   ? &hi[k]
+                            : c.x[k] != lo[k] && c.x[k] - lo[k] <= room ? &lo[k]
+                                                                        : nullptr;
+        if (!bound) continue;
+        a1 x = c.x;
+        x[k] = *bound;
+        const Candidate moved = evaluator.candidate(x);
+        if (moved.within && !(moved.criterion > c.criterion)) c = moved;
+    }
+    return c;
+}
+
 // Whether the best of the brief polishes' ends is met by another one within kAgree: two ends
 // apart that a polish brings to the same criterion lie in one basin, the best one found.
 bool agree(const std::vector<Candidate>& brief) {
@@ -419,11 +448,20 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
         state.fc_count = count;
         return count - before.fc_count;
     };
-    const a1 lo = state.xl, hi = state.xp;
+    a1 lo = state.xl, hi = state.xp;
     Evaluator evaluator(state);
 
     std::vector<Candidate> ends;
     for (int i = 0; i < seed_count; ++i) ends.push_back(evaluator.candidate(seeds[i]));
+    // The toroidal core's model does not read Z: it is held at the best seed's, so that neither
+    // the starts' searches nor the polishes spend evaluations on it, and ends apart in Z alone
+    // count as one.
+    if (state.F1 == 1 && !ends.empty()) {
+        const Candidate* b = &ends.front();
+        for (const Candidate& c : ends)
+            if (better(c, *b)) b = &c;
+        lo[5] = hi[5] = b->x[5];
+    }
     static constexpr int kBases[n] = {2, 3, 5, 7, 11};
     std::vector<a1> starts(kStarts);
     for (int i = 1; i <= kStarts; ++i)
@@ -499,13 +537,16 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
         for (std::size_t i = 0; i < brief.size(); ++i) {
             if (i == 0 || better(brief[i], polished)) polished = brief[i];
             if (better(brief[i], best)) best = brief[i];
+            if (better(briefs[i].kept(brief[i]), best)) best = briefs[i].kept(brief[i]);
         }
         polish.follow(briefs.back());
         const Candidate p =
             polish.from(best.within ? best : polished, kFinalEvaluations, kFinalTolerance);
-        if (better(p, best)) best = p;
+        if (better(polish.kept(p), best)) best = polish.kept(p);
         stopped = polish.stopped();
     }
+
+    if (!stopped && best.within) best = onto_bounds(best, evaluator, lo, hi);
 
     ThoroughSearch r;
     r.stopped = stopped;
