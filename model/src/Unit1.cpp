@@ -37,25 +37,42 @@ namespace {
 // fc for the inputs, gm, options and allowed rise the module holds when it is made; the terms of
 // the model that depend on these alone are computed once, here, instead of at every point. The
 // outputs of the latest point go to the module when leave_outputs is called. In a search, every
-// evaluation is looked up in the module's table first and remembered there. Only while no fault
-// flag is raised: the flags are sticky, so an evaluation that raised one is not remembered, and
-// one remembered without a flag raised none.
+// evaluation is looked up in the module's table first and remembered there with its value. Only
+// while no fault flag is raised: the flags are sticky, so an evaluation that raised one is not
+// remembered, and one remembered without a flag raised none. The module's count and flags are
+// found once, as they are the thread's.
 template <bool toroidal, bool in_search>
 class Objective {
 public:
     explicit Objective(State& m)
-        : terms_(terms_of(m)), volume_(m.F2 != 0), limit_(m.pr[17]), table_(m.evaluations) {
-        if constexpr (in_search) table_.use_for(m.pr, m.gm, m.F1);
+        : terms_(terms_of(m)),
+          volume_(m.F2 != 0),
+          limit_(m.pr[17]),
+          table_(m.evaluations),
+          count_(m.fc_count),
+          faults_(real_faults) {
+        if constexpr (in_search) table_.use_for(m.pr, m.gm, m.F1, m.F2);
     }
 
     Real operator()(const a1& v) {
-        ++state.fc_count;
-        const ModelOutputs& o = outputs_at(v);
-        last_ = &o;
-        const Real c = volume_ ? o.Vf : o.Ves;
-        // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
-        const ext a = (o.t > limit_) ? 100000 : 0;
-        return c + a * (o.t - limit_);
+        ++count_;
+        if constexpr (in_search) {
+            if (faults_ == 0) [[likely]] {
+                std::uint64_t key[5];
+                EvaluationTable::Entry& e = table_.place<toroidal>(v, key);
+                last_ = &e.outputs;
+                if (table_.holds(e, key)) return e.value;
+                table_.claim(e, key);
+                evaluate_into(e.outputs, v);
+                e.value = value_of(e.outputs);
+                if (faults_ != 0) [[unlikely]]
+                    EvaluationTable::release(e);
+                return e.value;
+            }
+        }
+        evaluate_into(latest_, v);
+        last_ = &latest_;
+        return value_of(latest_);
     }
 
     void leave_outputs() const {
@@ -82,27 +99,19 @@ private:
             ::new (&o) ModelOutputs(etb_at(v, terms_, NoTrace{}));
     }
 
-    const ModelOutputs& outputs_at(const a1& v) {
-        if constexpr (in_search) {
-            if (real_faults == 0) [[likely]] {
-                std::uint64_t key[5];
-                EvaluationTable::Entry& e = table_.place(v, key);
-                if (table_.holds(e, key)) return e.outputs;
-                table_.claim(e, key);
-                evaluate_into(e.outputs, v);
-                if (real_faults != 0) [[unlikely]]
-                    EvaluationTable::release(e);
-                return e.outputs;
-            }
-        }
-        evaluate_into(latest_, v);
-        return latest_;
+    Real value_of(const ModelOutputs& o) const {
+        const Real c = volume_ ? o.Vf : o.Ves;
+        // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
+        const ext a = (o.t > limit_) ? 100000 : 0;
+        return c + a * (o.t - limit_);
     }
 
     std::conditional_t<toroidal, ToroidalTerms, ShellTerms> terms_;
     bool volume_;
     Real limit_;
     EvaluationTable& table_;
+    long& count_;
+    unsigned& faults_;
     ModelOutputs latest_;
     const ModelOutputs* last_ = nullptr;
 };

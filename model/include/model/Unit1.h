@@ -27,18 +27,18 @@ struct ModelOutputs {
 // The model evaluations of the latest inputs, keyed by the bits of the point's coordinates: a
 // pattern search comes back to points it has evaluated (an exploration around a base it explored
 // before, a trial clamped to the bound its coordinate sits on, on a toroidal core both trials of
-// Z, which it does not read), and while the inputs, gm and the core hold, a model is a function
-// of those bits, so a remembered evaluation is the one that would be computed. Direct-mapped: a
-// point has one place, and a newer point there replaces the older. Forgetting is a new
-// generation, not a clearing. A table belongs to the State it is in: a copy of a State starts
-// with an empty one and an assignment forgets, and two States compare equal whatever their
-// tables hold.
+// Z, which it does not read), and while the inputs, gm, the core and the criterion hold, a model
+// and the objective are functions of those bits, so a remembered evaluation is the one that would
+// be computed. Direct-mapped: a point has one place, and a newer point there replaces the older.
+// Forgetting is a new generation, not a clearing. A table belongs to the State it is in: a copy of
+// a State starts with an empty one (whose places are cleared only when it is first used) and an
+// assignment forgets, and two States compare equal whatever their tables hold.
 class EvaluationTable {
 public:
     static constexpr int kSize = 256;
 
-    constexpr EvaluationTable() = default;
-    EvaluationTable(const EvaluationTable&) noexcept {}
+    constexpr EvaluationTable() : entries_{} {}
+    EvaluationTable(const EvaluationTable&) noexcept : cleared_(false) {}
     EvaluationTable& operator=(const EvaluationTable&) noexcept {
         forget();
         return *this;
@@ -46,34 +46,47 @@ public:
     bool operator==(const EvaluationTable&) const { return true; }
 
     void forget() {
+        if (!cleared_) {  // a copy's places hold anything: none may match a generation
+            for (Entry& e : entries_) e.generation = 0;
+            cleared_ = true;
+        }
         if (++generation_ == 0) {  // wrapped: entries of old generations would match again
             for (Entry& e : entries_) e.generation = 0;
             generation_ = 1;
         }
     }
 
-    // Starts a search: the entries stay when they were made for these inputs, gm and core.
-    void use_for(const RealArray<18>& pr, const Real& gm, std::uint8_t core) {
-        if (!(pr == pr_) || gm.value() != gm_.value() || core != core_) {
+    // Starts a search: the entries stay when they were made for these inputs, gm, core and
+    // criterion.
+    void use_for(const RealArray<18>& pr, const Real& gm, std::uint8_t core,
+                 std::uint8_t criterion) {
+        if (!cleared_ || !(pr == pr_) || gm.value() != gm_.value() || core != core_ ||
+            criterion != criterion_) {
             forget();
             pr_ = pr;
             gm_ = gm;
             core_ = core;
+            criterion_ = criterion;
         }
     }
 
     struct Entry {
         std::uint64_t key[5];  // the bits of the coordinates the model reads; 0 for Z on a ring
         std::uint32_t generation;
+        Real value;  // of the objective
         ModelOutputs outputs;
     };
 
-    // The place of the point v; key gets the point's key.
+    // The place of the point v, on a toroidal core (ring) or not; key gets the point's key. The
+    // coordinates' bits are mixed by products that run side by side, so that the place is known
+    // a few cycles after the point.
+    template <bool ring>
     Entry& place(const RealArray<5>& v, std::uint64_t (&key)[5]) {
         for (int k = 0; k < 5; ++k)
-            key[k] = k == 4 && core_ == 1 ? 0 : std::bit_cast<std::uint64_t>(v.v[k].value());
-        std::uint64_t h = 0;
-        for (int k = 0; k < 5; ++k) h = (h ^ key[k]) * 0x9e3779b97f4a7c15u;
+            key[k] = k == 4 && ring ? 0 : std::bit_cast<std::uint64_t>(v.v[k].value());
+        const std::uint64_t h = key[0] * 0x9e3779b97f4a7c15u + key[1] * 0xc2b2ae3d27d4eb4fu +
+                                key[2] * 0x165667b19e3779f9u + key[3] * 0xd6e8feb86659fd93u +
+                                key[4] * 0xff51afd7ed558ccdu;
         static_assert(kSize == 256, "the place is the top 8 bits of the hash");
         return entries_[h >> 56];
     }
@@ -83,8 +96,8 @@ public:
         for (int k = 0; k < 5; ++k) differ |= e.key[k] ^ key[k];
         return differ == 0;
     }
-    // Marks e as holding the evaluation at the point of key, whose outputs the caller puts there;
-    // release() takes that back.
+    // Marks e as holding the evaluation at the point of key, whose outputs and value the caller
+    // puts there; release() takes that back.
     void claim(Entry& e, const std::uint64_t (&key)[5]) const {
         for (int k = 0; k < 5; ++k) e.key[k] = key[k];
         e.generation = generation_;
@@ -92,11 +105,12 @@ public:
     static void release(Entry& e) { e.generation = 0; }
 
 private:
-    Entry entries_[kSize] = {};
+    Entry entries_[kSize];
     std::uint32_t generation_ = 1;
+    bool cleared_ = true;  // no entry's generation is garbage
     RealArray<18> pr_;
     Real gm_;
-    std::uint8_t core_ = 0;
+    std::uint8_t core_ = 0, criterion_ = 0;
 };
 
 // Every number and flag of the module. Each thread has its own instance, `state`, so that
