@@ -11,6 +11,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -651,12 +652,13 @@ private:
         return w.object;
     }
 
-    // The place's kept object when it is the same, otherwise the object made now, kept there.
+    // The place's kept object when it is the same, otherwise the object make(place) makes now,
+    // kept there.
     template <class Same, class Make>
     py::object kept(Same same, Make make) {
         const std::size_t at = place_++;
         if (at < kept_.size() && kept_[at].object && same(kept_[at])) return kept_[at].object;
-        Kept k = make();
+        Kept k = make(at);
         py::object made_now = k.object;
         if (at >= kept_.size() && at < kPlaces) kept_.resize(at + 1);
         if (at < kept_.size()) kept_[at] = std::move(k);
@@ -665,7 +667,7 @@ private:
 
     py::object text(std::string_view s) {
         return kept([&](const Kept& k) { return k.is_text && k.text == s; },
-                    [&] {
+                    [&](std::size_t) {
                         return Kept{true, std::string(s), 0, recent_text(s), nullptr};
                     });
     }
@@ -689,7 +691,7 @@ private:
     // is known by its address alone.
     py::object literal(const char* s) {
         return kept([&](const Kept& k) { return k.literal == s; },
-                    [&] {
+                    [&](std::size_t) {
                         return Kept{true, s, 0, py::str(s), s};
                     });
     }
@@ -702,14 +704,35 @@ private:
         ObjectReal& same = reals_[(bits ^ (bits >> 29) ^ (bits >> 47)) % reals_.size()];
         py::object got = kept(
             [&](const Kept& k) { return !k.is_text && k.bits == bits; },
-            [&] {
-                py::object o = same.object == object_ && same.bits == bits
-                                   ? py::reinterpret_borrow<py::object>(same.number)
-                                   : py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v)));
-                return Kept{false, {}, bits, std::move(o), nullptr};
+            [&](std::size_t at) {
+                if (same.object == object_ && same.bits == bits)
+                    return Kept{
+                        false, {}, bits, py::reinterpret_borrow<py::object>(same.number), nullptr};
+                return Kept{false, {}, bits, earlier_real(at, bits, v), nullptr};
             });
         // Borrowed: the object being made holds it until the next.
         same = {bits, object_, got.ptr()};
+        return got;
+    }
+
+    // The number at this place in one of the last points that had another there (a search's
+    // optimum comes back to a value of a few points before), or a new one; the one given at the
+    // place until now goes among them.
+    py::object earlier_real(std::size_t at, std::uint64_t bits, double v) {
+        if (!share_parts_ || at >= kPlaces)
+            return py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v)));
+        if (at >= earlier_.size()) earlier_.resize(at + 1);
+        Earlier& e = earlier_[at];
+        const std::size_t i = static_cast<std::size_t>(
+            std::find(e.bits.begin(), e.bits.end(), bits) - e.bits.begin());
+        py::object got = i < e.bits.size() && e.numbers[i]
+                             ? e.numbers[i]
+                             : py::reinterpret_steal<py::object>(made(PyFloat_FromDouble(v)));
+        if (at < kept_.size() && kept_[at].object && !kept_[at].is_text) {
+            e.bits[e.next] = kept_[at].bits;
+            e.numbers[e.next] = kept_[at].object;
+            e.next = (e.next + 1) % e.bits.size();
+        }
         return got;
     }
 
@@ -730,6 +753,11 @@ private:
         std::uint64_t object = 0;  // the object it was given in
         PyObject* number = nullptr;
     };
+    struct Earlier {
+        std::array<std::uint64_t, 32> bits{};
+        std::array<py::object, 32> numbers;
+        std::size_t next = 0;
+    };
     struct Whole {
         long long value = 0;
         py::object object;
@@ -745,6 +773,7 @@ private:
     std::array<ObjectReal, 1024> reals_{};  // the numbers of this object
     std::uint64_t object_ = 0;              // counts the objects made
     std::vector<Whole> wholes_;             // the whole numbers made lately, by their value
+    std::vector<Earlier> earlier_;          // the numbers given before at each place
     std::vector<py::object> texts_;         // the texts made lately, by their hash
 };
 
