@@ -288,7 +288,7 @@ Status format_results(const TRes& res, std::string& bytes, const std::vector<std
         std::string line;
         if (Status st = to_cp866(notes[i], line); !st)
             return Status::Error(
-                base::format(base::tr("The line {1} of the report. {2}"),
+                base::format(base::tr("Line {1} of the report. {2}"),
                              {std::to_string(TRes::size() + i + 1), st.message()}));
         out += line + "\r\n";
     }
