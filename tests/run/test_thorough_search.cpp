@@ -198,6 +198,26 @@ TEST(ThoroughSearch, TheSameBitsEveryTimeAndOnAnyThread) {
     EXPECT_EQ(first.evaluations, elsewhere.evaluations);
 }
 
+// A polish ends a hair inside a bound that holds the optimum; the design is reported on it, as
+// the nine runs report theirs: on the defaults B of the shell-type core on its upper bound, X and
+// Y of the toroidal one on theirs.
+TEST(ThoroughSearch, AnOptimumHeldByABoundIsReportedOnIt) {
+    using Position = CalcReport::Position;
+    const struct {
+        std::uint8_t core;
+        std::vector<std::pair<int, Position>> on;  // variable (B, j, X, Y, Z from 0), where
+    } cases[] = {
+        {0, {{0, Position::upper}}},
+        {1, {{2, Position::upper}, {3, Position::lower}}},
+    };
+    for (const auto& c : cases) {
+        CalcReport r;
+        ASSERT_TRUE(calculate({c.core, 0, "1270", "12000", 0}, Search::thorough, r).ok());
+        for (const auto& [k, where] : c.on)
+            EXPECT_EQ(r.at_bound[k], where) << "core " << int(c.core) << " variable " << k;
+    }
+}
+
 TEST(ThoroughSearch, RefusedWhereNothingKeepsWithinTheRise) {
     // The nine runs end above the allowed rise here, and report it; the thorough search refuses.
     const Problem p{0, 0, "10000", "50", 1};
