@@ -35,8 +35,11 @@ namespace Unit1 {
 
 namespace {
 
-constexpr int kStarts = 64;             // Halton points over the box, at most
-constexpr int kWave = 8;                // run at once; two waves at least
+constexpr int kStarts = 64;  // Halton points over the box, at most
+constexpr int kWave = 8;     // run at once; two waves at least
+// Starting a helper thread costs about what a few starts' searches do: the first two waves run on
+// the caller alone, and helpers start with the third, where a search runs long.
+constexpr int kSpreadFrom = 2 * kWave;
 constexpr ext kStartStep = 0.01_x;      // the smallest step of the runs from them
 constexpr int kPolished = 4;            // distinct ends polished briefly, at most
 constexpr int kRound = 2;               // ... so many at once
@@ -272,6 +275,7 @@ public:
         if (taken_ > 0) budget().fetch_sub(1 + taken_, std::memory_order_relaxed);
     }
     Helpers(const Helpers&) = delete;
+    bool started() const { return !threads_.empty(); }
     Helpers& operator=(const Helpers&) = delete;
 
     // task(i) for i in [0, count), each once, on the caller and the helpers.
@@ -474,10 +478,15 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
     for (int first = 0; first < kStarts; first += kWave) {
         const int count = std::min(kWave, kStarts - first);
         if (!go_on) {
-            helpers.run(count, [&](int i) {
+            const auto search_from = [&](int i) {
                 Real f;
                 opth_to_step(starts[first + i], lo, hi, f, kStartStep);
-            });
+            };
+            if (first >= kSpreadFrom) {
+                helpers.run(count, search_from);
+            } else {
+                for (int i = 0; i < count; ++i) search_from(i);
+            }
         } else {
             for (int i = first; i < first + count; ++i) {
                 Real f;
@@ -519,9 +528,14 @@ ThoroughSearch thorough_search(const a1* seeds, int seed_count, const std::funct
         if (!go_on) {
             for (std::size_t i = first; i < first + count; ++i)
                 briefs.emplace_back(evaluators[i], lo, hi, go_on);
-            helpers.run(static_cast<int>(count), [&](int i) {
+            const auto polish_from = [&](int i) {
                 brief[first + i] = briefs[first + i].from(chosen[first + i], kBriefEvaluations, 0);
-            });
+            };
+            if (helpers.started()) {
+                helpers.run(static_cast<int>(count), polish_from);
+            } else {
+                for (int i = 0; i < static_cast<int>(count); ++i) polish_from(i);
+            }
         } else {
             for (std::size_t i = first; i < first + count && !stopped; ++i) {
                 briefs.emplace_back(evaluator, lo, hi, go_on);
