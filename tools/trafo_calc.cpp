@@ -108,7 +108,9 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
               unsigned jobs, const trafo::sweep::Shard& shard, const trafo::CalcControl& control,
               const std::string& plot_file) {
     namespace sw = trafo::sweep;
-    const auto [first, last] = shard.range(grid.size());
+    // Plain names rather than a structured binding: the lambdas below capture them.
+    const std::pair<std::size_t, std::size_t> range = shard.range(grid.size());
+    const std::size_t first = range.first, last = range.second;
     std::vector<trafo::pictures::SweepPoint> plotted(plot_file.empty() ? 0 : last - first);
     std::size_t refused = 0, rows = 0;
     std::string first_refusal;

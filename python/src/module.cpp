@@ -854,7 +854,9 @@ public:
                 return;
             }
         const std::size_t count = r.points.empty() ? grids_[0].size() : grids_.size();
-        const auto [first, last] = shard.range(count);
+        // Plain names rather than a structured binding: the worker's lambda captures them.
+        const std::pair<std::size_t, std::size_t> range = shard.range(count);
+        const std::size_t first = range.first, last = range.second;
         control_ = control_of(r.request);
         header_ = sw::csv_header(grids_[0], control_);
         const unsigned jobs = r.jobs > 0 ? r.jobs : sw::default_jobs();

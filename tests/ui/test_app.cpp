@@ -936,7 +936,7 @@ TEST_F(App, HostileFileNamesInAnErrorMessageAreShownAsPrintableCells) {
         term->Keys({tui::kbTab, tui::kbDown});  // its one file in the list
         term->Key(tui::kbEnter);                // "Открыть"
         Expect("Ошибка");
-        term->Then([this, &names, i] {
+        term->Then([this, i] {
             EXPECT_EQ(trafo_test::UnprintableCell(term->Shown()), "") << i << "\n" << Screen();
             EXPECT_NE(Screen().find("0,25"), std::string::npos) << i << "\n" << Screen();
         });

@@ -516,7 +516,8 @@ void draw_toroidal(cairo_t* cr, const Sizes& m, const View& f, const View& s) {
 
     // Half of section А–А through the axis: the ring's cross-section am × bm, each winding round
     // it, thicker in the hole than outside, its faces joining the two builds.
-    const auto [ib, ob] = ring_builds(m);
+    const std::array<double, 2> builds = ring_builds(m);
+    const double ib = builds[0], ob = builds[1];
     const PathFn coil2 = [&](cairo_t* c) { grown_path(c, r1, -bm / 2, rr1, bm / 2, ib, ob); };
     const PathFn coil1 = [&](cairo_t* c) { grown_path(c, r1, -bm / 2, rr1, bm / 2, c1b, c1h); };
     const PathFn ring = [&](cairo_t* c) { rect_path(c, r1, -bm / 2, rr1, bm / 2); };
