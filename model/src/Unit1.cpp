@@ -34,6 +34,15 @@ void evaluate_model(const a1& v) {
 
 namespace {
 
+// A thread-local object whose address is found here once: the compiler would otherwise find it
+// again wherever it is used, which in a shared library (the Python module) is a call each time.
+template <class T>
+T& found_once(T& object) {
+    T* p = &object;
+    asm("" : "+r"(p));
+    return *p;
+}
+
 // fc for the inputs, gm, options and allowed rise the module holds when it is made; the terms of
 // the model that depend on these alone are computed once, here, instead of at every point. The
 // outputs of the latest point go to the module when leave_outputs is called. In a search, every
@@ -48,9 +57,9 @@ public:
         : terms_(terms_of(m)),
           volume_(m.F2 != 0),
           limit_(m.pr[17]),
-          table_(m.evaluations),
-          count_(m.fc_count),
-          faults_(real_faults) {
+          table_(found_once(m.evaluations)),
+          count_(found_once(m.fc_count)),
+          faults_(found_once(real_faults)) {
         if constexpr (in_search) table_.use_for(m.pr, m.gm, m.F1, m.F2);
     }
 
