@@ -82,8 +82,7 @@ public:
     // a few cycles after the point.
     template <bool ring>
     Entry& place(const RealArray<5>& v, std::uint64_t (&key)[5]) {
-        for (int k = 0; k < 5; ++k)
-            key[k] = k == 4 && ring ? 0 : std::bit_cast<std::uint64_t>(v.v[k].value());
+        for (int k = 0; k < 5; ++k) key[k] = k == 4 && ring ? 0 : bits_of(v.v[k]);
         const std::uint64_t h = key[0] * 0x9e3779b97f4a7c15u + key[1] * 0xc2b2ae3d27d4eb4fu +
                                 key[2] * 0x165667b19e3779f9u + key[3] * 0xd6e8feb86659fd93u +
                                 key[4] * 0xff51afd7ed558ccdu;
@@ -105,6 +104,18 @@ public:
     static void release(Entry& e) { e.generation = 0; }
 
 private:
+    // The bits of a coordinate, read alone: the search has just stored the coordinate it moved,
+    // and a wider read of two coordinates at once would wait for that store to reach the cache.
+    static std::uint64_t bits_of(const Real& x) {
+#if defined(__x86_64__)
+        std::uint64_t b;
+        asm("movq %1, %0" : "=r"(b) : "m"(x));
+        return b;
+#else
+        return std::bit_cast<std::uint64_t>(x.value());
+#endif
+    }
+
     Entry entries_[kSize];
     std::uint32_t generation_ = 1;
     bool cleared_ = true;  // no entry's generation is garbage
