@@ -99,15 +99,15 @@ Status refusal(const Core& core, const Unit1::CoreRating& r, const Unit1::GivenC
                 return Status::Error(
                     base::format(
                         base::tr("The core {1} cannot do the job: the least temperature rise "
-                                 "reachable on it is {2} degrees, at B = {3} T and the stack {4} "
-                                 "mm, above the allowed {5} degrees."),
+                                 "reachable on it is {2} K, at B = {3} T and the stack {4} mm, "
+                                 "above the allowed {5} K."),
                         {name, shown(r.least_rise), shown(r.least_rise_B),
                          shown(r.least_rise_Y * g.am * 1000), shown(m.pr[17])}) +
                     held_by(core, r, g, m));
             return Status::Error(
                 base::format(base::tr("The core {1} cannot do the job: the least temperature "
-                                      "rise reachable on it is {2} degrees, at B = {3} T, above "
-                                      "the allowed {4} degrees."),
+                                      "rise reachable on it is {2} K, at B = {3} T, above the "
+                                      "allowed {4} K."),
                              {name, shown(r.least_rise), shown(r.least_rise_B), shown(m.pr[17])}) +
                 held_by(core, r, g, m));
         case Outcome::j_above:

@@ -163,12 +163,28 @@ const char* const kMaterialTexts[3] = {tr_mark("Ferrite"), tr_mark("Permalloy"),
 
 const char* translated(const char* english) { return *english ? base::tr(english) : ""; }
 
+const char* const kRatedLabelNames[2] = {tr_mark("Working induction B="),
+                                         tr_mark("Current density j=")};
+const char* const kRatedFirstCaption = tr_mark("Relative sizes");
+
 }  // namespace
 
 const char* result_label(int k) { return translated(kResultLabelNames[k - 1]); }
 const char* result_unit(int k) { return translated(kResultUnitNames[k - 1]); }
 const char* result_unit_english(int k) { return kResultUnitNames[k - 1]; }
 const char* result_caption(std::size_t i) { return translated(kCaptionNames[i]); }
+const char* rated_result_label(int k) {
+    return k <= 2 ? translated(kRatedLabelNames[k - 1]) : result_label(k);
+}
+const char* rated_result_caption(std::size_t i) {
+    return i == 0 ? translated(kRatedFirstCaption) : result_caption(i);
+}
+std::string rated_title(int core, const std::string& name, const std::string& dimensions) {
+    const std::string named = name.empty() ? base::format(base::tr("{1} mm"), {dimensions}) : name;
+    return base::format(core != 0 ? base::tr("Toroidal transformer on core {1}")
+                                  : base::tr("Shell-type transformer on core {1}"),
+                        {named});
+}
 const char* result_title(int core) { return translated(kTitleNames[core]); }
 const char* criterion_prefix() { return base::tr("Optimisation criterion: "); }
 const char* criterion_text(int criterion) { return translated(kCriterionTexts[criterion]); }

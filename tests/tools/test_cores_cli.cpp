@@ -94,6 +94,22 @@ TEST_F(Cores, RateGivesTheCoreInEveryOutput) {
         << o.out;
     std::istringstream table(o.out);
     for (std::string line; std::getline(table, line);) EXPECT_LE(line.size(), 80u) << line;
+    // A rated core is not an optimum: the table gives the core's working values, and its
+    // windings compare with the core's working induction.
+    EXPECT_EQ(o.out.rfind("Shell-type transformer on core a=40,cok=20,h=60,b=80 mm\n", 0), 0u)
+        << o.out;
+    EXPECT_TRUE(contains(o.out, "\n  Working induction B=  ")) << o.out;
+    EXPECT_TRUE(contains(o.out, "\n  Current density j=  ")) << o.out;
+    EXPECT_TRUE(contains(o.out, "\nRelative sizes\n")) << o.out;
+    EXPECT_FALSE(contains(o.out, "ptimal")) << o.out;
+    EXPECT_FALSE(contains(o.out, "ptimisation results")) << o.out;
+    o = run(mains({"--rate", "No. 6", "--voltages", "230,12"}), dir);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(contains(o.out, "the core's working induction 1.200 T")) << o.out;
+    EXPECT_FALSE(contains(o.out, "optimum")) << o.out;
+    o = run(mains({}), dir);
+    EXPECT_TRUE(contains(o.out, "\n  Optimal working induction B=  ")) << o.out;
+    EXPECT_TRUE(contains(o.out, "\nOptimal relative sizes\n")) << o.out;
 
     o = run({"--core", "toroidal", "--rate", "od=64,id=28,h=27", "--format", "csv"}, dir);
     ASSERT_EQ(o.status, 0) << o.err;
@@ -113,6 +129,14 @@ TEST_F(Cores, RateGivesTheCoreInEveryOutput) {
     o = run(mains({"--rate", "EI 30"}), dir);
     EXPECT_EQ(o.status, 1);
     EXPECT_TRUE(contains(o.err, "The core \"EI 30\" is too small for this power")) << o.err;
+    // One too hot for the allowed rise gives the rises in the table's unit.
+    o = run(mains({"--rate", "No. 6", "--set", "j.lo=6"}), dir);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(contains(o.err,
+                         "reachable on it is 242.660 K, at B = 0.803 T and the stack "
+                         "38.100 mm, above the allowed 54.400 K. It is held by the lower "
+                         "bound of j"))
+        << o.err;
 }
 
 TEST_F(Cores, RankListsTheCatalogueInEachFormat) {

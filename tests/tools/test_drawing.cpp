@@ -2,6 +2,7 @@
 // sizes it cannot draw are refused without a file.
 #include <cairo.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -86,6 +87,12 @@ TEST(DrawingTitleBlock, TitlesTheOptimumOrTheCoreRatedWithinTheBlock) {
         ASSERT_TRUE(report.core.has_value());
         const pictures::Drawing d{report.geometry, pictures::title_block(report)};
         EXPECT_EQ(d.title.title, c.title);
+        // Its B and j are the core's working values, not an optimum's.
+        std::vector<std::string> names;
+        for (const pictures::TitleRow& row : d.title.rows) names.push_back(row.label);
+        EXPECT_NE(std::find(names.begin(), names.end(), "Рабочая индукция B"), names.end());
+        EXPECT_NE(std::find(names.begin(), names.end(), "Плотность тока j"), names.end());
+        for (const std::string& name : names) EXPECT_EQ(name.find("Оптимальн"), std::string::npos);
         ScratchFolder dir;
         ASSERT_TRUE(pictures::write_drawing(dir / "d.svg", d).ok());
         const ShownTitle shown = shown_title(bytes(dir / "d.svg"), c.title.substr(0, 20));

@@ -197,7 +197,9 @@ std::string windings_lines(const Windings& w, const CalcReport& r) {
     out += winding_lines(1, w.first, w.options.grade);
     out += winding_lines(2, w.second, w.options.grade);
     std::string induction =
-        base::format(base::tr("Induction at these turns {1} T, the optimum's {2} T"),
+        base::format(r.core ? base::tr("Induction at these turns {1} T, the core's working "
+                                       "induction {2} T")
+                            : base::tr("Induction at these turns {1} T, the optimum's {2} T"),
                      {shown(w.induction_at_turns), r.results[0].text});
     if (w.first.turns > w.first_turns_least)
         induction +=
@@ -348,15 +350,24 @@ const char* position_name(CalcReport::Position p) {
 }
 
 std::string report_table(const CalcReport& report) {
-    std::string out = std::string(result_title(report.options.F1)) + '\n' + criterion_prefix() +
-                      criterion_text(report.options.F2) + "\n\n";
+    // A rated core's design is not an optimum: its values are the core's working ones.
+    const auto& rated = report.core;
+    const auto label = [&](int k) { return rated ? rated_result_label(k) : result_label(k); };
+    const std::string title =
+        rated ? rated_title(report.options.F1, rated->core.name, rated->core.label())
+              : std::string(result_title(report.options.F1));
+    std::string out =
+        title + '\n' + criterion_prefix() + criterion_text(report.options.F2) + "\n\n";
     std::size_t width = 0;
-    for (int k = 1; k <= 18; ++k) width = std::max(width, text::CharCount(result_label(k)));
+    for (int k = 1; k <= 18; ++k) width = std::max(width, text::CharCount(label(k)));
     std::size_t caption = 0;
     for (int k = 1; k <= 18; ++k) {
-        if (caption < kResultCaptions.size() && kResultCaptions[caption].before_row == k)
-            out += std::string(result_caption(caption++)) + '\n';
-        const std::string line = "  " + pad(result_label(k), width) + " " +
+        if (caption < kResultCaptions.size() && kResultCaptions[caption].before_row == k) {
+            out +=
+                std::string(rated ? rated_result_caption(caption) : result_caption(caption)) + '\n';
+            ++caption;
+        }
+        const std::string line = "  " + pad(label(k), width) + " " +
                                  pad(report.results[k - 1].text, 15) + " " +
                                  pad(result_unit(k), 10);
         const char* note = "";

@@ -60,6 +60,13 @@ const char* criterion_text(int criterion);  // by criterion F2
 const char* core_type_text(int core);
 const char* material_text(int material);  // by material F3
 
+// The same for a design on a given core (a rated core), which is not an optimum: its working
+// induction and current density, its relative sizes, and a title naming the core (its name, or
+// its dimensions as CORE gives them: "a=40,cok=20,h=60 mm").
+const char* rated_result_label(int k);            // k = 1..18
+const char* rated_result_caption(std::size_t i);  // i indexes kResultCaptions
+std::string rated_title(int core, const std::string& name, const std::string& dimensions);
+
 // A name or a text as a message quotes it: «text» in Russian, "text" in English.
 std::string in_quotes(std::string_view text);
 

@@ -40,12 +40,7 @@ TitleBlock title_block(const CalcReport& report) {
     TitleBlock b;
     if (const auto& rated = report.core) {
         // A rated core's design is not the optimum: the title names the core, as CORE does.
-        const std::string core = rated->core.name.empty()
-                                     ? base::format(base::tr("{1} mm"), {rated->core.label()})
-                                     : rated->core.name;
-        b.title = base::format(o.F1 != 0 ? base::tr("Toroidal transformer on core {1}")
-                                         : base::tr("Shell-type transformer on core {1}"),
-                               {core});
+        b.title = rated_title(o.F1, rated->core.name, rated->core.label());
     } else {
         b.title = base::format(base::tr("Optimal {1} transformer"), {core_type_text(o.F1)});
     }
@@ -94,8 +89,8 @@ TitleBlock title_block(const CalcReport& report) {
                    {17, texts::kMass.unit},       {18, texts::kMass.unit},
                    {6, texts::kTemperature.unit}, {12, texts::kEfficiency.unit}};
     for (const auto& r : results)
-        b.rows.push_back(
-            {name_of(result_label(r.k)), report.results[r.k - 1].text, typeset(said(r.unit))});
+        b.rows.push_back({name_of(report.core ? rated_result_label(r.k) : result_label(r.k)),
+                          report.results[r.k - 1].text, typeset(said(r.unit))});
     return b;
 }
 
