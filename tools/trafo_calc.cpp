@@ -141,7 +141,8 @@ int run_sweep(const trafo::sweep::Grid& grid, const trafo::sweep::Base& base, bo
     }
     if (!plot_file.empty())
         if (trafo::Status st = sw::draw_sweep_plot(
-                plot_file, sw::make_plot(grid, base, first, std::move(plotted), control.search));
+                plot_file, sw::make_plot(grid, base, first, std::move(plotted), control.search,
+                                         control.core ? &*control.core : nullptr));
             !st) {
             trafo_calc::print_error(st.message());
             return kRefused;

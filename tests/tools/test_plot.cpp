@@ -98,6 +98,22 @@ TEST(SweepPlot, RefusedRowsLeaveGapsAndMarksOnTheAxis) {
     }
 }
 
+// A sweep of one rated core shows the core's working B and j and its design, not an optimum.
+TEST(SweepPlot, ARatedCoreShowsItsWorkingValues) {
+    for (const bool rated : {false, true}) {
+        pictures::SweepPlot plot = sample_plot(1);
+        plot.rated = rated;
+        const pictures::PlotSummary summary = draw(plot);
+        ASSERT_EQ(summary.panel.size(), static_cast<std::size_t>(kPanels));
+        EXPECT_EQ(summary.panel[kB].heading,
+                  rated ? "Рабочая индукция" : "Оптимальная рабочая индукция");
+        EXPECT_EQ(summary.panel[kJ].heading,
+                  rated ? "Плотность тока" : "Оптимальная плотность тока");
+        EXPECT_EQ(has(summary.legend, "расчет на сердечнике"), rated);
+        EXPECT_EQ(has(summary.legend, "оптимум"), !rated);
+    }
+}
+
 // The polylines of an SVG of the plot between two of its texts (a panel's heading and the next
 // one's), in the order drawn: each one's stroke colour and number of points.
 struct Stroke {

@@ -199,6 +199,16 @@ TEST(SweepPlotData, TheSubtitleGivesTheConditionsTheCurvesShare) {
                   .subtitle.find("search: thorough, criterion 0 to 13 % below the exact search's"),
               std::string::npos);
 
+    // A sweep rated on one core is titled by it; the search plays no part in a rating.
+    trafo::Core core;
+    ASSERT_TRUE(trafo::parse_core_dimensions("a=40,cok=20,h=60", 0, core).ok());
+    const pictures::SweepPlot rated =
+        sw::make_plot(grid, defaults(), 0, points, trafo::Search::thorough, &core);
+    EXPECT_TRUE(rated.rated);
+    EXPECT_EQ(rated.title, "Shell-type transformer on core a=40,cok=20,h=60 mm");
+    EXPECT_EQ(rated.subtitle.find("search"), std::string::npos) << rated.subtitle;
+    EXPECT_FALSE(plot_without_results(grid, defaults()).rated);
+
     // A point of the thorough search carries its gain, one of the exact search none.
     trafo::CalcControl thorough;
     thorough.search = trafo::Search::thorough;

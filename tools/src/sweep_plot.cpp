@@ -114,7 +114,7 @@ double value_of(const std::string& text) {
 
 // The conditions every curve shares: the options not swept, the search, and each input or bound
 // that is not swept and differs from its default ("Pg = 2000 V*A").
-std::string conditions(const Grid& grid, const Base& base, Search search,
+std::string conditions(const Grid& grid, const Base& base, Search search, bool rated,
                        const std::vector<pictures::SweepPoint>& points) {
     namespace texts = pictures::plot_texts;
     const auto swept = [&](Target target, int index) {
@@ -163,7 +163,7 @@ std::string conditions(const Grid& grid, const Base& base, Search search,
             how = base::format(said(texts::kThoroughGain), {range});
         }
     }
-    add(texts::kConditionSearch, how);
+    if (!rated) add(texts::kConditionSearch, how);
     TPar par;
     TMyBound bound;
     fill_default_params(par);
@@ -224,17 +224,20 @@ pictures::SweepPoint plot_point(const Grid& grid, const Base& base, const Point&
 }
 
 pictures::SweepPlot make_plot(const Grid& grid, const Base& base, std::size_t first,
-                              std::vector<pictures::SweepPoint> points, Search search) {
+                              std::vector<pictures::SweepPoint> points, Search search,
+                              const Core* rated) {
     pictures::SweepPlot plot;
     bool core_swept = false, criterion_swept = false;
     for (const Axis& a : grid.axes()) {
         core_swept = core_swept || a.target == Target::core;
         criterion_swept = criterion_swept || a.target == Target::criterion;
     }
-    plot.title = said(core_swept ? pictures::plot_texts::kTitleAnyCore
-                                 : pictures::plot_texts::kTitle[base.options.F1 % 2]);
+    plot.title = rated        ? rated_title(rated->type, rated->name, rated->label())
+                 : core_swept ? said(pictures::plot_texts::kTitleAnyCore)
+                              : said(pictures::plot_texts::kTitle[base.options.F1 % 2]);
     plot.criterion = criterion_swept ? 0 : base.options.F2;
-    plot.subtitle = conditions(grid, base, search, points);
+    plot.rated = rated != nullptr;
+    plot.subtitle = conditions(grid, base, search, rated != nullptr, points);
     plot.axis = axis_of(grid.axes().front());
     const std::size_t curves = grid.axes().size() > 1 ? grid.axes()[1].size() : 1;
     if (grid.axes().size() > 1) {

@@ -230,8 +230,10 @@ std::vector<Panel> panels(const SweepPlot& plot) {
     p.push_back({texts::kEfficiency, [](const SweepResult& r) { return r.kpd; }});
     p.push_back({texts::kCoreLosses, [](const SweepResult& r) { return r.pc; }});
     p.push_back({texts::kWindingLosses, [](const SweepResult& r) { return r.pk; }});
-    p.push_back({texts::kInduction, variable_of<0>, Extra::variable, 0});
-    p.push_back({texts::kCurrentDensity, variable_of<1>, Extra::variable, 1});
+    p.push_back({plot.rated ? texts::kRatedInduction : texts::kInduction, variable_of<0>,
+                 Extra::variable, 0});
+    p.push_back({plot.rated ? texts::kRatedCurrentDensity : texts::kCurrentDensity, variable_of<1>,
+                 Extra::variable, 1});
     p.push_back({texts::kSizeX, variable_of<2>, Extra::variable, 2});
     p.push_back({texts::kSizeY, variable_of<3>, Extra::variable, 3});
     p.push_back({texts::kSizeZ, variable_of<4>, Extra::variable, 4});
@@ -821,7 +823,8 @@ void draw_legend(int index, const SweepPlot& plot, const Page& page, const Legen
     for (std::size_t i = 0; i < page.shown.size(); ++i) {
         const SweepCurve& c = plot.curves[page.shown[i]];
         const int n = static_cast<int>(i);
-        const std::string name = several ? c.name : said(texts::kOptimum);
+        const std::string name =
+            several ? c.name : said(plot.rated ? texts::kRatedDesign : texts::kOptimum);
         any_computed |= page.computed[i];
         // A series without a computed point says so, with its mark on the axis.
         if (!page.computed[i])

@@ -58,6 +58,9 @@ struct SweepPlot {
     std::string title;           // the page's heading
     std::string subtitle;        // the conditions every curve shares, under the heading
     std::uint8_t criterion = 0;  // 0 minimum mass (the panel shows Gk + Gc), 1 minimum volume (V)
+    // Every point rated on one given core: its B and j are the core's working values, not an
+    // optimum's, and its one curve is that core's design.
+    bool rated = false;
     SweepAxis axis;
     std::string legend_title;  // what the curves' names stand for: the second parameter
     std::vector<SweepCurve> curves;

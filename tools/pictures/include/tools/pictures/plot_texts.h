@@ -46,6 +46,8 @@ inline constexpr PanelText kWindingLosses{tr_mark("Power losses in the windings"
 inline constexpr PanelText kInduction{tr_mark("Optimal working induction"), "B", tr_mark("T")};
 inline constexpr PanelText kCurrentDensity{tr_mark("Optimal current density"), "j",
                                            tr_mark("A/mm^2")};
+inline constexpr PanelText kRatedInduction{tr_mark("Working induction"), "B", tr_mark("T")};
+inline constexpr PanelText kRatedCurrentDensity{tr_mark("Current density"), "j", tr_mark("A/mm^2")};
 inline constexpr PanelText kSizeX{tr_mark("Relative size X"), "X", ""};
 inline constexpr PanelText kSizeY{tr_mark("Relative size Y"), "Y", ""};
 inline constexpr PanelText kSizeZ{tr_mark("Relative size Z"), "Z", ""};
@@ -55,6 +57,7 @@ inline constexpr const char* kLogScale = tr_mark("log scale");
 
 // The legend.
 inline constexpr const char* kOptimum = tr_mark("optimum");
+inline constexpr const char* kRatedDesign = tr_mark("design on the core");
 inline constexpr const char* kAllowedRise = tr_mark("allowed temperature rise");
 inline constexpr const char* kAllowedRiseOfCurve =
     tr_mark("allowed temperature rise (dashes of the curve's colour)");
