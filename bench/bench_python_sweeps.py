@@ -14,6 +14,7 @@ BUILD is a CMake build folder (Release) holding python/trafo. Prints:
 import argparse
 import os
 import subprocess
+import statistics
 import sys
 import threading
 import time
@@ -41,6 +42,7 @@ def main():
     ap.add_argument("build")
     ap.add_argument("--points", type=int, default=30000)
     ap.add_argument("--jobs", type=int, default=8)
+    ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--sizes", default="4000,500", help="the points of the two sweeps at once")
     a = ap.parse_args()
     axis = f"F=50:100000:{a.points}:log"
@@ -63,20 +65,26 @@ def main():
             pass
         out[key] = time.perf_counter() - start
 
-    alone = {}
-    timed(big, a.jobs, alone, "big")
-    timed(small, 1, alone, "small")
-    together = {}
-    threads = [threading.Thread(target=timed, args=(big, a.jobs, together, "big")),
-               threading.Thread(target=timed, args=(small, 1, together, "small"))]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    # One round is a fraction of a second, so the load of a shared machine sways it: each
+    # round times both alone and then both at once, and the median of the rounds' ratios is given.
+    ratios = {"big": [], "small": []}
+    for _ in range(a.rounds):
+        alone = {}
+        timed(big, a.jobs, alone, "big")
+        timed(small, 1, alone, "small")
+        together = {}
+        threads = [threading.Thread(target=timed, args=(big, a.jobs, together, "big")),
+                   threading.Thread(target=timed, args=(small, 1, together, "small"))]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        for key in ratios:
+            ratios[key].append(together[key] / alone[key])
     for key, jobs in (("big", a.jobs), ("small", 1)):
-        r = together[key] / alone[key]
+        r = statistics.median(ratios[key])
         print(f"sweep of {jobs} worker(s) beside the other: {r:.2f} x alone "
-              f"(goal <= 1.3) {'met' if r <= 1.3 else 'NOT MET'}")
+              f"(median of {a.rounds}; goal <= 1.3) {'met' if r <= 1.3 else 'NOT MET'}")
     return 0
 
 

@@ -795,6 +795,11 @@ py::tuple failure_tuple(const Answer& a) {
 
 // How often a thread waiting for a sweep's rows looks for signals (Ctrl-C) to handle.
 constexpr std::chrono::milliseconds kSignalCheck{100};
+// While rows keep coming, taking them never waits and so never gives up the interpreter lock;
+// a list() or a comprehension over them runs no bytecode either, so the interpreter never asks
+// for it. Held this long, the lock is given up for a moment between rows, so that another
+// thread (another sweep taking its rows) gets its turn instead of waiting for the whole sweep.
+constexpr std::chrono::microseconds kLockTurn{1000};
 
 // A sweep running on its own thread (and its workers), its rows handed to Python in grid order
 // as they come. At most a few rows per worker wait to be taken, so memory stays bounded; a
@@ -939,13 +944,23 @@ public:
                 std::unique_lock<std::mutex> lock(mutex_);
                 if (!rows_.empty() || finished_) {
                     take();
+                    lock.unlock();
+                    if (const auto now = std::chrono::steady_clock::now();
+                        now - lock_taken_ >= kLockTurn) {
+                        { py::gil_scoped_release unlocked; }
+                        lock_taken_ = std::chrono::steady_clock::now();
+                    }
                 } else {
                     lock.unlock();
-                    py::gil_scoped_release unlocked;
-                    lock.lock();
-                    ready_.wait_for(lock, kSignalCheck,
-                                    [&] { return finished_ || !rows_.empty(); });
-                    take();
+                    {
+                        py::gil_scoped_release unlocked;
+                        lock.lock();
+                        ready_.wait_for(lock, kSignalCheck,
+                                        [&] { return finished_ || !rows_.empty(); });
+                        take();
+                        lock.unlock();
+                    }
+                    lock_taken_ = std::chrono::steady_clock::now();
                 }
             }
             if (row) {
@@ -997,7 +1012,9 @@ private:
     std::map<std::size_t, sw::Point> made_;  // points made, until their turn comes
     std::size_t room_ = 1;
     bool stopped_ = false, finished_ = false;
-    std::exception_ptr fault_;     // what the sweep's thread threw
+    std::exception_ptr fault_;  // what the sweep's thread threw
+    // When this thread last took the interpreter lock back (see kLockTurn).
+    std::chrono::steady_clock::time_point lock_taken_ = std::chrono::steady_clock::now();
     PythonObjects objects_{true};  // the rows' objects, sharing their parts
 };
 
