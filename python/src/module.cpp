@@ -301,6 +301,9 @@ struct SweepRequest {
     unsigned jobs = 0;  // 0: one per CPU the process may run on
     std::string shard;  // "K/N", or empty for the whole grid
     bool csv = false;   // CSV rows instead of the points
+    // The points' objects share the parts that come out the same as in the point before (a
+    // list of them all); without, each point's objects are its own (rows taken one by one).
+    bool share = false;
 };
 
 // Python objects made straight from a calculation's report, key for key what report_json makes
@@ -808,7 +811,7 @@ constexpr std::chrono::microseconds kLockTurn{1000};
 class SweepRun {
 public:
     // Starts the sweep of r; a usage error or a data file that cannot be read is `failure`.
-    explicit SweepRun(const SweepRequest& r) : csv_(r.csv) {
+    explicit SweepRun(const SweepRequest& r) : csv_(r.csv), objects_(r.share) {
         sw::Base base;
         std::vector<sw::Setting> settings;
         if (Answer a = prepare(r.request, base, settings); a.outcome != Outcome::ok) {
@@ -1015,7 +1018,7 @@ private:
     std::exception_ptr fault_;  // what the sweep's thread threw
     // When this thread last took the interpreter lock back (see kLockTurn).
     std::chrono::steady_clock::time_point lock_taken_ = std::chrono::steady_clock::now();
-    PythonObjects objects_{true};  // the rows' objects, sharing their parts
+    PythonObjects objects_;  // the rows' objects, sharing their parts or not
 };
 
 Request request_of(const std::optional<py::bytes>& data, std::string core, std::string criterion,
@@ -1127,7 +1130,7 @@ PYBIND11_MODULE(_core, m) {
            std::string material, std::vector<std::pair<std::string, std::string>> set,
            std::string search, std::optional<std::pair<double, double>> voltages,
            std::vector<std::pair<std::string, std::string>> winding_options, long max_evaluations,
-           unsigned jobs, std::string shard, bool csv) {
+           unsigned jobs, std::string shard, bool csv, bool share) {
             SweepRequest r{request_of(data, std::move(core), std::move(criterion),
                                       std::move(material), std::move(set), std::move(search),
                                       voltages, std::move(winding_options), max_evaluations),
@@ -1135,7 +1138,8 @@ PYBIND11_MODULE(_core, m) {
                            std::move(points),
                            jobs,
                            std::move(shard),
-                           csv};
+                           csv,
+                           share};
             std::unique_ptr<SweepRun> run;
             {
                 py::gil_scoped_release unlocked;
@@ -1148,7 +1152,7 @@ PYBIND11_MODULE(_core, m) {
         py::arg("axes"), py::arg("points"), py::arg("data"), py::arg("core"), py::arg("criterion"),
         py::arg("material"), py::arg("set"), py::arg("search"), py::arg("voltages"),
         py::arg("winding_options"), py::arg("max_evaluations"), py::arg("jobs"), py::arg("shard"),
-        py::arg("csv"),
+        py::arg("csv"), py::arg("share"),
         "(outcome, value, field): a running sweep, whose iterator gives its points' objects (or "
         "its CSV rows) in grid order, or the failure's message.");
     m.def(

@@ -431,7 +431,7 @@ def _jobs(jobs):
 
 
 def _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
-           max_evaluations, shard, csv, windings=None):
+           max_evaluations, shard, csv, windings=None, share=False):
     """The running sweep of these arguments; every argument is checked before it starts."""
     if (axes is None) == (points is None):
         raise TypeError("give either axes or points")
@@ -439,7 +439,8 @@ def _start(axes, points, data, jobs, core, criterion, material, set, search, vol
                    windings)
     axis_texts = [] if axes is None else _axes(axes)
     point_texts = [] if points is None else _points(points)
-    return _result(_core.sweep(axis_texts, point_texts, *args, _jobs(jobs), _shard(shard), csv))
+    return _result(_core.sweep(axis_texts, point_texts, *args, _jobs(jobs), _shard(shard), csv,
+                                   share))
 
 
 def iter_sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criterion="mass",
@@ -448,8 +449,9 @@ def iter_sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", cr
     """The objects of ``sweep``, one by one as they are made, in grid order: however large the
     grid, only a few points per worker are held at a time. The arguments are checked (and a
     ``ValueError``, ``TypeError`` or ``Refused`` raised) at the call; the sweep runs while the
-    iterator (a generator) is used and stops when it is closed or dropped. The rows share their
-    unchanging parts as ``sweep``'s do."""
+    iterator (a generator) is used and stops when it is closed or dropped. Each row's objects are
+    its own (unlike ``sweep``'s rows, which share their unchanging parts): a row may be changed
+    without changing the rows after it."""
     run = _start(axes, points, data, jobs, core, criterion, material, set, search, voltages,
                  max_evaluations, shard, False, windings)
     return _rows(run)
@@ -488,7 +490,7 @@ def sweep(axes=None, data=None, *, points=None, jobs=None, core="shell", criteri
     ``Refused`` for a data file that cannot be read; Ctrl-C stops it (KeyboardInterrupt).
     """
     return list(_start(axes, points, data, jobs, core, criterion, material, set, search,
-                       voltages, max_evaluations, shard, False, windings))
+                       voltages, max_evaluations, shard, False, windings, share=True))
 
 
 # What the CSV's columns after the swept ones hold: numbers, whole numbers, flags, or texts.

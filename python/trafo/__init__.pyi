@@ -84,8 +84,9 @@ def rank_frame(
     material: Material = ...,
     set: FieldTexts | None = ...,
 ) -> pandas.DataFrame: ...
-# The rows of a sweep (and of iter_sweep) share their unchanging parts (the options, the inputs and
-# bounds not swept): treat them as read-only, or copy.deepcopy a row before changing it.
+# The rows of a sweep share their unchanging parts (the options, the inputs and bounds not swept):
+# treat them as read-only, or copy.deepcopy a row before changing it. iter_sweep's rows are each
+# their own.
 def iter_sweep(
     axes: Axes | None = ...,
     data: DataFile | None = ...,

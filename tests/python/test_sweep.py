@@ -67,9 +67,13 @@ def test_rows_share_what_stays_the_same_and_nothing_else():
         assert a["bounds"][0] is not b["bounds"][0] and a["bounds"][0] != b["bounds"][0]
     assert rows[1]["inputs"][f] is not rows[2]["inputs"][f]
     assert rows[1]["inputs"][f]["value"] == 400 and rows[2]["inputs"][f]["value"] == 12000
-    first, second = list(trafo.iter_sweep(["F=400,12000"]))
-    assert first["options"] is second["options"] and first["inputs"][f] is not second["inputs"][f]
-    # Another sweep and each calculation have their own.
+    # Rows taken one by one, another sweep and each calculation have their own: a change to one
+    # row of iter_sweep does not reach the next.
+    first, second = trafo.iter_sweep(["F=400,400"])
+    assert first == second
+    assert first["options"] is not second["options"]
+    assert first["inputs"][f] is not second["inputs"][f]
+    assert first["results"][0] is not second["results"][0]
     assert first["options"] is not rows[0]["options"]
     assert first["inputs"][pg] is not rows[0]["inputs"][pg]
     assert trafo.calculate()["options"] is not trafo.calculate()["options"]
