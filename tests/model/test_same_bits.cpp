@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "model/Unit1.h"
 #include "straight_models.h"
@@ -29,6 +31,13 @@ struct Left {
     unsigned faults;
     long count;
     bool operator==(const Left&) const = default;
+};
+
+// What a search gives: the point it found, and what it left in the module.
+struct Searched {
+    a1 x;
+    Left left;
+    bool operator==(const Searched&) const = default;
 };
 
 Left left_by(Real f) {
@@ -217,6 +226,81 @@ TEST_F(SameBits, SearchesAfterTheInputsChanged) {
     const Unit1::State copy = m;  // a copy and an assignment keep the search as it is
     m = copy;
     search_both("after an assignment");
+}
+
+// Inputs at the edge of the reals, where a search meets a fault in a part of the box only. Each
+// search's flags are taken after it, as a calculation's caller does, while the evaluations stay
+// remembered from one search to the next. A point that raised a flag must not be remembered (nor
+// one whose value raised it), or the same searches once more would take its value without the
+// flag and pass a design that the first refused.
+TEST_F(SameBits, SearchesThatMeetAFaultInPartOfTheBox) {
+    const struct {
+        const char* name;
+        std::uint8_t core;
+        int input;
+        long double value;
+    } cases[] = {
+        // The rise is so high where the losses are that its penalty overflows there alone.
+        {"shell-type core, a heat transfer of 1.17e-35", 0, 15, 1.17e-35L},
+        // The loss law's induction factor overflows at the highest inductions alone.
+        {"toroidal core, a base induction of 8.9e-17", 1, 6, 8.9e-17L},
+    };
+    for (const auto& c : cases)
+        for (const std::uint8_t criterion : {0, 1}) {
+            const auto set_up = [&] {
+                load_inputs(0);
+                Unit1::State& m = Unit1::state;
+                m.pr[c.input] = Real::nearest(c.value);
+                m.F1 = c.core;
+                m.F2 = criterion;
+                ASSERT_EQ(Unit1::take_real_faults(), 0u) << c.name;
+            };
+            // The searches from the nine starting points of a calculation, one after the other.
+            const auto nine = [](auto search) {
+                const Unit1::State& m = Unit1::state;
+                std::vector<Searched> found;
+                for (int run = 1; run <= 9; ++run) {
+                    a1 x;
+                    for (int k = 1; k <= 5; ++k)
+                        x[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
+                    Real f;
+                    Unit1::state.fc_count = 0;
+                    search(x, f);
+                    found.push_back({x, left_by(f)});
+                }
+                return found;
+            };
+            const auto fast = [](a1& x, Real& f) {
+                Unit1::opth(x, Unit1::state.xl, Unit1::state.xp, f);
+            };
+            set_up();
+            const std::vector<Searched> straight = nine([](a1& x, Real& f) {
+                Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, x,
+                                      Unit1::state.xl, Unit1::state.xp, f, Unit1::eps);
+            });
+            int faulty = 0;
+            for (const Searched& s : straight) faulty += s.left.faults != 0;
+            ASSERT_GT(faulty, 0) << c.name << ": no search meets a fault";
+
+            set_up();
+            const std::vector<Searched> first = nine(fast);
+            const std::vector<Searched> again = nine(fast);
+            std::vector<Searched> fresh;
+            std::thread([&] {
+                set_up();
+                fresh = nine(fast);
+            }).join();
+            const struct {
+                const char* name;
+                const std::vector<Searched>& found;
+            } passes[] = {{"first", first}, {"once more", again}, {"in a fresh thread", fresh}};
+            for (const auto& pass : passes)
+                for (int run = 1; run <= 9; ++run)
+                    EXPECT_TRUE(pass.found[run - 1] == straight[run - 1])
+                        << c.name << ", criterion " << int(criterion) << ": " << pass.name
+                        << ", run " << run << ", faults " << pass.found[run - 1].left.faults
+                        << " where the straight search raised " << straight[run - 1].left.faults;
+        }
 }
 
 }  // namespace
