@@ -29,17 +29,21 @@ struct Problem {
     std::uint8_t core, criterion;
     const char* pg;
     const char* f;
-    int box;  // 0 the dialog's defaults, 1 narrow, 2 wide
+    int box;  // 0 the dialog's defaults, 1 narrow, 2 wide, 3 and up odd ones (below)
     // Where the reference below falls short of the optimum: the best criterion known, found by a
     // search of 1024 starts with 24 ends polished four times as long.
     double best_known = INFINITY;
 };
 
 // Lower and upper bound texts of B, j, X, Y, Z.
-const char* const kBoxes[3][10] = {
+const char* const kBoxes[][10] = {
     {"0.10", "0.50", "0.10", "7", "1", "3", "1", "4", "1", "3"},
     {"0.2", "0.35", "2", "4", "1.5", "2.5", "1.5", "2.5", "1.5", "2.5"},
-    {"0.05", "0.5", "0.1", "20", "0.3", "10", "0.3", "10", "0.3", "10"}};
+    {"0.05", "0.5", "0.1", "20", "0.3", "10", "0.3", "10", "0.3", "10"},
+    // Each range its own, from narrow to very wide: boxes with more basins than the first starts
+    // find (see the problem table).
+    {"0.0365", "0.0634", "2.17", "36.4", "1.92", "25.1", "2.84", "5.17", "0.149", "21.6"},
+    {"0.0357", "0.204", "0.634", "9.41", "0.4", "1.12", "0.741", "6.55", "2.44", "5.63"}};
 
 struct Texts {
     trafo::TPar par;
@@ -110,6 +114,11 @@ std::vector<Problem> problem_table() {
     // misses it by 18 % (shell core, volume).
     table.push_back({0, 0, "100000", "100000", 2, 1.30236e-5});
     table.push_back({0, 1, "23713.74", "100000", 2, 6.06331e-4});
+    // Where the waves of starts matter, on boxes whose ranges are each drawn on its own: the 16
+    // starts of the first two waves end 1.3 % (volume) and 0.4 % (mass) above the reference, and
+    // only the waves that follow, four and five in all, find the optimum.
+    table.push_back({0, 1, "28.57", "6377", 3});
+    table.push_back({0, 0, "17.05", "143.7", 4});
     return table;
 }
 
