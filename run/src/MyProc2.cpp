@@ -3,6 +3,7 @@
 // characters is given for a number.
 #include "run/MyProc2.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -100,6 +101,107 @@ std::string chars_text(long double v, std::chars_format format, int precision) {
     return error == std::errc() ? std::string(buf, end) : std::string();
 }
 
+// field_text weighs v rounded at a dozen places. The significant digits of v, correctly rounded
+// to kSeen places once, give each of those roundings without formatting v again: a rounding goes
+// up or down by the digits after its last one, and the seen digits tell the same as v's own
+// unless they read exactly half (a 5, then zeros), where v may lie on either side of the half or
+// on it; that rounding's text is then made from v itself.
+constexpr int kSeen = 20;
+
+struct SeenDigits {
+    char digit[kSeen] = {};  // '0'..'9'
+    int exp = 0;             // of the first digit
+    bool negative = false;
+};
+
+SeenDigits seen_digits(long double v) {
+    SeenDigits s;
+    char buf[64];
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kSeen - 1).ptr;
+    const char* p = buf;
+    s.negative = *p == '-';
+    if (s.negative) ++p;
+    for (int k = 0; k < kSeen; ++p)
+        if (*p != '.') s.digit[k++] = *p;
+    ++p;                 // 'e'
+    if (*p == '+') ++p;  // from_chars takes '-' but not '+'
+    std::from_chars(p, end, s.exp);
+    return s;
+}
+
+// |v| rounded to a multiple of 10^q: its digits from the place of 10^exp on (none for 0).
+struct Rounded {
+    char digit[kSeen + 1] = {};
+    int count = 0;
+    int exp = 0;
+    // The digit at the place of 10^place.
+    char at(int place) const {
+        const int i = exp - place;
+        return i >= 0 && i < count ? digit[i] : '0';
+    }
+};
+
+// False where the seen digits cannot tell the rounding (see SeenDigits).
+bool round_at(const SeenDigits& s, int q, Rounded& r) {
+    const int keep = s.exp - q + 1;  // the seen digits at places of 10^q and above
+    if (keep >= kSeen) return false;
+    r.exp = s.exp;
+    if (keep < 0) return true;  // below a tenth of 10^q: 0
+    bool up = s.digit[keep] > '5';
+    if (s.digit[keep] == '5') {
+        int i = keep + 1;
+        while (i < kSeen && s.digit[i] == '0') ++i;
+        if (i == kSeen) return false;
+        up = true;
+    }
+    std::memcpy(r.digit, s.digit, static_cast<std::size_t>(keep));
+    r.count = keep;
+    if (!up) return true;
+    int i = keep - 1;
+    while (i >= 0 && r.digit[i] == '9') r.digit[i--] = '0';
+    if (i >= 0) {
+        ++r.digit[i];
+        return true;
+    }
+    std::memmove(r.digit + 1, r.digit, static_cast<std::size_t>(keep));
+    r.digit[0] = '1';
+    ++r.count;
+    ++r.exp;
+    return true;
+}
+
+// The text std::to_chars makes of v in the format with that precision, read from the seen
+// digits where they tell it.
+std::string rounded_text(long double v, const SeenDigits& s, std::chars_format format,
+                         int precision) {
+    const bool fixed = format == std::chars_format::fixed;
+    Rounded r;
+    if (!round_at(s, fixed ? -precision : s.exp - precision, r))
+        return chars_text(v, format, precision);
+    char buf[40];
+    char* o = buf;
+    if (s.negative) *o++ = '-';
+    if (fixed) {
+        if (r.count == 0 || r.exp < 0)
+            *o++ = '0';
+        else
+            for (int place = r.exp; place >= 0; --place) *o++ = r.at(place);
+        if (precision > 0) *o++ = '.';
+        for (int place = -1; place >= -precision; --place) *o++ = r.at(place);
+    } else {
+        *o++ = r.at(r.exp);
+        if (precision > 0) *o++ = '.';
+        for (int place = r.exp - 1; place >= r.exp - precision; --place) *o++ = r.at(place);
+        *o++ = 'e';
+        *o++ = r.exp < 0 ? '-' : '+';
+        const int e = r.exp < 0 ? -r.exp : r.exp;
+        if (e < 10) *o++ = '0';
+        o = std::to_chars(o, buf + sizeof buf, e).ptr;
+    }
+    return std::string(buf, o);
+}
+
 std::string compact_fixed(std::string t) {
     if (t.find('.') != std::string::npos) {
         while (t.back() == '0') t.pop_back();
@@ -175,11 +277,14 @@ std::string field_text(long double v) {
     // 1e3), an exponent form with one digit before the point (1.5e9), a plain one without the 0
     // before its point (.0011667), any other (15e8).
     enum Kind { plain, normal_exponent, bare_point, other_exponent };
-    std::string best;
+    const SeenDigits seen = seen_digits(v);
+    std::string best, last;
     long double best_error = 0;
     Kind best_kind = other_exponent;
     auto consider = [&](const std::string& t, Kind kind) {
-        if (t.empty() || t.size() > kWidth) return;
+        // A text weighed again (1.0 and 1 both make 1) weighs the same: its form tells its kind.
+        if (t.empty() || t.size() > kWidth || t == last) return;
+        last = t;
         long double back = 0;
         std::from_chars(t.data(), t.data() + t.size(), back);
         // Near the ends of the reals' range a text may be one that no field takes.
@@ -199,7 +304,8 @@ std::string field_text(long double v) {
     // Where the 0 before the point makes it too long, the text goes without it (.0329329).
     if (std::fabs(v) < 1e8L)
         for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals) {
-            std::string t = compact_fixed(chars_text(v, std::chars_format::fixed, decimals));
+            std::string t =
+                compact_fixed(rounded_text(v, seen, std::chars_format::fixed, decimals));
             const std::size_t zero = t[0] == '-' ? 1 : 0;
             if (t.size() <= kWidth || t.compare(zero, 2, "0.") != 0) {
                 consider(t, plain);
@@ -211,27 +317,37 @@ std::string field_text(long double v) {
     // The first 1 to 8 significant digits, correctly rounded, with the point after any of them
     // (9.42723e9 takes 9 characters, 942723e4 only 8).
     for (int precision = 0; precision < static_cast<int>(kWidth); ++precision) {
-        const std::string t = chars_text(v, std::chars_format::scientific, precision);
+        const std::string t = rounded_text(v, seen, std::chars_format::scientific, precision);
         const std::size_t e = t.find('e');
         if (e == std::string::npos) continue;
-        const std::string sign = t[0] == '-' ? "-" : "";
-        std::string digits;
-        for (std::size_t i = sign.size(); i < e; ++i)
-            if (t[i] != '.') digits += t[i];
+        const bool minus = t[0] == '-';
+        char digits[kWidth];
+        std::size_t count = 0;
+        for (std::size_t i = minus ? 1 : 0; i < e; ++i)
+            if (t[i] != '.') digits[count++] = t[i];
         int exponent = 0;
         std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
         const auto with_point_after = [&](std::size_t before) {
-            std::string fraction = digits.substr(before);
-            while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-            return sign + digits.substr(0, before) + (fraction.empty() ? "" : "." + fraction) +
-                   "e" + std::to_string(exponent - static_cast<int>(before) + 1);
+            char buf[32];
+            char* o = buf;
+            if (minus) *o++ = '-';
+            o = std::copy(digits, digits + before, o);
+            std::size_t end = count;
+            while (end > before && digits[end - 1] == '0') --end;
+            if (end > before) {
+                *o++ = '.';
+                o = std::copy(digits + before, digits + end, o);
+            }
+            *o++ = 'e';
+            o = std::to_chars(o, buf + sizeof buf, exponent - static_cast<int>(before) + 1).ptr;
+            return std::string(buf, o);
         };
         const std::string normal = with_point_after(1);
         consider(normal, normal_exponent);
         // The same digits with the point elsewhere are the same value: only where the text with
         // one digit before the point is too long can they be nearer than every other text.
         if (normal.size() > kWidth)
-            for (std::size_t before = 2; before <= digits.size(); ++before)
+            for (std::size_t before = 2; before <= count; ++before)
                 consider(with_point_after(before), other_exponent);
     }
     return best;

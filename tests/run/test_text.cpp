@@ -205,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldTextCase{"negative_without_the_zero", -0.032933L, "-.032933"},
         FieldTextCase{"with_the_zero_where_it_fits", 0.032933L, "0.032933"},
         FieldTextCase{"exponent_before_a_bare_point", 1.5e-6L, "1.5e-6"},  // not .0000015
-        FieldTextCase{"not_a_real_but_held_as_one", 0.30000000000000001L, "0.3"}),
+        FieldTextCase{"not_a_real_but_held_as_one", 0.30000000000000001L, "0.3"},
+        // Half-way between two texts the digits round to the even one.
+        FieldTextCase{"halfway_down_to_the_even", 1019.0625L, "1019.062"},
+        FieldTextCase{"halfway_up_to_the_even", 4817425.5L, "4817426"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

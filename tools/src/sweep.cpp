@@ -237,15 +237,29 @@ Status parse_shard(std::string_view text, Shard& out) {
     return Status::Ok();
 }
 
-std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string q = "\"";
-    for (char c : text) {
-        if (c == '"') q += '"';
-        q += c;
+namespace {
+
+// Appends text to a row as a CSV field (csv_field).
+void append_field(std::string& row, std::string_view text) {
+    const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(text.begin(), text.end(), special)) {
+        row += text;
+        return;
     }
-    q += '"';
-    return q;
+    row += '"';
+    for (char c : text) {
+        if (c == '"') row += '"';
+        row += c;
+    }
+    row += '"';
+}
+
+}  // namespace
+
+std::string csv_field(std::string_view text) {
+    std::string field;
+    append_field(field, text);
+    return field;
 }
 
 std::string induction_message(const TMyBound& bound, const CalcOptions& options) {
@@ -338,26 +352,34 @@ std::string csv_header(const Grid& grid, const CalcControl& control) {
 }
 
 std::string csv_row(const Point& point, const CalcControl& control) {
+    // Each field goes straight onto the row, the numbers from a buffer of their own.
     std::string row;
+    row.reserve(1024);
     bool first = true;
-    auto add = [&](const std::string& f) {
+    auto add = [&](std::string_view f) {
         if (!first) row += ',';
         first = false;
-        row += csv_field(f);
+        append_field(row, f);
+    };
+    auto add_value = [&](bool known, double v) {
+        if (!known) return add("");
+        char buf[32];
+        const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        add(std::string_view(buf, static_cast<std::size_t>(end - buf)));
     };
     for (const std::string& t : point.texts) add(t);
     const CalcReport& r = point.report;
     const bool ok = point.status.ok();
-    for (const CalcReport::Number& n : r.results) add(ok ? n.text : "");
-    for (const CalcReport::Number& n : r.results) add(ok ? full_precision(n.value) : "");
+    for (const CalcReport::Number& n : r.results) add(ok ? std::string_view(n.text) : "");
+    for (const CalcReport::Number& n : r.results) add_value(ok, n.value);
     for (CalcReport::Position p : r.at_bound) add(ok && position_name(p) ? position_name(p) : "");
     add(ok ? (r.temperature.limit_active ? "true" : "false") : "");
     add(ok ? (r.temperature.exceeded ? "true" : "false") : "");
     if (control.search == Search::thorough) {
         const bool exact = ok && r.search.exact_found;
         add(search_name(control.search));
-        add(exact ? full_precision(r.search.exact_criterion) : "");
-        add(exact ? full_precision(r.search.gain_percent) : "");
+        add_value(exact, r.search.exact_criterion);
+        add_value(exact, r.search.gain_percent);
     }
     if (control.voltages) {
         const bool known = ok && r.windings;
@@ -367,12 +389,14 @@ std::string csv_row(const Point& point, const CalcControl& control) {
     }
     if (control.core) {
         add(control.core->label());
-        add(ok && r.core ? full_precision(r.core->stack_mm) : "");
-        add(ok && r.core ? full_precision(r.core->max_power) : "");
+        const bool rated = ok && r.core;
+        add_value(rated, rated ? r.core->stack_mm : 0);
+        add_value(rated, rated ? r.core->max_power : 0);
     }
     add(outcome_name(ok ? Outcome::ok : point.outcome));
-    add(ok ? "" : point.status.message());
-    return row + "\n";
+    add(ok ? "" : std::string_view(point.status.message()));
+    row += '\n';
+    return row;
 }
 
 nlohmann::ordered_json point_json(const Grid& grid, const Point& point,
