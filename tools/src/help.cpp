@@ -24,9 +24,10 @@ const OptionHelp kOptions[] = {
              "thorough: from them on to the best design within the allowed temperature rise, "
              "with the gain on the exact search")},
     {Group::calculation, "--voltages", "U1,U2",
-     tr_mark("rms voltages of the first and the second winding in volts: the optimum's windings "
-             "(turns for U2 at full load, currents, enamelled wires, resistances, layers against "
-             "the window, copper fill) in the table, the JSON, a sweep's columns and the drawing")},
+     tr_mark("rms voltages of the first and the second winding in volts: the windings (turns for "
+             "U2 at full load, currents, enamelled wires, resistances, layers against the window, "
+             "copper fill) of the optimum, or with --rate of the design on the core, in the table, "
+             "the JSON, a sweep's columns and the drawing")},
     {Group::calculation, "--voltage-tolerance", "PERCENT",
      tr_mark("with --voltages: U2 at full load at most PERCENT above U2 (default 2; above 0, below "
              "50)")},
@@ -75,8 +76,8 @@ const OptionHelp kOptions[] = {
     {Group::sweeps, "--shard", "K/N",
      tr_mark("compute only the K-th of N contiguous slices of the sweep's grid")},
     {Group::pictures, "--drawing", "FILE",
-     tr_mark(
-         "draw the optimum of one calculation to scale with its sizes (FILE.svg, .png or .pdf)")},
+     tr_mark("draw the design of one calculation to scale with its sizes: the optimum, or with "
+             "--rate the design on the core (FILE.svg, .png or .pdf)")},
     {Group::pictures, "--plot", "FILE",
      tr_mark("plot a sweep of one or two parameters against the first (FILE.svg, .png or .pdf)")},
     {Group::program, "-h,--help", "", tr_mark("print this help and exit")},
