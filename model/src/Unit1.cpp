@@ -69,10 +69,10 @@ public:
             if (faults_ == 0) [[likely]] {
                 std::uint64_t key[5];
                 EvaluationTable::Entry& e = table_.place<toroidal>(v, key);
-                last_ = &e.outputs;
+                last_entry_ = &e;
                 if (table_.holds(e, key)) return e.value;
                 table_.claim(e, key);
-                evaluate_into(e.outputs, v);
+                evaluate_for_value(e.outputs, v);
                 e.value = value_of(e.outputs);
                 if (faults_ != 0) [[unlikely]]
                     EvaluationTable::release(e);
@@ -80,14 +80,25 @@ public:
             }
         }
         evaluate_into(latest_, v);
-        last_ = &latest_;
+        last_entry_ = nullptr;
+        evaluated_ = true;
         return value_of(latest_);
     }
 
-    void leave_outputs() const {
+    // The outputs of the latest point to the module. A point in the table may have left out
+    // outputs its value does not need, so it is evaluated in full once more here: the same bits,
+    // and no flag its first evaluation did not raise.
+    void leave_outputs() {
         State& m = state;
-        if (last_)
-            store_outputs(*last_, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc,
+        if (last_entry_) {
+            if constexpr (toroidal)
+                latest_ = last_entry_->outputs;
+            else
+                evaluate_into(latest_, EvaluationTable::point_of(*last_entry_));
+            evaluated_ = true;
+        }
+        if (evaluated_)
+            store_outputs(latest_, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc,
                           m.Ves, m.t, m.Vf);
     }
 
@@ -108,6 +119,14 @@ private:
             ::new (&o) ModelOutputs(etb_at(v, terms_, NoTrace{}));
     }
 
+    // What the objective's value needs of the model at v (all of it on a toroidal core).
+    void evaluate_for_value(ModelOutputs& o, const a1& v) {
+        if constexpr (toroidal)
+            evaluate_into(o, v);
+        else
+            ::new (&o) ModelOutputs(etb_model<true>(v, terms_, NoTrace{}));
+    }
+
     Real value_of(const ModelOutputs& o) const {
         const Real c = volume_ ? o.Vf : o.Ves;
         // A steep linear penalty per degree above the allowed temperature rise, zero at the limit.
@@ -122,7 +141,8 @@ private:
     long& count_;
     unsigned& faults_;
     ModelOutputs latest_;
-    const ModelOutputs* last_ = nullptr;
+    const EvaluationTable::Entry* last_entry_ = nullptr;  // of the latest point, if in the table
+    bool evaluated_ = false;                              // latest_ holds the latest point's
 };
 
 template <bool toroidal>

@@ -2,6 +2,9 @@
 // follow from the formulas (factors that must become 1, quantities that must not move).
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -145,6 +148,57 @@ TEST_F(Models, NoFaultInsideTheDomainAndAFlaggedOneOutside) {
     Unit1::state.pr[1] = 1.5L;  // windings larger than the hole: square root of a negative number
     run_model<true>(trafo_test::sample_point());
     EXPECT_NE(Unit1::take_real_faults() & Unit1::kRealInvalid, 0u);
+}
+
+// A search evaluates the shell-type model in a form that leaves out the outputs its value does not
+// need (bm, lw, kpd) where they cannot raise a fault flag. Across inputs and points from the
+// sample's to far outside any transformer's, that form gives every other output bit for bit, the
+// left-out ones where it keeps them, and exactly the flags of the full model; among them are
+// points where only kpd overflows, which the search form must not pass over.
+TEST_F(Models, TheSearchFormOfTheShellModelRaisesTheFullModelsFlags) {
+    int left_out = 0, only_kpd_overflows = 0;
+    for (const long double power : {1270.0L, 1e-10L, 1e-20L, 1e-30L})
+        for (const long double loss : {0.85L, 1e20L, 1e28L, 1e34L, 1e37L})
+            for (const long double scale : {1e-30L, 1e-3L, 1.0L, 1e3L, 1e30L}) {
+                trafo_test::load_sample_inputs();
+                Unit1::state.pr[5] = power;
+                Unit1::state.pr[14] = loss;
+                Unit1::a1 v = trafo_test::sample_point();
+                v[4] = v[4] * scale;
+                const Unit1::ShellTerms terms = Unit1::shell_terms(Unit1::state.pr, 1.4L);
+                Unit1::real_faults = 0;
+                const Unit1::ModelOutputs full = Unit1::etb_at(v, terms, Unit1::NoTrace{});
+                const unsigned full_faults = Unit1::take_real_faults();
+                const Unit1::ModelOutputs part = Unit1::etb_model<true>(v, terms, Unit1::NoTrace{});
+                const unsigned part_faults = Unit1::take_real_faults();
+                SCOPED_TRACE(testing::Message() << "Pg " << static_cast<double>(power) << ", P1 "
+                                                << static_cast<double>(loss) << ", Y x "
+                                                << static_cast<double>(scale));
+                EXPECT_EQ(part_faults, full_faults);
+                const auto bits = [](const Unit1::Real& r) {
+                    return std::bit_cast<std::uint64_t>(r.value());
+                };
+                for (auto member :
+                     {&Unit1::ModelOutputs::am, &Unit1::ModelOutputs::cok, &Unit1::ModelOutputs::s,
+                      &Unit1::ModelOutputs::pc, &Unit1::ModelOutputs::pk, &Unit1::ModelOutputs::gk,
+                      &Unit1::ModelOutputs::gc, &Unit1::ModelOutputs::Ves, &Unit1::ModelOutputs::t,
+                      &Unit1::ModelOutputs::Vf})
+                    EXPECT_EQ(bits(part.*member), bits(full.*member));
+                const bool kept = part.lw.value() != 0;
+                if (kept) {
+                    EXPECT_EQ(bits(part.bm), bits(full.bm));
+                    EXPECT_EQ(bits(part.kpd), bits(full.kpd));
+                    EXPECT_EQ(bits(part.lw), bits(full.lw));
+                } else {
+                    ++left_out;
+                }
+                // Overflow in kpd alone: every output the value needs is finite.
+                if ((full_faults & Unit1::kRealOverflow) != 0 && std::isfinite(full.t.value()) &&
+                    std::isfinite(full.Ves.value()) && std::isinf(full.kpd.value()))
+                    ++only_kpd_overflows;
+            }
+    EXPECT_GT(left_out, 0);
+    EXPECT_GT(only_kpd_overflows, 0);
 }
 
 }  // namespace

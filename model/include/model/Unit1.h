@@ -102,6 +102,12 @@ public:
         e.generation = generation_;
     }
     static void release(Entry& e) { e.generation = 0; }
+    // The point of e's key (on a ring, Z is 0: its model does not read Z).
+    static RealArray<5> point_of(const Entry& e) {
+        RealArray<5> p;
+        for (int k = 0; k < 5; ++k) p.v[k] = Real::nearest(std::bit_cast<double>(e.key[k]));
+        return p;
+    }
 
 private:
     // The bits of a coordinate, read alone: the search has just stored the coordinate it moved,

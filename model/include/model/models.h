@@ -93,6 +93,11 @@ struct ShellTerms : InputTerms {
     ext k2_1;        // k2 + 1
     ext end_factor;  // 0.5 / r2 + 1
     ext r2_r2;       // r2 * r2
+    // For a search's evaluations (etb_model): k2_1 >= 1, so that c2 and c1 are no larger than
+    // cok; 2^126 * pr[5] (0 or less where pr[5] is), the bound of |pr[5] - (pc + pk)| below which
+    // kpd is below 2^126.
+    bool windows_split;
+    ext efficiency_bound;
 };
 
 inline ShellTerms shell_terms(const a2& pr, Real gm) {
@@ -103,6 +108,8 @@ inline ShellTerms shell_terms(const a2& pr, Real gm) {
     c.k2_1 = c.k2 + 1;
     c.end_factor = 0.5_x / c.r2 + 1;
     c.r2_r2 = c.r2 * c.r2;
+    c.windows_split = c.k2_1 >= 1;
+    c.efficiency_bound = pr[5] * 0x1p126;
     return c;
 }
 
@@ -119,9 +126,15 @@ inline ToroidalTerms toroidal_terms(const a2& pr, Real gm) {
     return c;
 }
 
-// Shell-type core model at x.
-template <class Trace>
-ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
+// Shell-type core model at x. For a search (for_search), the quantities that feed nothing but
+// the outputs bm, lw and kpd (bm, c2, c1, lw, kpd) are left out, and those outputs left 0, where
+// no store of theirs can raise a fault flag: am, cok, s and x[4] below 2^122 (so that bm, c1 and
+// lw stay far below 2^127) and |pr[5] - (pc + pk)| below 2^126 * pr[5] (so that kpd does).
+// Elsewhere they are computed as always: a search asks only for the objective's value, and the
+// outputs it leaves are those of a full evaluation at its last point. The order of the stores
+// does not change a bit of any of them.
+template <bool for_search, class Trace>
+ModelOutputs etb_model(const a1& x, const ShellTerms& c, Trace&& trace) {
     const a2& pr = c.pr;
     // Window split between the windings and window-to-core area factor.
     const Real k2 = c.k2;
@@ -133,14 +146,9 @@ ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
     const Real am = std::sqrt(s / x[4]);
     Real vk = s * am;
     trace("vk", vk);
-    const Real bm = std::sqrt(s * x[4]);
     const Real cok = am * x[3];
     const Real vc = vk * (2.2_x * x[5] + 2 * x[3] + pi / 2);
     trace("vc", vc);
-    const Real c2 = cok / c.k2_1;
-    trace("c2", c2);
-    const Real c1 = c2 * k2;
-    trace("c1", c1);
     const Real vk1 = 2 * vk * ks * (x[4] + 1 + x[3] * (pi / 2) / k2);
     trace("vk1", vk1);
     const Real vk2 = 2 * vk * ks / c.r2 * (x[4] + 1 + pi * x[3] * c.end_factor / k2);
@@ -160,15 +168,32 @@ ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
     const Real pk = x[2] * x[2] * 0.021_x * pr[1] * 1e6_x * (vk1 + vk2 * c.r2_r2);
     const Real nu = pc / pk;
     trace("nu", nu);
-    const Real lw = (am + bm + pi * c1) * 2;
     const Real gk = c.winding_mass * (vk1 + vk2) * 1000;
     const Real gc = vc * pr[2] * pr[12] * 1000;
     // Overheating: the core surface counts with the weight sqrt(pc / pk); 1e4 turns
     // W/(cm^2*degree) into W/(m^2*degree).
     const Real t = (pc + pk) / (c.heat_transfer * (pbk + std::sqrt(nu) * pbc));
     const Real Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
+    if constexpr (for_search) {
+        constexpr ext small = 0x1p122;
+        if (c.windows_split && am < small && std::fabs(static_cast<ext>(cok)) < small &&
+            s < small && x[4] > 0 && x[4] < small &&
+            std::fabs(pr[5] - (pc + pk)) < c.efficiency_bound) [[likely]]
+            return {am, Real(), cok, Real(), s, pc, pk, Real(), gk, gc, Ves, t, Vf};
+    }
+    const Real bm = std::sqrt(s * x[4]);
+    const Real c2 = cok / c.k2_1;
+    trace("c2", c2);
+    const Real c1 = c2 * k2;
+    trace("c1", c1);
+    const Real lw = (am + bm + pi * c1) * 2;
     const Real kpd = (pr[5] - (pc + pk)) / pr[5];
     return {am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf};
+}
+
+template <class Trace>
+ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
+    return etb_model<false>(x, c, trace);
 }
 
 // Toroidal core model at x; x[5] is not read.
