@@ -33,6 +33,7 @@ struct Problem {
     // Where the reference below falls short of the optimum: the best criterion known, found by a
     // search of 1024 starts with 24 ends polished four times as long.
     double best_known = INFINITY;
+    std::vector<std::pair<int, const char*>> par = {};  // input texts other than the defaults
 };
 
 // Lower and upper bound texts of B, j, X, Y, Z.
@@ -43,7 +44,8 @@ const char* const kBoxes[][10] = {
     // Each range its own, from narrow to very wide: boxes with more basins than the first starts
     // find (see the problem table).
     {"0.0365", "0.0634", "2.17", "36.4", "1.92", "25.1", "2.84", "5.17", "0.149", "21.6"},
-    {"0.0357", "0.204", "0.634", "9.41", "0.4", "1.12", "0.741", "6.55", "2.44", "5.63"}};
+    {"0.0357", "0.204", "0.634", "9.41", "0.4", "1.12", "0.741", "6.55", "2.44", "5.63"},
+    {"0.0353", "0.0501", "5.62", "27.8", "0.321", "13", "0.163", "0.196", "0.585", "18.1"}};
 
 struct Texts {
     trafo::TPar par;
@@ -56,6 +58,7 @@ Texts texts_of(const Problem& p) {
     trafo::fill_default_params(t.par);
     t.par[5] = p.pg;
     t.par[18] = p.f;
+    for (const auto& [k, text] : p.par) t.par[k] = text;
     for (int k = 1; k <= 10; ++k) t.bound[k] = kBoxes[p.box][k - 1];
     return t;
 }
@@ -114,11 +117,19 @@ std::vector<Problem> problem_table() {
     // misses it by 18 % (shell core, volume).
     table.push_back({0, 0, "100000", "100000", 2, 1.30236e-5});
     table.push_back({0, 1, "23713.74", "100000", 2, 6.06331e-4});
-    // Where the waves of starts matter, on boxes whose ranges are each drawn on its own: the 16
-    // starts of the first two waves end 1.3 % (volume) and 0.4 % (mass) above the reference, and
-    // only the waves that follow, four and five in all, find the optimum.
+    // Where the waves of starts matter, on boxes whose ranges are each drawn on its own: cut after
+    // the first two waves (16 starts), the search ends 1.3 % (volume) and 0.4 % (mass) above the
+    // reference; the waves that follow, four and five in all, find new basins and the optimum.
     table.push_back({0, 1, "28.57", "6377", 3});
     table.push_back({0, 0, "17.05", "143.7", 4});
+    // ... and where a wave that finds no new basin but lowers the best end by more than 0.1 % is
+    // to be followed by another: the second lowers it by 1 %, the third finds two new basins and
+    // a lower end, and the search ends within 0.1 % of the reference (1.3 % above it after two
+    // waves). A toroidal core with the other inputs off their defaults.
+    const std::vector<std::pair<int, const char*>> off_defaults = {
+        {1, "0.2545"}, {2, "0.3371"}, {3, "1.014"},     {4, "0.5365"}, {6, "0.659"}, {7, "1.529"},
+        {12, "5.329"}, {14, "1.332"}, {15, "0.002019"}, {16, "4.596"}, {17, "30.28"}};
+    table.push_back({1, 0, "1.047", "1.613", 5, INFINITY, off_defaults});
     return table;
 }
 
