@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace MyProc2 {
@@ -94,39 +96,72 @@ const char* non_finite_text(double v) {
     return v < 0 ? "-INF" : "INF";
 }
 
+// A text field_text weighs, held in place: ample for any of its forms.
+struct Text {
+    char c[32];
+    std::size_t size = 0;
+    std::string_view view() const { return {c, size}; }
+};
+
 // v with `precision` decimals (of the mantissa, in scientific form), whatever the locale.
-std::string chars_text(long double v, std::chars_format format, int precision) {
-    char buf[96];  // ample for a 6-byte real; a text that would not fit is none
-    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, format, precision);
-    return error == std::errc() ? std::string(buf, end) : std::string();
+Text chars_text(long double v, std::chars_format format, int precision) {
+    Text t;
+    const auto [end, error] = std::to_chars(t.c, t.c + sizeof t.c, v, format, precision);
+    if (error == std::errc()) t.size = static_cast<std::size_t>(end - t.c);  // else none
+    return t;
 }
 
-// field_text weighs v rounded at a dozen places. The significant digits of v, correctly rounded
-// to kSeen places once, give each of those roundings without formatting v again: a rounding goes
-// up or down by the digits after its last one, and the seen digits tell the same as v's own
-// unless they read exactly half (a 5, then zeros), where v may lie on either side of the half or
-// on it; that rounding's text is then made from v itself.
+// field_text weighs v rounded at a dozen places. The first significant digits of v, exactly,
+// give each of those roundings without formatting v again: a rounding goes up or down by the
+// digits after its last one. Only a rounding exactly half-way, which the form's own rounding
+// decides, and the values beyond the digits' reach have their texts made from v itself.
 constexpr int kSeen = 20;
 
 struct SeenDigits {
-    char digit[kSeen] = {};  // '0'..'9'
+    bool known = false;      // the digits below are v's: 2^-60 <= |v| < 2^64, or v is 0
+    char digit[kSeen] = {};  // '0'..'9', cut after the last
+    bool rest = false;       // a digit after them is not 0
     int exp = 0;             // of the first digit
     bool negative = false;
 };
 
+__extension__ typedef unsigned __int128 Wide;  // an integer type of GCC and Clang
+
+// |v| as a 64-bit integer times 2^-shift, and the digits of that read off in 128-bit integers.
 SeenDigits seen_digits(long double v) {
     SeenDigits s;
-    char buf[64];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kSeen - 1).ptr;
-    const char* p = buf;
-    s.negative = *p == '-';
-    if (s.negative) ++p;
-    for (int k = 0; k < kSeen; ++p)
-        if (*p != '.') s.digit[k++] = *p;
-    ++p;                 // 'e'
-    if (*p == '+') ++p;  // from_chars takes '-' but not '+'
-    std::from_chars(p, end, s.exp);
+    s.negative = std::signbit(v);
+    if (v == 0) {
+        std::memset(s.digit, '0', sizeof s.digit);
+        s.known = true;
+        return s;
+    }
+    int exp2 = 0;
+    const long double fraction = std::frexp(std::fabs(v), &exp2);  // in [1/2, 1)
+    const int shift = 64 - exp2;
+    if (shift < 0 || shift > 124) return s;  // a tenfold fraction must fit in 128 bits
+    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));  // exact
+    const Wide mask = (Wide{1} << shift) - 1;
+    Wide rest = Wide{m} & mask;
+    int k = 0;
+    s.exp = -1;
+    if (shift < 64 && m >> shift != 0) {
+        char whole[20];  // below 2^64: at most 20 = kSeen digits
+        const char* end = std::to_chars(whole, whole + sizeof whole, m >> shift).ptr;
+        for (const char* p = whole; p != end; ++p) s.digit[k++] = *p;
+        s.exp = k - 1;
+    }
+    while (k < kSeen) {
+        rest *= 10;
+        const char d = static_cast<char>('0' + static_cast<int>(rest >> shift));
+        rest &= mask;
+        if (k == 0 && d == '0')
+            --s.exp;
+        else
+            s.digit[k++] = d;
+    }
+    s.rest = rest != 0;
+    s.known = true;
     return s;
 }
 
@@ -142,17 +177,17 @@ struct Rounded {
     }
 };
 
-// False where the seen digits cannot tell the rounding (see SeenDigits).
+// False where the seen digits do not tell the rounding (see SeenDigits).
 bool round_at(const SeenDigits& s, int q, Rounded& r) {
-    const int keep = s.exp - q + 1;  // the seen digits at places of 10^q and above
-    if (keep >= kSeen) return false;
+    const int keep = s.exp - q + 1;  // the digits at places of 10^q and above
+    if (!s.known || keep >= kSeen) return false;
     r.exp = s.exp;
     if (keep < 0) return true;  // below a tenth of 10^q: 0
     bool up = s.digit[keep] > '5';
     if (s.digit[keep] == '5') {
         int i = keep + 1;
         while (i < kSeen && s.digit[i] == '0') ++i;
-        if (i == kSeen) return false;
+        if (i == kSeen && !s.rest) return false;  // exactly half-way
         up = true;
     }
     std::memcpy(r.digit, s.digit, static_cast<std::size_t>(keep));
@@ -173,14 +208,13 @@ bool round_at(const SeenDigits& s, int q, Rounded& r) {
 
 // The text std::to_chars makes of v in the format with that precision, read from the seen
 // digits where they tell it.
-std::string rounded_text(long double v, const SeenDigits& s, std::chars_format format,
-                         int precision) {
+Text rounded_text(long double v, const SeenDigits& s, std::chars_format format, int precision) {
     const bool fixed = format == std::chars_format::fixed;
     Rounded r;
     if (!round_at(s, fixed ? -precision : s.exp - precision, r))
         return chars_text(v, format, precision);
-    char buf[40];
-    char* o = buf;
+    Text t;
+    char* o = t.c;
     if (s.negative) *o++ = '-';
     if (fixed) {
         if (r.count == 0 || r.exp < 0)
@@ -197,18 +231,56 @@ std::string rounded_text(long double v, const SeenDigits& s, std::chars_format f
         *o++ = r.exp < 0 ? '-' : '+';
         const int e = r.exp < 0 ? -r.exp : r.exp;
         if (e < 10) *o++ = '0';
-        o = std::to_chars(o, buf + sizeof buf, e).ptr;
+        o = std::to_chars(o, t.c + sizeof t.c, e).ptr;
     }
-    return std::string(buf, o);
+    t.size = static_cast<std::size_t>(o - t.c);
+    return t;
 }
 
-std::string compact_fixed(std::string t) {
-    if (t.find('.') != std::string::npos) {
-        while (t.back() == '0') t.pop_back();
-        if (t.back() == '.') t.pop_back();
+// The value of a text of field_text's forms, as from_chars reads it. Their few digits and, but
+// near the ends of the reals' range, small exponents make it one correctly rounded operation on
+// exact numbers, which gives what from_chars gives.
+long double text_value(std::string_view t) {
+    static constexpr long double kPowers[] = {
+        1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+        1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+        1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};  // 5^27 < 2^64: each exact
+    constexpr int kLargest = 27;
+    const bool minus = !t.empty() && t.front() == '-';
+    std::uint64_t digits = 0;  // exact up to 19 of them
+    int count = 0, scale = 0;
+    bool point = false;
+    std::size_t i = minus ? 1 : 0;
+    for (; i < t.size() && t[i] != 'e'; ++i) {
+        if (t[i] == '.') {
+            point = true;
+            continue;
+        }
+        digits = digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
+        ++count;
+        if (point) --scale;
     }
-    if (t == "-0") t = "0";
-    return t;
+    int exponent = 0;
+    if (i < t.size()) std::from_chars(t.data() + i + 1, t.data() + t.size(), exponent);
+    scale += exponent;
+    if (count > 19 || scale > kLargest || scale < -kLargest) {
+        long double v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        return v;
+    }
+    const long double magnitude = scale >= 0 ? digits * kPowers[scale] : digits / kPowers[-scale];
+    return minus ? -magnitude : magnitude;
+}
+
+void compact_fixed(Text& t) {
+    if (t.view().find('.') != std::string_view::npos) {
+        while (t.c[t.size - 1] == '0') --t.size;
+        if (t.c[t.size - 1] == '.') --t.size;
+    }
+    if (t.view() == "-0") {
+        t.c[0] = '0';
+        t.size = 1;
+    }
 }
 
 }  // namespace
@@ -278,23 +350,23 @@ std::string field_text(long double v) {
     // before its point (.0011667), any other (15e8).
     enum Kind { plain, normal_exponent, bare_point, other_exponent };
     const SeenDigits seen = seen_digits(v);
-    std::string best, last;
+    Text best, last;
     long double best_error = 0;
     Kind best_kind = other_exponent;
-    auto consider = [&](const std::string& t, Kind kind) {
+    auto consider = [&](const Text& t, Kind kind) {
         // A text weighed again (1.0 and 1 both make 1) weighs the same: its form tells its kind.
-        if (t.empty() || t.size() > kWidth || t == last) return;
+        if (t.size == 0 || t.size > kWidth || t.view() == last.view()) return;
         last = t;
-        long double back = 0;
-        std::from_chars(t.data(), t.data() + t.size(), back);
+        const long double back = text_value(t.view());
         // Near the ends of the reals' range a text may be one that no field takes.
         const long double magnitude = std::fabs(back);
-        if (magnitude != 0 && (magnitude < 1e-37L || magnitude > 1e37L) && !read_number(t).ok())
+        if (magnitude != 0 && (magnitude < 1e-37L || magnitude > 1e37L) &&
+            !read_number(t.view()).ok())
             return;
         const long double error = std::fabs(back - v);
-        if (best.empty() || error < best_error ||
+        if (best.size == 0 || error < best_error ||
             (error == best_error &&
-             (kind < best_kind || (kind == best_kind && t.size() < best.size())))) {
+             (kind < best_kind || (kind == best_kind && t.size < best.size)))) {
             best = t;
             best_error = error;
             best_kind = kind;
@@ -304,32 +376,33 @@ std::string field_text(long double v) {
     // Where the 0 before the point makes it too long, the text goes without it (.0329329).
     if (std::fabs(v) < 1e8L)
         for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals) {
-            std::string t =
-                compact_fixed(rounded_text(v, seen, std::chars_format::fixed, decimals));
-            const std::size_t zero = t[0] == '-' ? 1 : 0;
-            if (t.size() <= kWidth || t.compare(zero, 2, "0.") != 0) {
+            Text t = rounded_text(v, seen, std::chars_format::fixed, decimals);
+            compact_fixed(t);
+            const std::size_t zero = t.c[0] == '-' ? 1 : 0;
+            if (t.size <= kWidth || t.view().compare(zero, 2, "0.") != 0) {
                 consider(t, plain);
                 continue;
             }
-            t.erase(zero, 1);
+            std::memmove(t.c + zero, t.c + zero + 1, t.size - zero - 1);
+            --t.size;
             consider(t, bare_point);
         }
     // The first 1 to 8 significant digits, correctly rounded, with the point after any of them
     // (9.42723e9 takes 9 characters, 942723e4 only 8).
     for (int precision = 0; precision < static_cast<int>(kWidth); ++precision) {
-        const std::string t = rounded_text(v, seen, std::chars_format::scientific, precision);
-        const std::size_t e = t.find('e');
-        if (e == std::string::npos) continue;
-        const bool minus = t[0] == '-';
+        const Text t = rounded_text(v, seen, std::chars_format::scientific, precision);
+        const std::size_t e = t.view().find('e');
+        if (e == std::string_view::npos) continue;
+        const bool minus = t.c[0] == '-';
         char digits[kWidth];
         std::size_t count = 0;
         for (std::size_t i = minus ? 1 : 0; i < e; ++i)
-            if (t[i] != '.') digits[count++] = t[i];
+            if (t.c[i] != '.') digits[count++] = t.c[i];
         int exponent = 0;
-        std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
+        std::from_chars(t.c + e + (t.c[e + 1] == '+' ? 2 : 1), t.c + t.size, exponent);
         const auto with_point_after = [&](std::size_t before) {
-            char buf[32];
-            char* o = buf;
+            Text w;
+            char* o = w.c;
             if (minus) *o++ = '-';
             o = std::copy(digits, digits + before, o);
             std::size_t end = count;
@@ -339,18 +412,22 @@ std::string field_text(long double v) {
                 o = std::copy(digits + before, digits + end, o);
             }
             *o++ = 'e';
-            o = std::to_chars(o, buf + sizeof buf, exponent - static_cast<int>(before) + 1).ptr;
-            return std::string(buf, o);
+            o = std::to_chars(o, w.c + sizeof w.c, exponent - static_cast<int>(before) + 1).ptr;
+            w.size = static_cast<std::size_t>(o - w.c);
+            return w;
         };
-        const std::string normal = with_point_after(1);
+        const Text normal = with_point_after(1);
         consider(normal, normal_exponent);
         // The same digits with the point elsewhere are the same value: only where the text with
         // one digit before the point is too long can they be nearer than every other text.
-        if (normal.size() > kWidth)
+        // Such a text has all its digits but the trailing zeros, an e and an exponent digit.
+        std::size_t shown = count;
+        while (shown > 1 && digits[shown - 1] == '0') --shown;
+        if (normal.size > kWidth && (minus ? 1 : 0) + shown + 2 <= kWidth)
             for (std::size_t before = 2; before <= count; ++before)
                 consider(with_point_after(before), other_exponent);
     }
-    return best;
+    return std::string(best.view());
 }
 
 std::string PStr(Real X) {

@@ -352,34 +352,44 @@ std::string csv_header(const Grid& grid, const CalcControl& control) {
 }
 
 std::string csv_row(const Point& point, const CalcControl& control) {
-    // Each field goes straight onto the row, the numbers from a buffer of their own.
+    // Each field goes straight onto the row, the numbers from a buffer of their own. Numbers and
+    // the fixed words hold no comma, quote or line break and go on as they are; the texts from
+    // elsewhere (the swept ones, the windings' cells, the core's label, the message) are quoted
+    // where they need it.
     std::string row;
     row.reserve(1024);
     bool first = true;
-    auto add = [&](std::string_view f) {
+    auto next = [&] {
         if (!first) row += ',';
         first = false;
+    };
+    auto put = [&](std::string_view f) {
+        next();
+        row += f;
+    };
+    auto add = [&](std::string_view f) {
+        next();
         append_field(row, f);
     };
-    auto add_value = [&](bool known, double v) {
-        if (!known) return add("");
+    auto put_value = [&](bool known, double v) {
+        if (!known) return put("");
         char buf[32];
         const char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-        add(std::string_view(buf, static_cast<std::size_t>(end - buf)));
+        put(std::string_view(buf, static_cast<std::size_t>(end - buf)));
     };
     for (const std::string& t : point.texts) add(t);
     const CalcReport& r = point.report;
     const bool ok = point.status.ok();
-    for (const CalcReport::Number& n : r.results) add(ok ? std::string_view(n.text) : "");
-    for (const CalcReport::Number& n : r.results) add_value(ok, n.value);
-    for (CalcReport::Position p : r.at_bound) add(ok && position_name(p) ? position_name(p) : "");
-    add(ok ? (r.temperature.limit_active ? "true" : "false") : "");
-    add(ok ? (r.temperature.exceeded ? "true" : "false") : "");
+    for (const CalcReport::Number& n : r.results) put(ok ? std::string_view(n.text) : "");
+    for (const CalcReport::Number& n : r.results) put_value(ok, n.value);
+    for (CalcReport::Position p : r.at_bound) put(ok && position_name(p) ? position_name(p) : "");
+    put(ok ? (r.temperature.limit_active ? "true" : "false") : "");
+    put(ok ? (r.temperature.exceeded ? "true" : "false") : "");
     if (control.search == Search::thorough) {
         const bool exact = ok && r.search.exact_found;
-        add(search_name(control.search));
-        add_value(exact, r.search.exact_criterion);
-        add_value(exact, r.search.gain_percent);
+        put(search_name(control.search));
+        put_value(exact, r.search.exact_criterion);
+        put_value(exact, r.search.gain_percent);
     }
     if (control.voltages) {
         const bool known = ok && r.windings;
@@ -390,10 +400,10 @@ std::string csv_row(const Point& point, const CalcControl& control) {
     if (control.core) {
         add(control.core->label());
         const bool rated = ok && r.core;
-        add_value(rated, rated ? r.core->stack_mm : 0);
-        add_value(rated, rated ? r.core->max_power : 0);
+        put_value(rated, rated ? r.core->stack_mm : 0);
+        put_value(rated, rated ? r.core->max_power : 0);
     }
-    add(outcome_name(ok ? Outcome::ok : point.outcome));
+    put(outcome_name(ok ? Outcome::ok : point.outcome));
     add(ok ? "" : std::string_view(point.status.message()));
     row += '\n';
     return row;
