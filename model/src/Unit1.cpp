@@ -32,6 +32,21 @@ void evaluate_model(const a1& v) {
         etb(v, m.gm, m.am, m.bm, m.cok, m.kpd, m.s, m.pc, m.pk, m.lw, m.gk, m.gc, m.Ves, m.t, m.Vf);
 }
 
+bool stores_proven_in_range(const ShellTerms& c, const a1& lo, const a1& hi) {
+    bool in_range = true;
+    const auto check = [&](const char*, const auto& stored) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, IntervalReal>)
+            in_range = in_range && in_real_range(stored.bounds());
+    };
+    const IntervalOutputs o = etb_model<false>(IntervalPoint<a1>{lo, hi}, c, check);
+    for (const Interval& v :
+         {o.am, o.bm, o.cok, o.s, o.pc, o.pk, o.lw, o.gk, o.gc, o.Ves, o.t, o.Vf})
+        in_range = in_range && in_real_range(v);
+    // kpd changes sign where the losses reach the power; it is left out of a search's
+    // evaluations, so only its overflow matters.
+    return in_range && below_overflow(o.kpd);
+}
+
 namespace {
 
 // A thread-local object whose address is found here once: the compiler would otherwise find it
@@ -50,7 +65,12 @@ T& found_once(T& object) {
 // while no fault flag is raised: the flags are sticky, so an evaluation that raised one is not
 // remembered, and one remembered without a flag raised none. The module's count and flags are
 // found once, as they are the thread's.
-template <bool toroidal, bool in_search>
+//
+// A search on a shell-type core whose box is proven to keep every store of the model in range
+// (stores_proven_in_range; the proof is remembered in the table with the box) evaluates the model
+// with stores that round without the range test: the same bits, and no flag a tested store would
+// raise, at every point of the box, which is where a search's trial points lie.
+template <bool toroidal, bool in_search, bool proven = false>
 class Objective {
 public:
     explicit Objective(State& m)
@@ -63,7 +83,7 @@ public:
         if constexpr (in_search) table_.use_for(m.pr, m.gm, m.F1, m.F2);
     }
 
-    Real operator()(const a1& v) {
+    [[gnu::always_inline]] Real operator()(const a1& v) {
         ++count_;
         if constexpr (in_search) {
             if (faults_ == 0) [[likely]] {
@@ -121,8 +141,11 @@ private:
 
     // What the objective's value needs of the model at v (all of it on a toroidal core).
     void evaluate_for_value(ModelOutputs& o, const a1& v) {
+        static_assert(!proven || (in_search && !toroidal), "proofs are of a shell search's box");
         if constexpr (toroidal)
             evaluate_into(o, v);
+        else if constexpr (proven)
+            ::new (&o) ModelOutputs(etb_model<true>(UncheckedPoint<a1>{v}, terms_, NoTrace{}));
         else
             ::new (&o) ModelOutputs(etb_model<true>(v, terms_, NoTrace{}));
     }
@@ -153,19 +176,38 @@ Real fc_once(const a1& v) {
     return f;
 }
 
-template <bool toroidal>
+// Whether a search on a shell-type core from start in [lo, hi] may evaluate the model with
+// unchecked stores: the box's proof, worked out once for the inputs the table holds.
+bool box_proven(const a1& start, const a1& lo, const a1& hi) {
+    for (int k = 1; k <= n; ++k)
+        if (!(lo[k] <= start[k] && start[k] <= hi[k])) return false;
+    State& m = state;
+    EvaluationTable& table = m.evaluations;
+    table.use_for(m.pr, m.gm, m.F1, m.F2);
+    if (const bool* known = table.proof_for(lo, hi)) return *known;
+    const bool proven = stores_proven_in_range(shell_terms(m.pr, m.gm), lo, hi);
+    table.remember_proof(lo, hi, proven);
+    return proven;
+}
+
+template <bool toroidal, bool proven = false>
 void search(a1& v, const a1& lo, const a1& hi, Real& f, ext min_step) {
+    if constexpr (!toroidal && !proven)
+        if (box_proven(v, lo, hi)) return search<false, true>(v, lo, hi, f, min_step);
     // Nothing but the objective runs during the search, and it changes neither inputs nor options.
-    Objective<toroidal, true> objective(state);
+    Objective<toroidal, true, proven> objective(state);
     pattern_search(objective, v, lo, hi, f, min_step);
     objective.leave_outputs();
 }
 
-template <bool toroidal>
+template <bool toroidal, bool proven = false>
 bool search_checked(a1& v, const a1& lo, const a1& hi, Real& f, const std::function<bool()>& go_on,
                     ext min_step) {
+    if constexpr (!toroidal && !proven)
+        if (box_proven(v, lo, hi))
+            return search_checked<false, true>(v, lo, hi, f, go_on, min_step);
     struct Stopped {};
-    Objective<toroidal, true> objective(state);
+    Objective<toroidal, true, proven> objective(state);
     bool completed = true;
     try {
         pattern_search(

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -201,4 +203,96 @@ TEST_F(Models, TheSearchFormOfTheShellModelRaisesTheFullModelsFlags) {
     EXPECT_GT(only_kpd_overflows, 0);
 }
 
+// Bounds over a box from the model in interval arithmetic hold every stored quantity the model
+// computes at points of the box (its corners and points drawn across it), on boxes from narrow to
+// wide; the proof built on them holds for the defaults' box and fails where a store leaves the
+// range somewhere in the box.
+struct Box {
+    const char* name;
+    long double lo[5], hi[5];
+};
+const Box kBoxes[] = {
+    {"defaults", {0.1L, 0.1L, 1, 1, 1}, {0.5L, 7, 3, 4, 3}},
+    {"narrow", {0.29L, 2.9L, 1.9L, 1.9L, 1.9L}, {0.31L, 3.1L, 2.1L, 2.1L, 2.1L}},
+    {"wide", {1e-3L, 1e-3L, 1e-3L, 1e-3L, 1e-3L}, {1e3L, 1e3L, 1e3L, 1e3L, 1e3L}},
+};
+
+Unit1::a1 corner_or_draw(const Box& box, int i, std::mt19937& random) {
+    Unit1::a1 v;
+    for (int k = 1; k <= 5; ++k) {
+        const long double lo = box.lo[k - 1], hi = box.hi[k - 1];
+        if (i < 32) {
+            v[k] = (i >> (k - 1)) & 1 ? hi : lo;
+        } else {
+            const long double u = std::uniform_real_distribution<double>(0, 1)(random);
+            v[k] = lo * std::pow(hi / lo, u);
+        }
+    }
+    return v;
+}
+
+TEST_F(Models, IntervalBoundsOverABoxHoldEveryStoredQuantity) {
+    std::mt19937 random(7);
+    for (const Box& box : kBoxes) {
+        Unit1::a1 lo, hi;
+        for (int k = 1; k <= 5; ++k) lo[k] = box.lo[k - 1], hi[k] = box.hi[k - 1];
+        const Unit1::ShellTerms terms = Unit1::shell_terms(Unit1::state.pr, Unit1::state.gm);
+        std::map<std::string, Unit1::Interval> bounds;
+        const auto record = [&](const char* name, const auto& stored) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(stored)>, Unit1::IntervalReal>)
+                bounds[name] = stored.bounds();
+        };
+        const Unit1::IntervalOutputs o =
+            Unit1::etb_model<false>(Unit1::IntervalPoint<Unit1::a1>{lo, hi}, terms, record);
+        const std::pair<const char*, Unit1::Interval> outs[] = {
+            {"am", o.am},   {"bm", o.bm}, {"cok", o.cok}, {"kpd", o.kpd}, {"s", o.s},
+            {"pc", o.pc},   {"pk", o.pk}, {"lw", o.lw},   {"gk", o.gk},   {"gc", o.gc},
+            {"Ves", o.Ves}, {"t", o.t},   {"Vf", o.Vf}};
+        for (const auto& [name, b] : outs) bounds[name] = b;
+        for (int i = 0; i < 232; ++i) {
+            const Unit1::a1 v = corner_or_draw(box, i, random);
+            for (const auto& [name, value] : run_model<false>(v)) {
+                if (name == "k2") continue;
+                const auto it = bounds.find(name);
+                ASSERT_NE(it, bounds.end()) << name << " has no bounds";
+                EXPECT_TRUE(it->second.lo <= value && value <= it->second.hi)
+                    << box.name << " box, point " << i << ": " << name << " = "
+                    << static_cast<double>(value) << " outside ["
+                    << static_cast<double>(it->second.lo) << ", "
+                    << static_cast<double>(it->second.hi) << "]";
+            }
+        }
+    }
+}
+
+TEST_F(Models, AProofOfTheRangeHoldsOnlyWhereEveryStoreKeepsInRange) {
+    struct Case {
+        const char* what;
+        int box;
+        std::pair<int, long double> inputs[2];  // index 0: none
+        bool proven;
+    } cases[] = {
+        {"the defaults' box", 0, {}, true},
+        {"a narrow box", 1, {}, true},
+        {"every range from 1e-3 to 1e3: nu and t leave the range", 2, {}, false},
+        {"losses that overflow at high inductions", 0, {{14, 1e37L}}, false},
+        {"kpd alone overflowing, the point of the search form's test",
+         1,
+         {{5, 1e-30L}, {14, 1e34L}},
+         false},
+        {"a winding split that divides by 0", 0, {{4, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        trafo_test::load_sample_inputs();
+        for (const auto& [index, value] : c.inputs)
+            if (index) Unit1::state.pr[index] = value;
+        Unit1::a1 lo, hi;
+        for (int k = 1; k <= 5; ++k)
+            lo[k] = kBoxes[c.box].lo[k - 1], hi[k] = kBoxes[c.box].hi[k - 1];
+        Unit1::real_faults = 0;
+        const Unit1::ShellTerms terms = Unit1::shell_terms(Unit1::state.pr, Unit1::state.gm);
+        EXPECT_EQ(Unit1::stores_proven_in_range(terms, lo, hi), c.proven) << c.what;
+    }
+    Unit1::real_faults = 0;
+}
 }  // namespace

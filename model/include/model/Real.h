@@ -128,6 +128,24 @@ inline double round_to_real48(double v) {
     return d;
 }
 
+// The same rounding for a value known to lie in range (2^-128 to below 2^127 in magnitude): the
+// result of round_to_real48 there, without its test.
+inline double round_to_real48_in_range(double v) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    asm("paddq %1, %0\n\tpand %2, %0"
+        : "+x"(v)
+        : "x"(_mm_cvtsi32_si128(0x1000)), "x"(_mm_set_epi64x(0, ~std::int64_t{0x1fff})));
+    return v;
+#else
+    std::uint64_t rounded;
+    std::memcpy(&rounded, &v, 8);
+    rounded = (rounded + 0x1000u) & ~std::uint64_t{0x1fff};
+    std::memcpy(&v, &rounded, 8);
+    return v;
+#endif
+}
+inline double round_to_real48_in_range(long double v) { return round_to_real48(v); }
+
 class Real {
 public:
     constexpr Real() = default;
@@ -137,6 +155,13 @@ public:
     static Real nearest(long double v) {
         Real r;
         r.v_ = round_to_real48(v);
+        return r;
+    }
+
+    // A value that already is a 6-byte real (as a store made it), kept as it is.
+    static Real on_grid(double v) {
+        Real r;
+        r.v_ = v;
         return r;
     }
 

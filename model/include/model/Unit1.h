@@ -54,6 +54,19 @@ public:
             for (Entry& e : entries_) e.generation = 0;
             generation_ = 1;
         }
+        proof_known_ = false;
+    }
+
+    // Whether the model's stores were proven in range over the box [lo, hi] for the inputs of
+    // the entries (see Objective): null when that was not yet worked out for this box.
+    const bool* proof_for(const RealArray<5>& lo, const RealArray<5>& hi) const {
+        return proof_known_ && lo == proof_lo_ && hi == proof_hi_ ? &proof_ : nullptr;
+    }
+    void remember_proof(const RealArray<5>& lo, const RealArray<5>& hi, bool proven) {
+        proof_lo_ = lo;
+        proof_hi_ = hi;
+        proof_ = proven;
+        proof_known_ = true;
     }
 
     // Starts a search: the entries stay when they were made for these inputs, gm, core and
@@ -128,6 +141,8 @@ private:
     RealArray<18> pr_;
     Real gm_;
     std::uint8_t core_ = 0, criterion_ = 0;
+    RealArray<5> proof_lo_, proof_hi_;
+    bool proof_ = false, proof_known_ = false;
 };
 
 // Every number and flag of the module. Each thread has its own instance, `state`, so that

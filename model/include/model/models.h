@@ -13,9 +13,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "model/Unit1.h"
+#include "model/proven_range.h"
 
 // The locals carry the names of the module-level quantities they stand for.
 #pragma GCC diagnostic push
@@ -24,7 +26,8 @@
 namespace Unit1 {
 
 struct NoTrace {
-    void operator()(const char*, const Real&) const {}
+    template <class Stored>
+    void operator()(const char*, const Stored&) const {}
 };
 
 namespace detail {
@@ -58,6 +61,8 @@ public:
         known_ = known_ > 0 ? 2 : 1;
         return law_[0];
     }
+    // Over an interval of inductions.
+    Interval operator()(const IntervalReal& b) const { return power(b / base_, exponent_); }
 
 private:
     Real base_, exponent_;
@@ -126,6 +131,23 @@ inline ToroidalTerms toroidal_terms(const a2& pr, Real gm) {
     return c;
 }
 
+// The bounds of every output of a model over a box.
+struct IntervalOutputs {
+    Interval am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf;
+};
+
+// A model's outputs from its stores of them.
+template <class R>
+auto outputs_of(const R& am, const R& bm, const R& cok, const R& kpd, const R& s, const R& pc,
+                const R& pk, const R& lw, const R& gk, const R& gc, const R& Ves, const R& t,
+                const R& Vf) {
+    if constexpr (std::is_same_v<R, IntervalReal>)
+        return IntervalOutputs{am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf};
+    else
+        return ModelOutputs{Real(am), Real(bm), Real(cok), Real(kpd), Real(s), Real(pc), Real(pk),
+                            Real(lw), Real(gk), Real(gc),  Real(Ves), Real(t), Real(Vf)};
+}
+
 // Shell-type core model at x. For a search (for_search), the quantities that feed nothing but
 // the outputs bm, lw and kpd (bm, c2, c1, lw, kpd) are left out, and those outputs left 0, where
 // no store of theirs can raise a fault flag: am, cok, s and x[4] below 2^122 (so that bm, c1 and
@@ -133,63 +155,78 @@ inline ToroidalTerms toroidal_terms(const a2& pr, Real gm) {
 // Elsewhere they are computed as always: a search asks only for the objective's value, and the
 // outputs it leaves are those of a full evaluation at its last point. The order of the stores
 // does not change a bit of any of them.
-template <bool for_search, class Trace>
-ModelOutputs etb_model(const a1& x, const ShellTerms& c, Trace&& trace) {
+//
+// The model is written over the type of the point: an a1 gives its outputs with every store
+// tested, an UncheckedPoint (proven_range.h) the same outputs with stores that round without the
+// test, and in a search leaves those three out at every point, as the proof that lets it run
+// covers them; an IntervalPoint over a box gives the bounds of every output over the box, and of
+// every other stored quantity to the trace.
+template <bool for_search, class Point, class Trace>
+auto etb_model(const Point& x, const ShellTerms& c, Trace&& trace) {
+    using R = std::decay_t<decltype(x[1])>;
+    using std::sqrt;
     const a2& pr = c.pr;
     // Window split between the windings and window-to-core area factor.
     const Real k2 = c.k2;
     trace("k2", k2);
-    const Real ks = x[3] * x[5] / (x[4] * k2);
+    const R ks = x[3] * x[5] / (x[4] * k2);
     trace("ks", ks);
     // Core cross-section from the power per phase; 1e-6 turns A/mm^2 into A/m^2.
-    const Real s = std::sqrt(c.power_si / (c.form_4 * x[1] * pr[1] * pr[2] * ks * x[2] * pr[18]));
-    const Real am = std::sqrt(s / x[4]);
-    Real vk = s * am;
+    const R s = sqrt(c.power_si / (c.form_4 * x[1] * pr[1] * pr[2] * ks * x[2] * pr[18]));
+    const R am = sqrt(s / x[4]);
+    R vk = s * am;
     trace("vk", vk);
-    const Real cok = am * x[3];
-    const Real vc = vk * (2.2_x * x[5] + 2 * x[3] + pi / 2);
+    const R cok = am * x[3];
+    const R vc = vk * (2.2_x * x[5] + 2 * x[3] + pi / 2);
     trace("vc", vc);
-    const Real vk1 = 2 * vk * ks * (x[4] + 1 + x[3] * (pi / 2) / k2);
+    const R vk1 = 2 * vk * ks * (x[4] + 1 + x[3] * (pi / 2) / k2);
     trace("vk1", vk1);
-    const Real vk2 = 2 * vk * ks / c.r2 * (x[4] + 1 + pi * x[3] * c.end_factor / k2);
+    const R vk2 = 2 * vk * ks / c.r2 * (x[4] + 1 + pi * x[3] * c.end_factor / k2);
     trace("vk2", vk2);
     vk = vk1 + vk2;
     trace("vk", vk);
     // Cooling surfaces of windings and core.
-    const Real pbk = (s / x[4]) * ((pi * x[3] + 2) * 2 * x[3] + (pi * x[3] + 1) * 2.2_x * x[5]);
+    const R pbk = (s / x[4]) * ((pi * x[3] + 2) * 2 * x[3] + (pi * x[3] + 1) * 2.2_x * x[5]);
     trace("pbk", pbk);
-    const Real pbc = s * ((x[4] + 1) * 2 * (x[5] + 2 * x[3]) + (2 * x[4] + 1) * pi) / x[4];
+    const R pbc = s * ((x[4] + 1) * 2 * (x[5] + 2 * x[3]) + (2 * x[4] + 1) * pi) / x[4];
     trace("pbc", pbc);
     // Core loss: specific loss scaled by the induction and frequency laws, times the core mass
     // (density in g/cm^3 times 1000 gives kg/m^3).
-    const Real pc = c.induction_law(x[1]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
-    const Real Vf = vk + vc;
+    const R pc = c.induction_law(x[1]) * c.frequency_law * pr[12] * pr[2] * vc * pr[14] * 1000;
+    const R Vf = vk + vc;
     // Ohmic loss, resistivity 0.021 Ohm*mm^2/m; the second winding runs at r2 times j.
-    const Real pk = x[2] * x[2] * 0.021_x * pr[1] * 1e6_x * (vk1 + vk2 * c.r2_r2);
-    const Real nu = pc / pk;
+    const R pk = x[2] * x[2] * 0.021_x * pr[1] * 1e6_x * (vk1 + vk2 * c.r2_r2);
+    const R nu = pc / pk;
     trace("nu", nu);
-    const Real gk = c.winding_mass * (vk1 + vk2) * 1000;
-    const Real gc = vc * pr[2] * pr[12] * 1000;
+    const R gk = c.winding_mass * (vk1 + vk2) * 1000;
+    const R gc = vc * pr[2] * pr[12] * 1000;
     // Overheating: the core surface counts with the weight sqrt(pc / pk); 1e4 turns
     // W/(cm^2*degree) into W/(m^2*degree).
-    const Real t = (pc + pk) / (c.heat_transfer * (pbk + std::sqrt(nu) * pbc));
-    const Real Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
+    const R t = (pc + pk) / (c.heat_transfer * (pbk + sqrt(nu) * pbc));
+    const R Ves = (gk / pr[16] + gc / pr[12]) / pr[5];
     if constexpr (for_search) {
+        static_assert(!std::is_same_v<R, IntervalReal>, "bounds are those of the whole model");
         constexpr ext small = 0x1p122;
-        if (c.windows_split && am < small && std::fabs(static_cast<ext>(cok)) < small &&
-            s < small && x[4] > 0 && x[4] < small &&
-            std::fabs(pr[5] - (pc + pk)) < c.efficiency_bound) [[likely]]
-            return {am, Real(), cok, Real(), s, pc, pk, Real(), gk, gc, Ves, t, Vf};
+        if (std::is_same_v<R, UncheckedReal> ||
+            (c.windows_split && am < small && std::fabs(static_cast<ext>(cok)) < small &&
+             s < small && x[4] > 0 && x[4] < small &&
+             std::fabs(pr[5] - (pc + pk)) < c.efficiency_bound)) [[likely]]
+            return outputs_of(am, R(), cok, R(), s, pc, pk, R(), gk, gc, Ves, t, Vf);
     }
-    const Real bm = std::sqrt(s * x[4]);
-    const Real c2 = cok / c.k2_1;
+    const R bm = sqrt(s * x[4]);
+    const R c2 = cok / c.k2_1;
     trace("c2", c2);
-    const Real c1 = c2 * k2;
+    const R c1 = c2 * k2;
     trace("c1", c1);
-    const Real lw = (am + bm + pi * c1) * 2;
-    const Real kpd = (pr[5] - (pc + pk)) / pr[5];
-    return {am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf};
+    const R lw = (am + bm + pi * c1) * 2;
+    const R kpd = (pr[5] - (pc + pk)) / pr[5];
+    return outputs_of(am, bm, cok, kpd, s, pc, pk, lw, gk, gc, Ves, t, Vf);
 }
+
+// Whether every store of the shell-type model stays in range at every point of the box [lo, hi]
+// (bounds from an IntervalPoint): 2^-126 to 2^126 in magnitude, of one sign, except kpd, which a
+// search leaves out and which need only stay below 2^126 in magnitude.
+bool stores_proven_in_range(const ShellTerms& c, const a1& lo, const a1& hi);
 
 template <class Trace>
 ModelOutputs etb_at(const a1& x, const ShellTerms& c, Trace&& trace) {
