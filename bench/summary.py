@@ -8,8 +8,8 @@ figure, its goal and whether it is met.
     bench/summary.py BUILD [--reference REFERENCE_BUILD] [--rounds N]
 
 BUILD and REFERENCE_BUILD are CMake build folders (Release) holding bench/bench_run,
-bench/bench_tools_sweep and tools/trafo-calc. Without a reference the ratios to it are left
-unmeasured.
+bench/bench_tools_sweep and tools/trafo-calc (and BUILD the Python module, for the figure of
+trafo.calculate()). Without a reference the ratios to it are left unmeasured.
 """
 
 import argparse
@@ -121,9 +121,16 @@ def main():
         shard / alone <= 1.2)
 
     py = os.path.join(os.path.dirname(os.path.abspath(__file__)), "bench_python_calculate.py")
-    rows.append(("trafo.calculate(), x the C++ calculation",
-                 "not measured yet" if not os.path.exists(py) else "see bench_python_calculate.py",
-                 "<= 1.15", None))
+    if os.path.isdir(os.path.join(a.build, "python", "trafo")):
+        out = subprocess.run([sys.executable, py, a.build, "--rounds", str(a.rounds), "--json"],
+                             check=True, capture_output=True, text=True).stdout
+        figures = json.loads(out)
+        for name in ("shell-type", "toroidal"):
+            r = figures[name]
+            row("trafo.calculate(), %s, x the C++ calculation" % name, r, "<= 1.15", r <= 1.15)
+    else:
+        rows.append(("trafo.calculate(), x the C++ calculation",
+                     "not measured (no Python module in the build)", "<= 1.15", None))
 
     width = max(len(f) for f, _, _, _ in rows)
     print()
