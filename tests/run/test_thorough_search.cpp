@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -399,8 +400,11 @@ TEST(ThoroughSearch, DISABLED_TrialOf300Problems) {
     int refused = 0, short_of_reference = 0, better = 0;
     for (int i = 0; i < 300; ++i) {
         char pg[32], f[32], bounds[10][32];
-        std::snprintf(pg, sizeof pg, "%.4g", std::pow(10.0, 5 * uniform()));
-        std::snprintf(f, sizeof f, "%.4g", 50 * std::pow(2000.0, uniform()));
+        // Written without an exponent and cut to the eight characters an input field holds (a
+        // field would cut 1.234e+04 to 1.234e+0, which is 1.234).
+        std::snprintf(pg, sizeof pg, "%.4f", std::pow(10.0, 5 * uniform()));
+        std::snprintf(f, sizeof f, "%.4f", 50 * std::pow(2000.0, uniform()));
+        for (char* text : {pg, f}) text[std::min<std::size_t>(std::strlen(text), 8)] = '\0';
         // Each bound between the narrow box's and the wide one's, geometrically.
         const double width = uniform();
         for (int k = 0; k < 10; ++k)
