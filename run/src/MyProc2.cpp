@@ -206,35 +206,50 @@ bool round_at(const SeenDigits& s, int q, Rounded& r) {
     return true;
 }
 
-// The text std::to_chars makes of v in the format with that precision, read from the seen
-// digits where they tell it.
-Text rounded_text(long double v, const SeenDigits& s, std::chars_format format, int precision) {
-    const bool fixed = format == std::chars_format::fixed;
+// The text std::to_chars makes of v with that many decimals, read from the seen digits where
+// they tell it.
+Text fixed_rounded(long double v, const SeenDigits& s, int decimals) {
     Rounded r;
-    if (!round_at(s, fixed ? -precision : s.exp - precision, r))
-        return chars_text(v, format, precision);
+    if (!round_at(s, -decimals, r)) return chars_text(v, std::chars_format::fixed, decimals);
     Text t;
     char* o = t.c;
     if (s.negative) *o++ = '-';
-    if (fixed) {
-        if (r.count == 0 || r.exp < 0)
-            *o++ = '0';
-        else
-            for (int place = r.exp; place >= 0; --place) *o++ = r.at(place);
-        if (precision > 0) *o++ = '.';
-        for (int place = -1; place >= -precision; --place) *o++ = r.at(place);
-    } else {
-        *o++ = r.at(r.exp);
-        if (precision > 0) *o++ = '.';
-        for (int place = r.exp - 1; place >= r.exp - precision; --place) *o++ = r.at(place);
-        *o++ = 'e';
-        *o++ = r.exp < 0 ? '-' : '+';
-        const int e = r.exp < 0 ? -r.exp : r.exp;
-        if (e < 10) *o++ = '0';
-        o = std::to_chars(o, t.c + sizeof t.c, e).ptr;
-    }
+    if (r.count == 0 || r.exp < 0)
+        *o++ = '0';
+    else
+        for (int place = r.exp; place >= 0; --place) *o++ = r.at(place);
+    if (decimals > 0) *o++ = '.';
+    for (int place = -1; place >= -decimals; --place) *o++ = r.at(place);
     t.size = static_cast<std::size_t>(o - t.c);
     return t;
+}
+
+// The first significant digits of v, correctly rounded as std::to_chars's scientific form
+// rounds them, and the exponent of the first.
+struct Mantissa {
+    bool minus = false;
+    char digit[8] = {};
+    std::size_t count = 0;  // 0: none
+    int exponent = 0;
+};
+
+Mantissa scientific_rounded(long double v, const SeenDigits& s, int precision) {
+    Mantissa m;
+    Rounded r;
+    if (round_at(s, s.exp - precision, r)) {
+        m.minus = s.negative;
+        for (int k = 0; k <= precision; ++k) m.digit[m.count++] = r.at(r.exp - k);
+        m.exponent = r.exp;
+        return m;
+    }
+    const Text t = chars_text(v, std::chars_format::scientific, precision);
+    const std::size_t e = t.view().find('e');
+    if (e == std::string_view::npos) return m;
+    m.minus = t.c[0] == '-';
+    for (std::size_t i = m.minus ? 1 : 0; i < e; ++i)
+        if (t.c[i] != '.') m.digit[m.count++] = t.c[i];
+    std::from_chars(t.c + e + (t.c[e + 1] == '+' ? 2 : 1), t.c + t.size, m.exponent);
+    return m;
 }
 
 // The value of a text of field_text's forms, as from_chars reads it. Their few digits and, but
@@ -376,7 +391,10 @@ std::string field_text(long double v) {
     // Where the 0 before the point makes it too long, the text goes without it (.0329329).
     if (std::fabs(v) < 1e8L)
         for (int decimals = 0; decimals < static_cast<int>(kWidth); ++decimals) {
-            Text t = rounded_text(v, seen, std::chars_format::fixed, decimals);
+            Text t = fixed_rounded(v, seen, decimals);
+            // More decimals only lengthen the text, or shed their trailing zeros into one weighed
+            // already: past the field and a bare point's saving there is nothing more to weigh.
+            if (t.size > kWidth + 1) break;
             compact_fixed(t);
             const std::size_t zero = t.c[0] == '-' ? 1 : 0;
             if (t.size <= kWidth || t.view().compare(zero, 2, "0.") != 0) {
@@ -390,29 +408,21 @@ std::string field_text(long double v) {
     // The first 1 to 8 significant digits, correctly rounded, with the point after any of them
     // (9.42723e9 takes 9 characters, 942723e4 only 8).
     for (int precision = 0; precision < static_cast<int>(kWidth); ++precision) {
-        const Text t = rounded_text(v, seen, std::chars_format::scientific, precision);
-        const std::size_t e = t.view().find('e');
-        if (e == std::string_view::npos) continue;
-        const bool minus = t.c[0] == '-';
-        char digits[kWidth];
-        std::size_t count = 0;
-        for (std::size_t i = minus ? 1 : 0; i < e; ++i)
-            if (t.c[i] != '.') digits[count++] = t.c[i];
-        int exponent = 0;
-        std::from_chars(t.c + e + (t.c[e + 1] == '+' ? 2 : 1), t.c + t.size, exponent);
+        const Mantissa m = scientific_rounded(v, seen, precision);
+        if (m.count == 0) continue;
         const auto with_point_after = [&](std::size_t before) {
             Text w;
             char* o = w.c;
-            if (minus) *o++ = '-';
-            o = std::copy(digits, digits + before, o);
-            std::size_t end = count;
-            while (end > before && digits[end - 1] == '0') --end;
+            if (m.minus) *o++ = '-';
+            o = std::copy(m.digit, m.digit + before, o);
+            std::size_t end = m.count;
+            while (end > before && m.digit[end - 1] == '0') --end;
             if (end > before) {
                 *o++ = '.';
-                o = std::copy(digits + before, digits + end, o);
+                o = std::copy(m.digit + before, m.digit + end, o);
             }
             *o++ = 'e';
-            o = std::to_chars(o, w.c + sizeof w.c, exponent - static_cast<int>(before) + 1).ptr;
+            o = std::to_chars(o, w.c + sizeof w.c, m.exponent - static_cast<int>(before) + 1).ptr;
             w.size = static_cast<std::size_t>(o - w.c);
             return w;
         };
@@ -421,10 +431,10 @@ std::string field_text(long double v) {
         // The same digits with the point elsewhere are the same value: only where the text with
         // one digit before the point is too long can they be nearer than every other text.
         // Such a text has all its digits but the trailing zeros, an e and an exponent digit.
-        std::size_t shown = count;
-        while (shown > 1 && digits[shown - 1] == '0') --shown;
-        if (normal.size > kWidth && (minus ? 1 : 0) + shown + 2 <= kWidth)
-            for (std::size_t before = 2; before <= count; ++before)
+        std::size_t shown = m.count;
+        while (shown > 1 && m.digit[shown - 1] == '0') --shown;
+        if (normal.size > kWidth && (m.minus ? 1 : 0) + shown + 2 <= kWidth)
+            for (std::size_t before = 2; before <= m.count; ++before)
                 consider(with_point_after(before), other_exponent);
     }
     return std::string(best.view());

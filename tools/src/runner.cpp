@@ -1,5 +1,6 @@
 // The sweep's workers: a TBB pipeline whose middle stage runs in parallel and whose last stage
-// takes the rows strictly in order, with a bounded number of rows in flight.
+// takes the rows strictly in order, with a bounded number of rows in flight; one worker is the
+// calling thread alone, taking the points in order.
 #include "tools/runner.h"
 
 #include <oneapi/tbb/global_control.h>
@@ -56,6 +57,16 @@ std::size_t run_points(const RunOptions& options, const std::function<Row(std::s
                        const std::function<bool(const Row&)>& emit) {
     if (options.first >= options.last) return 0;
     const unsigned jobs = std::max(1u, options.jobs);
+    if (jobs == 1) {
+        // One worker: the points one after the other on this thread, with no pipeline to feed.
+        std::size_t done = 0;
+        for (std::size_t i = options.first; i < options.last; ++i) {
+            if (!emit(compute(i))) break;
+            ++done;
+            if (options.progress) options.progress(done);
+        }
+        return done;
+    }
     struct Item {
         std::size_t index = 0;
         Row row;
