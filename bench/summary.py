@@ -21,17 +21,25 @@ import sys
 import time
 
 
-def run_bench(binary, pattern, min_time=0.3):
-    """{benchmark name: (real time, cpu time)} in microseconds."""
-    out = subprocess.run(
-        [binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
-         "--benchmark_min_time=%g" % min_time],
-        check=True, capture_output=True, text=True).stdout
+def run_bench(binary, pattern, min_time=0.3, repetitions=1):
+    """{benchmark name: (real time, cpu time)} in microseconds. Of several repetitions, run in a
+    random interleaving so that a change of the machine's load falls on every benchmark alike,
+    the medians."""
+    args = [binary, "--benchmark_filter=" + pattern, "--benchmark_format=json",
+            "--benchmark_min_time=%g" % min_time]
+    if repetitions > 1:
+        args += ["--benchmark_repetitions=%d" % repetitions,
+                 "--benchmark_enable_random_interleaving=true",
+                 "--benchmark_report_aggregates_only=true"]
+    out = subprocess.run(args, check=True, capture_output=True, text=True).stdout
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
     times = {}
     for b in json.loads(out)["benchmarks"]:
+        if repetitions > 1 and b.get("aggregate_name") != "median":
+            continue
         k = scale[b.get("time_unit", "ns")]
-        times[b["name"]] = (b["real_time"] * k, b["cpu_time"] * k)
+        times[b["run_name"] if repetitions > 1 else b["name"]] = (b["real_time"] * k,
+                                                                 b["cpu_time"] * k)
     return times
 
 
@@ -88,7 +96,8 @@ def main():
             rows.append(("Equals, %s, x the reference release" % name,
                          "not measured (no reference build)", "<= 0.80", None))
 
-    t = run_bench(sweep_b, "SweepCpuPerPoint|CalculationsOfTheSweepsPoints", 1.0)
+    # The two differ by a few per cent, no more than the load of a shared machine sways one run.
+    t = run_bench(sweep_b, "SweepCpuPerPoint|CalculationsOfTheSweepsPoints", 0.5, 10)
     r = t["SweepCpuPerPoint/process_time"][1] / t["CalculationsOfTheSweepsPoints/process_time"][1]
     row("sweep CPU per point at 1 worker, x one calculation's", r, "<= 1.05", r <= 1.05)
     workers = min(8, os.cpu_count() or 1)
