@@ -4,12 +4,16 @@
 // module, the objective, the fault flags, and whole searches with their counts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/Unit1.h"
+#include "model/models.h"
 #include "straight_models.h"
 
 namespace {
@@ -191,6 +195,56 @@ TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
             }
     }
     EXPECT_GT(faulty, 10) << "of " << 16 * 4 * 9;
+}
+
+// Searches in boxes drawn at random, from narrow to a millionfold wide, on a shell-type core, with
+// the inputs of load_inputs (every other set far off): where the model's stores are proven in
+// range over the box the search runs them untested, elsewhere tested; either way it is the
+// straight search, bit for bit, faults included. Both kinds of box are among them.
+TEST_F(SameBits, SearchesInBoxesWithAndWithoutAProofOfTheRange) {
+    int proven = 0, unproven = 0;
+    // After the random sets, inputs under which the core loss passes the range of a real at some
+    // points of the box while the temperature rise and the criterion stay in it (a large
+    // specific loss, a large heat transfer), where only a tested store of Pc raises the flag.
+    const long double beyond[][2] = {{1e37L, 1e30L}, {3e36L, 1e31L}, {1e37L, 1e33L}};
+    const int random_sets = 48;
+    for (int set = 0; set < random_sets + int(std::size(beyond)); ++set) {
+        load_inputs(set < random_sets ? set : 0);
+        Unit1::State& m = Unit1::state;
+        if (set >= random_sets) {
+            m.pr[14] = m.pr[14] * beyond[set - random_sets][0];
+            m.pr[15] = m.pr[15] * beyond[set - random_sets][1];
+        }
+        m.F1 = 0;
+        m.F2 = static_cast<std::uint8_t>(set / 2 % 2);
+        const long double width = std::pow(10.0L, uniform(0, 6));
+        for (int k = 1; k <= 5 && set < random_sets; ++k) {  // the others in the defaults' box
+            const long double centre = m.xl[k] * std::pow(m.xp[k] / m.xl[k], uniform(0, 1));
+            m.xl[k] = Real(centre / std::sqrt(width) * uniform(0.5L, 1));
+            m.xp[k] = Real(centre * std::sqrt(width) * uniform(1, 2));
+        }
+        const bool box_proven =
+            Unit1::stores_proven_in_range(Unit1::shell_terms(m.pr, m.gm), m.xl, m.xp);
+        ++(box_proven ? proven : unproven);
+        Unit1::real_faults = 0;  // raised in making the inputs and the box
+        for (int run : {1, 5, 9}) {
+            a1 fast, straight;
+            for (int k = 1; k <= 5; ++k) fast[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
+            straight = fast;
+            Real f_fast, f_straight;
+            m.fc_count = 0;
+            Unit1::opth(fast, m.xl, m.xp, f_fast);
+            const Left after_fast = left_by(f_fast);
+            m.fc_count = 0;
+            Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, straight, m.xl, m.xp,
+                                  f_straight, Unit1::eps);
+            EXPECT_TRUE(fast == straight) << "box " << set << " run " << run;
+            EXPECT_TRUE(after_fast == left_by(f_straight))
+                << "box " << set << " run " << run << (box_proven ? " (proven)" : "");
+        }
+    }
+    EXPECT_GT(proven, 10);
+    EXPECT_GT(unproven, 5);
 }
 
 // The evaluations a search remembers belong to the inputs, gm and core they were made with: the
