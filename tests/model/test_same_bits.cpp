@@ -56,6 +56,33 @@ Left left_by(Real f) {
     return l;
 }
 
+// The point at a fraction of the search box's diagonal, as a calculation's runs start.
+a1 on_diagonal(long double fraction) {
+    const Unit1::State& m = Unit1::state;
+    a1 x;
+    for (int k = 1; k <= 5; ++k) x[k] = m.xl[k] + Real(fraction) * (m.xp[k] - m.xl[k]);
+    return x;
+}
+
+// The module's search from that point, and the straight one, with what each left and its count.
+Searched searched_by_module(long double fraction) {
+    Searched s{on_diagonal(fraction), {}};
+    Real f;
+    Unit1::state.fc_count = 0;
+    Unit1::opth(s.x, Unit1::state.xl, Unit1::state.xp, f);
+    s.left = left_by(f);
+    return s;
+}
+Searched searched_straight(long double fraction) {
+    Searched s{on_diagonal(fraction), {}};
+    Real f;
+    Unit1::state.fc_count = 0;
+    Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, s.x, Unit1::state.xl,
+                          Unit1::state.xp, f, Unit1::eps);
+    s.left = left_by(f);
+    return s;
+}
+
 class SameBits : public testing::Test {
 protected:
     std::mt19937_64 rng{20240611};
@@ -167,30 +194,16 @@ TEST_F(SameBits, SearchesFromTheNineStartingPoints) {
                 m.F1 = core;
                 m.F2 = criterion;
                 for (int run = 1; run <= 9; ++run) {
-                    a1 fast, straight;
-                    for (int k = 1; k <= 5; ++k)
-                        fast[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
-                    straight = fast;
-                    Real f_fast, f_straight;
-                    m.fc_count = 0;
-                    Unit1::opth(fast, m.xl, m.xp, f_fast);
-                    const Left after_fast = left_by(f_fast);
-                    m.fc_count = 0;
-                    Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, straight,
-                                          m.xl, m.xp, f_straight, Unit1::eps);
-                    const Left after_straight = left_by(f_straight);
-                    EXPECT_TRUE(fast == straight) << "inputs " << set << " run " << run;
-                    EXPECT_TRUE(after_fast == after_straight) << "inputs " << set << " run " << run;
+                    const Searched fast = searched_by_module(run * 0.1L);
+                    const Searched straight = searched_straight(run * 0.1L);
+                    EXPECT_TRUE(fast.x == straight.x) << "inputs " << set << " run " << run;
+                    EXPECT_TRUE(fast.left == straight.left) << "inputs " << set << " run " << run;
                     // Once more: its points are remembered now, and so are the faults they raise.
-                    a1 again;
-                    for (int k = 1; k <= 5; ++k)
-                        again[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
-                    m.fc_count = 0;
-                    Unit1::opth(again, m.xl, m.xp, f_fast);
-                    EXPECT_TRUE(again == straight) << "inputs " << set << " run " << run;
-                    EXPECT_TRUE(left_by(f_fast) == after_straight)
+                    const Searched again = searched_by_module(run * 0.1L);
+                    EXPECT_TRUE(again.x == straight.x) << "inputs " << set << " run " << run;
+                    EXPECT_TRUE(again.left == straight.left)
                         << "inputs " << set << " run " << run << " again";
-                    faulty += after_fast.faults != 0;
+                    faulty += fast.left.faults != 0;
                 }
             }
     }
@@ -228,18 +241,10 @@ TEST_F(SameBits, SearchesInBoxesWithAndWithoutAProofOfTheRange) {
         ++(box_proven ? proven : unproven);
         Unit1::real_faults = 0;  // raised in making the inputs and the box
         for (int run : {1, 5, 9}) {
-            a1 fast, straight;
-            for (int k = 1; k <= 5; ++k) fast[k] = m.xl[k] + Real(run * 0.1L) * (m.xp[k] - m.xl[k]);
-            straight = fast;
-            Real f_fast, f_straight;
-            m.fc_count = 0;
-            Unit1::opth(fast, m.xl, m.xp, f_fast);
-            const Left after_fast = left_by(f_fast);
-            m.fc_count = 0;
-            Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, straight, m.xl, m.xp,
-                                  f_straight, Unit1::eps);
-            EXPECT_TRUE(fast == straight) << "box " << set << " run " << run;
-            EXPECT_TRUE(after_fast == left_by(f_straight))
+            const Searched fast = searched_by_module(run * 0.1L);
+            const Searched straight = searched_straight(run * 0.1L);
+            EXPECT_TRUE(fast.x == straight.x) << "box " << set << " run " << run;
+            EXPECT_TRUE(fast.left == straight.left)
                 << "box " << set << " run " << run << (box_proven ? " (proven)" : "");
         }
     }
@@ -253,18 +258,10 @@ TEST_F(SameBits, SearchesAfterTheInputsChanged) {
     load_inputs(0);
     Unit1::State& m = Unit1::state;
     const auto search_both = [&](const char* what) {
-        a1 fast, straight;
-        for (int k = 1; k <= 5; ++k) fast[k] = m.xl[k] + Real(0.3L) * (m.xp[k] - m.xl[k]);
-        straight = fast;
-        Real f_fast, f_straight;
-        m.fc_count = 0;
-        Unit1::opth(fast, m.xl, m.xp, f_fast);
-        const Left after_fast = left_by(f_fast);
-        m.fc_count = 0;
-        Unit1::pattern_search([](const a1& p) { return straight::fc(p); }, straight, m.xl, m.xp,
-                              f_straight, Unit1::eps);
-        EXPECT_TRUE(fast == straight) << what;
-        EXPECT_TRUE(after_fast == left_by(f_straight)) << what;
+        const Searched fast = searched_by_module(0.3L);
+        const Searched straight = searched_straight(0.3L);
+        EXPECT_TRUE(fast.x == straight.x) << what;
+        EXPECT_TRUE(fast.left == straight.left) << what;
     };
     search_both("first");
     m.pr[5] = m.pr[5] * 2;

@@ -104,10 +104,8 @@ inline bool below_overflow(Interval x) {
 // The bounds of a stored quantity: its expression's, widened by the rounding to 40 bits.
 class IntervalReal {
 public:
-    IntervalReal() : v_(exact(0)) {}
     IntervalReal(Interval v)  // NOLINT: stores round implicitly
         : v_(interval_detail::widen(v.lo, v.hi, 0x1p-39)) {}
-    explicit IntervalReal(const Real& known) : v_(exact(known)) {}
     operator Interval() const { return v_; }  // NOLINT: expressions run in the working precision
     Interval bounds() const { return v_; }
 
